@@ -1,0 +1,60 @@
+#include "platform/behaviour.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/node.h"
+#include "platform/registry.h"
+#include "platform/world.h"
+
+namespace rt {
+
+std::string Behaviour::type_name() const {
+    if (World* w = world(); w && w->registry())
+        if (const ClassEntry* e = w->registry()->find(typeid(*this))) return e->name;
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    auto colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+std::unique_ptr<Component> Behaviour::clone() const {
+    if (World* w = world(); w && w->registry())
+        if (const ClassEntry* e = w->registry()->find(typeid(*this)); e && e->copy) return e->copy(*this);
+    throw Error(type_name() + " cannot be copied");
+}
+
+bool Behaviour::is_active() const {
+    return is_activated() && !destroy_pending_ && node() && node()->active_in_hierarchy();
+}
+
+World& Behaviour::world_ref() const {
+    World* w = world();
+    if (!w) throw Error(type_name() + " is not in a running world");
+    return *w;
+}
+
+SequenceHandle Behaviour::start_sequence(Sequence sequence, std::string name) {
+    return world_ref().start_sequence(*this, std::move(sequence), std::move(name));
+}
+
+void Behaviour::stop_sequence(const SequenceHandle& handle) {
+    if (World* w = world()) w->stop_sequence(handle);
+}
+
+void Behaviour::stop_sequence(std::string_view name) {
+    if (World* w = world()) w->stop_sequences(*this, name);
+}
+
+Log& Behaviour::log() const { return world_ref().log(); }
+PrefStore& Behaviour::prefs() const { return world_ref().prefs(); }
+Resources& Behaviour::resources() const { return world_ref().resources(); }
+void Behaviour::log_error(std::string text) const { log().error(std::move(text)); }
+void Behaviour::log_info(std::string text) const { log().info(std::move(text)); }
+
+}  // namespace rt

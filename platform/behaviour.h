@@ -1,0 +1,64 @@
+#pragma once
+// The base of every game class. The world calls the lifecycle hooks in the frame order of
+// docs/design.md; each call runs inside the error boundary.
+
+#include <string>
+#include <string_view>
+
+#include "platform/component.h"
+#include "platform/sequence.h"
+
+namespace rt {
+
+class Log;
+class PrefStore;
+class Resources;
+
+class Behaviour : public Component {
+public:
+    Behaviour() = default;
+    Behaviour(const Behaviour& other) : Component(other) {}
+
+    std::string type_name() const override;
+    std::unique_ptr<Component> clone() const override;
+
+    // Creation: the first time the node is active in hierarchy in a world.
+    virtual void on_create() {}
+    // First activation: in the frame stage after the behaviour first became active.
+    virtual void on_first_activation() {}
+    virtual void on_frame() {}
+    virtual void on_fixed_step() {}
+    // The app goes to the background (true) or comes back (false).
+    virtual void on_pause(bool paused) { (void)paused; }
+    virtual void on_destroy() {}
+
+    // The node is active in hierarchy and the behaviour is not being destroyed.
+    bool is_active() const;
+
+    // Starts a sequence owned by this behaviour's node; it runs up to its first wait at once.
+    SequenceHandle start_sequence(Sequence sequence, std::string name = {});
+    void stop_sequence(const SequenceHandle& handle);
+    // Stops every running sequence this behaviour started under that name.
+    void stop_sequence(std::string_view name);
+
+    // Shortcuts to the world of this behaviour's node.
+    World& world_ref() const;
+    Log& log() const;
+    PrefStore& prefs() const;
+    Resources& resources() const;
+    void log_error(std::string text) const;
+    void log_info(std::string text) const;
+
+    int execution_order() const { return order_; }
+    bool is_created() const { return created_; }
+    bool is_started() const { return started_; }
+
+private:
+    friend class World;
+    int order_ = 0;
+    bool created_ = false;
+    bool started_ = false;
+    bool start_pending_ = false;
+};
+
+}  // namespace rt

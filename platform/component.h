@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/object.h"
+
+namespace rt {
+
+class Node;
+class World;
+
+class Component : public Object {
+public:
+    Component() = default;
+    // A copy belongs to no node until it is added to one.
+    Component(const Component& other) : Object(other) {}
+    Component& operator=(const Component&) = delete;
+
+    Node* node() const { return node_; }
+    // The node's world, or nullptr while the node is outside one.
+    World* world() const;
+    // The class name as scene files spell it.
+    virtual std::string type_name() const = 0;
+    virtual std::unique_ptr<Component> clone() const = 0;
+    // Each time the node becomes active / inactive in hierarchy inside a world.
+    virtual void on_activate() {}
+    virtual void on_deactivate() {}
+    bool is_activated() const { return activated_; }
+
+private:
+    friend class Node;
+    friend class World;
+    Node* node_ = nullptr;
+    // on_activate ran and on_deactivate has not yet.
+    bool activated_ = false;
+};
+
+}  // namespace rt

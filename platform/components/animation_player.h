@@ -1,0 +1,80 @@
+#pragma once
+// Named clips of keyframed tracks and timed events. A clip plays from its start when asked and
+// advances with scaled game time in the animation stage of the frame.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/callback_list.h"
+#include "platform/component.h"
+#include "platform/object.h"
+
+namespace rt {
+
+class Node;
+
+struct AnimationKey {
+    float time = 0;
+    std::array<float, 3> value{};
+};
+
+enum class AnimatedProperty { alpha, pos, scale, rotation, active };
+
+struct AnimationTrack {
+    Ref<Node> target;
+    AnimatedProperty property = AnimatedProperty::alpha;
+    // How many numbers a key of `pos` or `scale` gives (2 keeps the node's z).
+    int width = 1;
+    std::vector<AnimationKey> keys;  // sorted by time
+
+    // The value at time t, linear between keys, held before the first and after the last.
+    std::array<float, 3> sample(float t) const;
+};
+
+struct AnimationEvent {
+    float time = 0;
+    CallbackList call;
+};
+
+struct AnimationClip {
+    std::string name;
+    float length = 1;
+    bool loop = false;
+    std::vector<AnimationTrack> tracks;
+    std::vector<AnimationEvent> events;
+};
+
+class AnimationPlayer : public Component {
+public:
+    static std::string static_type_name() { return "AnimationPlayer"; }
+    std::string type_name() const override { return static_type_name(); }
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<AnimationPlayer>(*this);
+    }
+
+    std::vector<AnimationClip> clips;
+
+    // Starts the clip from its beginning; an unknown name is the runtime's error.
+    void play(std::string_view name);
+    void stop();
+    bool is_playing() const { return current_ >= 0; }
+    // Name of the clip playing, or of the last one played.
+    const std::string& last_played() const { return last_played_; }
+    float clip_time() const { return time_; }
+    const AnimationClip* find(std::string_view name) const;
+
+    // Moves the playing clip on by dt seconds: tracks applied, events fired in time order.
+    void advance(float dt);
+
+private:
+    void apply(const AnimationClip& clip, float t);
+    void fire_events(const AnimationClip& clip, float from, float to);
+
+    int current_ = -1;
+    float time_ = 0;
+    std::string last_played_;
+};
+
+}  // namespace rt

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/component.h"
+
+namespace rt {
+
+class AudioClip;
+class AudioDevice;
+
+class AudioSource : public Component {
+public:
+    AudioSource();
+    AudioSource(const AudioSource& other);
+    ~AudioSource() override;
+
+    static std::string static_type_name() { return "AudioSource"; }
+    std::string type_name() const override { return static_type_name(); }
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<AudioSource>(*this);
+    }
+
+    AudioClip* clip() const { return clip_; }
+    void set_clip(AudioClip* clip) { clip_ = clip; }
+    bool is_muted() const { return mute_; }
+    void set_mute(bool mute);
+    float volume() const { return volume_; }
+    void set_volume(float volume);
+    bool loop() const { return loop_; }
+    void set_loop(bool loop) { loop_ = loop; }
+    // Played once when the source first becomes part of an active tree in a world.
+    bool play_on_start = false;
+
+    void play();
+    void play_one_shot(AudioClip* clip);
+    void stop();
+    bool is_playing() const { return playing_; }
+
+    std::uint64_t id() const { return id_; }
+    void on_activate() override;
+    void on_deactivate() override;
+
+private:
+    AudioDevice* device() const;
+
+    AudioClip* clip_ = nullptr;
+    bool mute_ = false;
+    float volume_ = 1;
+    bool loop_ = false;
+    bool playing_ = false;
+    std::uint64_t id_;
+};
+
+}  // namespace rt

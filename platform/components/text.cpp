@@ -1,0 +1,101 @@
+#include "platform/components/text.h"
+
+#include "platform/log.h"
+#include "platform/node.h"
+#include "platform/world.h"
+
+namespace rt {
+
+std::vector<MeshVertex> TextMesh::stream() const {
+    static constexpr int order[6] = {0, 1, 2, 2, 3, 0};
+    std::vector<MeshVertex> out;
+    out.reserve(quad_count() * 6);
+    for (std::size_t q = 0; q < quad_count(); ++q)
+        for (int k : order) out.push_back(quads_[q * 4 + k]);
+    return out;
+}
+
+void TextMesh::set_vertex(std::size_t quad_index, const MeshVertex& v) {
+    if (quad_index < quads_.size()) quads_[quad_index] = v;
+}
+
+std::u32string decode_utf8(const std::string& s) {
+    std::u32string out;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        auto c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1f) : len == 3 ? (c & 0x0f) : (c & 0x07);
+        bool ok = len > 0 && i + len <= s.size();
+        for (int k = 1; ok && k < len; ++k) {
+            auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc >> 6) != 2) ok = false;
+            cp = (cp << 6) | (cc & 0x3f);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += len;
+    }
+    return out;
+}
+
+void Text::set_text(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    mesh_dirty_ = true;
+}
+
+void Text::set_font_size(int size) {
+    if (size == font_size_) return;
+    font_size_ = size;
+    mesh_dirty_ = true;
+}
+
+const TextMesh& Text::mesh() {
+    if (mesh_dirty_) rebuild_mesh();
+    return mesh_;
+}
+
+void Text::rebuild_mesh() {
+    mesh_dirty_ = false;
+    ++rebuilds_;
+    static const MonospaceMetrics monospace;
+    World* w = world();
+    const FontMetrics& metrics = w && w->font_metrics() ? *w->font_metrics() : monospace;
+
+    mesh_.clear();
+    auto& q = mesh_.quads();
+    float line_h = metrics.line_height(font_size_);
+    float x = 0, top = 0;
+    for (char32_t cp : decode_utf8(text_)) {
+        // A line break owns a quad of zero width at the end of its line.
+        float adv = cp == U'\n' ? 0.f : metrics.advance(cp, font_size_);
+        float bottom = top - line_h;
+        q.push_back({{x, bottom, 0}, {0, 1}, color_});
+        q.push_back({{x, top, 0}, {0, 0}, color_});
+        q.push_back({{x + adv, top, 0}, {1, 0}, color_});
+        q.push_back({{x + adv, bottom, 0}, {1, 1}, color_});
+        x += adv;
+        if (cp == U'\n') {
+            x = 0;
+            top -= line_h;
+        }
+    }
+    Node* n = node();
+    if (!n) return;
+    for (auto& c : n->components()) {
+        auto* modifier = dynamic_cast<MeshModifier*>(c.get());
+        if (!modifier) continue;
+        try {
+            modifier->modify_mesh(mesh_);
+        } catch (const std::exception& e) {
+            if (w) w->log().error(n->path() + ": " + c->type_name() + ".modify_mesh: " + e.what());
+        }
+    }
+}
+
+}  // namespace rt

@@ -1,0 +1,90 @@
+#pragma once
+// A text label. Its geometry is one quad per character, line breaks included, handed to every
+// mesh modifier on the node each time it is rebuilt (when the text or the layout changes).
+
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace rt {
+
+struct MeshVertex {
+    Vec3 pos;
+    Vec2 uv;
+    Color color;
+};
+
+// Four corners per character quad: 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right.
+class TextMesh {
+public:
+    std::vector<MeshVertex>& quads() { return quads_; }
+    const std::vector<MeshVertex>& quads() const { return quads_; }
+    std::size_t quad_count() const { return quads_.size() / 4; }
+    // The triangle stream: six vertices per quad, corners 0, 1, 2, 2, 3, 0.
+    std::vector<MeshVertex> stream() const;
+    // Writes a vertex of the quad list; indices outside it are ignored.
+    void set_vertex(std::size_t quad_index, const MeshVertex& v);
+    void clear() { quads_.clear(); }
+
+private:
+    std::vector<MeshVertex> quads_;
+};
+
+// Implemented by components that reshape a label's geometry (letter spacing and the like).
+class MeshModifier {
+public:
+    virtual ~MeshModifier() = default;
+    virtual void modify_mesh(TextMesh& mesh) = 0;
+};
+
+// Glyph advances for layout; a front end with real fonts supplies its own.
+class FontMetrics {
+public:
+    virtual ~FontMetrics() = default;
+    // Advance of one UTF-8 code point at a font size, in label units.
+    virtual float advance(char32_t code_point, int font_size) const = 0;
+    virtual float line_height(int font_size) const = 0;
+};
+
+class MonospaceMetrics : public FontMetrics {
+public:
+    float advance(char32_t, int font_size) const override { return 0.6f * font_size; }
+    float line_height(int font_size) const override { return 1.2f * font_size; }
+};
+
+class Text : public Component {
+public:
+    static std::string static_type_name() { return "Text"; }
+    std::string type_name() const override { return static_type_name(); }
+    std::unique_ptr<Component> clone() const override { return std::make_unique<Text>(*this); }
+
+    const std::string& text() const { return text_; }
+    void set_text(std::string text);
+    int font_size() const { return font_size_; }
+    void set_font_size(int size);
+    const Color& color() const { return color_; }
+    void set_color(Color color) { color_ = color; }
+
+    // The current geometry, rebuilt first when something changed.
+    const TextMesh& mesh();
+    void mark_mesh_dirty() { mesh_dirty_ = true; }
+    bool is_mesh_dirty() const { return mesh_dirty_; }
+    void rebuild_mesh();
+    // Number of rebuilds so far, for tests.
+    int rebuild_count() const { return rebuilds_; }
+
+private:
+    std::string text_;
+    int font_size_ = 40;
+    Color color_{0, 0, 0, 1};
+    TextMesh mesh_;
+    bool mesh_dirty_ = true;
+    int rebuilds_ = 0;
+};
+
+// Splits UTF-8 into code points; bad bytes become U+FFFD one byte at a time.
+std::u32string decode_utf8(const std::string& text);
+
+}  // namespace rt

@@ -1,0 +1,118 @@
+#pragma once
+// A node of the scene tree: a name, its own active flag, ordered children, components and a rect
+// transform. Active in hierarchy means the node's own flag and every parent's are set.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/object.h"
+
+namespace rt {
+
+class World;
+
+struct RectTransform {
+    Vec3 pos;                    // local position
+    Vec2 size{100, 100};         // width, height in the parent's units
+    float rotation = 0;          // degrees about the view axis
+    Vec3 scale{1, 1, 1};
+};
+
+class Node : public Object {
+public:
+    explicit Node(std::string name = "Node");
+    ~Node() override;
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    const std::string& name() const { return name_; }
+    void set_name(std::string name) { name_ = std::move(name); }
+
+    bool active_self() const { return active_; }
+    bool active_in_hierarchy() const;
+    void set_active(bool active);
+
+    Node* parent() const { return parent_; }
+    Node* root();
+    std::size_t child_count() const { return children_.size(); }
+    // Checked: an index outside the children throws rt::Error.
+    Node* child(long long index) const;
+    const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+    int sibling_index() const;
+    void set_sibling_index(int index);
+
+    // Adds a node as the last child; creation and activation calls follow when in a world.
+    Node* add_child(std::unique_ptr<Node> child);
+    // Moves this node under `parent` as its last child. keep_world keeps the world position,
+    // rotation and scale; otherwise the local values stay. A null parent is refused.
+    void set_parent(Node* parent, bool keep_world);
+    bool is_ancestor_of(const Node* other) const;
+
+    // "A/B/C" below this node, first match by name at every step.
+    Node* find(std::string_view path) const;
+    // "/Root/A/B" from the roots of the world.
+    std::string path() const;
+
+    RectTransform& rect() { return rect_; }
+    const RectTransform& rect() const { return rect_; }
+    void set_local_position(Vec3 pos) { rect_.pos = pos; }
+    Vec3 world_position() const;
+    float world_rotation() const;
+    Vec3 world_scale() const;
+    void set_world_position(Vec3 pos);
+
+    template <class T, class... Args>
+    T* add_component(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        attach_component(std::move(c));
+        return raw;
+    }
+    Component* add_component(std::unique_ptr<Component> component) {
+        return attach_component(std::move(component));
+    }
+    template <class T>
+    T* get_component() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    // Like get_component, but a missing component is the runtime's error.
+    template <class T>
+    T& component() const {
+        if (T* t = get_component<T>()) return *t;
+        throw_missing_component(T::static_type_name());
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Deferred to the end of the frame; outside a world the node goes at once with its parent.
+    void destroy();
+
+    // A deep copy: nodes, runtime components and behaviours (code-appended click entries stay
+    // behind). The copy is not in any tree yet.
+    std::unique_ptr<Node> clone() const;
+
+    World* world() const { return world_; }
+
+private:
+    friend class World;
+    Component* attach_component(std::unique_ptr<Component> component);
+    [[noreturn]] void throw_missing_component(std::string_view type) const;
+    void set_world_recursive(World* world);
+    std::unique_ptr<Node> detach();
+
+    std::string name_;
+    bool active_ = true;
+    Node* parent_ = nullptr;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    RectTransform rect_;
+    World* world_ = nullptr;
+    bool keep_across_scenes_ = false;
+};
+
+}  // namespace rt

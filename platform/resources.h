@@ -1,0 +1,90 @@
+#pragma once
+// Game data under data/Resources, found by path without extension ("mate1/item10", "UI/back").
+// The index is built once at start-up; a path outside it finds nothing. The same path always
+// yields the same object, so pictures can be compared by identity.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+class Log;
+
+class Resource {
+public:
+    Resource(std::string path, std::filesystem::path file);
+    virtual ~Resource() = default;
+    // The resource path as scene files give it: "mate1/item10".
+    const std::string& path() const { return path_; }
+    // The file name without folder and extension: "item10".
+    const std::string& name() const { return name_; }
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    std::string path_;
+    std::string name_;
+    std::filesystem::path file_;
+};
+
+class Texture : public Resource {
+public:
+    using Resource::Resource;
+    // Pixel size, filled in by a front end that decodes pictures; 0 when headless.
+    int width = 0;
+    int height = 0;
+};
+
+class AudioClip : public Resource {
+public:
+    using Resource::Resource;
+};
+
+class TextAsset : public Resource {
+public:
+    using Resource::Resource;
+    // The whole file, read on first use; nullopt when it cannot be read.
+    const std::optional<std::string>& text() const;
+
+private:
+    mutable bool loaded_ = false;
+    mutable std::optional<std::string> text_;
+};
+
+enum class ResourceKind { texture, audio, text };
+
+class Resources {
+public:
+    // An empty or missing root gives an empty index.
+    Resources(std::filesystem::path root, Log& log);
+    ~Resources();
+
+    Texture* texture(std::string_view path);
+    AudioClip* audio(std::string_view path);
+    TextAsset* text(std::string_view path);
+    bool contains(std::string_view path, ResourceKind kind) const;
+    const std::filesystem::path& root() const { return root_; }
+    // Every indexed path of a kind, sorted.
+    std::vector<std::string> paths(ResourceKind kind) const;
+
+    // A path that could leave the folder (absolute, "..", backslash) is refused with an error
+    // line; it is never looked up.
+    bool is_valid_path(std::string_view path) const;
+
+private:
+    struct Entry {
+        std::filesystem::path file;
+        std::unique_ptr<Resource> object;
+    };
+    Resource* find(std::string_view path, ResourceKind kind);
+
+    std::filesystem::path root_;
+    Log& log_;
+    std::map<std::string, Entry, std::less<>> index_[3];
+};
+
+}  // namespace rt

@@ -1,0 +1,305 @@
+#pragma once
+// How a field's value is read from a scene file, written back (for escape-run and tools) and
+// named in the schema. One Codec per value type; records describe their own members.
+
+#include <algorithm>
+#include <concepts>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/callback_list.h"
+#include "platform/math.h"
+#include "platform/node.h"
+#include "platform/object.h"
+#include "platform/resources.h"
+#include "platform/scene/load_context.h"
+
+namespace rt {
+
+using Json = nlohmann::json;
+
+template <class V>
+struct Codec;
+
+std::string json_kind(const Json& j);
+std::string short_json(const Json& j);
+
+template <>
+struct Codec<int> {
+    static std::string type() { return "int"; }
+    static void read(int& out, const Json& j, LoadContext& ctx) {
+        if (!j.is_number_integer() || j.get<long long>() < std::numeric_limits<int>::min() ||
+            j.get<long long>() > std::numeric_limits<int>::max())
+            ctx.fail("expected an int, found " + short_json(j));
+        out = j.get<int>();
+    }
+    static Json write(const int& v) { return v; }
+};
+
+template <>
+struct Codec<float> {
+    static std::string type() { return "float"; }
+    static void read(float& out, const Json& j, LoadContext& ctx) {
+        if (!j.is_number()) ctx.fail("expected a number, found " + short_json(j));
+        out = j.get<float>();
+    }
+    static Json write(const float& v) { return v; }
+};
+
+template <>
+struct Codec<bool> {
+    static std::string type() { return "bool"; }
+    static void read(bool& out, const Json& j, LoadContext& ctx) {
+        if (!j.is_boolean()) ctx.fail("expected true or false, found " + short_json(j));
+        out = j.get<bool>();
+    }
+    static Json write(const bool& v) { return v; }
+};
+
+template <>
+struct Codec<std::string> {
+    static std::string type() { return "string"; }
+    static void read(std::string& out, const Json& j, LoadContext& ctx) {
+        if (!j.is_string()) ctx.fail("expected a string, found " + short_json(j));
+        out = j.get<std::string>();
+    }
+    static Json write(const std::string& v) { return v; }
+};
+
+template <>
+struct Codec<Color> {
+    static std::string type() { return "color"; }
+    static void read(Color& out, const Json& j, LoadContext& ctx);
+    static Json write(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
+};
+
+template <>
+struct Codec<Vec3> {
+    static std::string type() { return "vec3"; }
+    static void read(Vec3& out, const Json& j, LoadContext& ctx);
+    static Json write(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+};
+
+template <class R>
+    requires std::derived_from<R, Resource>
+struct Codec<R*> {
+    static std::string type() {
+        if constexpr (std::is_same_v<R, Texture>) return "texture";
+        else if constexpr (std::is_same_v<R, AudioClip>) return "audio";
+        else return "text";
+    }
+    static void read(R*& out, const Json& j, LoadContext& ctx) {
+        if (j.is_null()) {
+            out = nullptr;
+            return;
+        }
+        if (!j.is_string()) ctx.fail("expected a resource path, found " + short_json(j));
+        auto path = j.get<std::string>();
+        if constexpr (std::is_same_v<R, Texture>) out = ctx.resources.texture(path);
+        else if constexpr (std::is_same_v<R, AudioClip>) out = ctx.resources.audio(path);
+        else out = ctx.resources.text(path);
+        if (!out) ctx.fail("no " + type() + " resource \"" + path + "\" in data/Resources");
+    }
+    static Json write(R* const& v) { return v ? Json(v->path()) : Json(nullptr); }
+};
+
+// The component of the named class on a node (the registry knows the names); fails when the
+// class is unknown or the node has none.
+Object* find_named_component(LoadContext& ctx, Node& node, const std::string& type_name);
+
+template <class T>
+    requires std::derived_from<T, Object>
+struct Codec<Ref<T>> {
+    static std::string type();
+    static void read(Ref<T>& out, const Json& j, LoadContext& ctx) {
+        if (j.is_null()) {
+            out.reset();
+            return;
+        }
+        if (!j.is_string()) ctx.fail("expected a reference \"#id\", found " + short_json(j));
+        auto ref = j.get<std::string>();
+        ctx.defer([&out, ref, &ctx] {
+            Node* node = ctx.resolve_node(ref);
+            auto colon = ref.find(':');
+            if constexpr (std::is_same_v<T, Node>) {
+                if (colon != std::string::npos)
+                    ctx.fail("expected a node \"#id\", found the component reference \"" + ref +
+                             "\"");
+                out = node;
+            } else {
+                T* found = nullptr;
+                if (colon != std::string::npos) {
+                    found = dynamic_cast<T*>(
+                        find_named_component(ctx, *node, ref.substr(colon + 1)));
+                } else {
+                    for (auto& c : node->components())
+                        if ((found = dynamic_cast<T*>(c.get()))) break;
+                }
+                if (!found)
+                    ctx.fail("\"" + ref + "\" has no component of type " + type().substr(4, type().size() - 5));
+                out = found;
+            }
+        });
+    }
+    static Json write(const Ref<T>& v);
+};
+
+std::string ref_type_name(const std::type_info& t);
+Json write_object_ref(const Object* o);
+
+template <class T>
+    requires std::derived_from<T, Object>
+std::string Codec<Ref<T>>::type() {
+    return "ref<" + ref_type_name(typeid(T)) + ">";
+}
+
+template <class T>
+    requires std::derived_from<T, Object>
+Json Codec<Ref<T>>::write(const Ref<T>& v) {
+    return write_object_ref(v.get());
+}
+
+template <class E>
+struct Codec<std::vector<E>> {
+    static std::string type() { return "list<" + Codec<E>::type() + ">"; }
+    static void read(std::vector<E>& out, const Json& j, LoadContext& ctx) {
+        if (!j.is_array()) ctx.fail("expected a list, found " + short_json(j));
+        out.clear();
+        out.resize(j.size());
+        std::string base = ctx.field;
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            ctx.field = base + "[" + std::to_string(i) + "]";
+            if constexpr (std::is_same_v<E, bool>) {
+                bool b = false;
+                Codec<bool>::read(b, j[i], ctx);
+                out[i] = b;
+            } else {
+                Codec<E>::read(out[i], j[i], ctx);
+            }
+        }
+        ctx.field = base;
+    }
+    static Json write(const std::vector<E>& v) {
+        Json a = Json::array();
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if constexpr (std::is_same_v<E, bool>) a.push_back(static_cast<bool>(v[i]));
+            else a.push_back(Codec<E>::write(v[i]));
+        }
+        return a;
+    }
+};
+
+template <class V>
+struct Codec<std::optional<V>> {
+    static std::string type() { return Codec<V>::type() + "?"; }
+    static void read(std::optional<V>& out, const Json& j, LoadContext& ctx) {
+        if (j.is_null()) {
+            out.reset();
+            return;
+        }
+        out.emplace();
+        Codec<V>::read(*out, j, ctx);
+    }
+    static Json write(const std::optional<V>& v) { return v ? Codec<V>::write(*v) : Json(nullptr); }
+};
+
+struct AnimationClip;
+template <>
+struct Codec<AnimationClip> {
+    static std::string type() { return "clip"; }
+    static void read(AnimationClip& out, const Json& j, LoadContext& ctx);
+    static Json write(const AnimationClip& v);
+};
+
+// Callback lists: [{"target": "#id" or "#id:Type", "method": "Class.Handler", "arg": ...}].
+void read_callback_list(CallbackList& out, const Json& j, LoadContext& ctx);
+Json write_callback_list(const CallbackList& list);
+
+template <>
+struct Codec<CallbackList> {
+    static std::string type() { return "callbacks"; }
+    static void read(CallbackList& out, const Json& j, LoadContext& ctx) {
+        read_callback_list(out, j, ctx);
+    }
+    static Json write(const CallbackList& v) { return write_callback_list(v); }
+};
+
+// A plain record: its members, described by a static describe(RecordInfo<R>&).
+template <class R>
+class RecordInfo;
+
+template <class R>
+concept DescribedRecord = requires(RecordInfo<R>& info) { R::describe(info); };
+
+template <class R>
+class RecordInfo {
+public:
+    struct Member {
+        std::string name;
+        std::string type;
+        std::function<void(R&, const Json&, LoadContext&)> read;
+        std::function<Json(const R&)> write;
+    };
+
+    RecordInfo& name(std::string n) {
+        name_ = std::move(n);
+        return *this;
+    }
+    template <class V>
+    RecordInfo& field(std::string n, V R::*member) {
+        members_.push_back({std::move(n), Codec<V>::type(),
+                            [member](R& r, const Json& j, LoadContext& ctx) {
+                                Codec<V>::read(r.*member, j, ctx);
+                            },
+                            [member](const R& r) { return Codec<V>::write(r.*member); }});
+        return *this;
+    }
+    const std::string& record_name() const { return name_; }
+    const std::vector<Member>& members() const { return members_; }
+
+    static const RecordInfo& get() {
+        static const RecordInfo info = [] {
+            RecordInfo i;
+            R::describe(i);
+            return i;
+        }();
+        return info;
+    }
+
+private:
+    std::string name_ = "record";
+    std::vector<Member> members_;
+};
+
+template <class R>
+    requires DescribedRecord<R>
+struct Codec<R> {
+    static std::string type() { return "record<" + RecordInfo<R>::get().record_name() + ">"; }
+    static void read(R& out, const Json& j, LoadContext& ctx) {
+        if (!j.is_object()) ctx.fail("expected a record, found " + short_json(j));
+        const auto& info = RecordInfo<R>::get();
+        std::string base = ctx.field;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            auto m = std::find_if(info.members().begin(), info.members().end(),
+                                  [&](auto& mm) { return mm.name == it.key(); });
+            if (m == info.members().end())
+                ctx.fail(info.record_name() + " has no member \"" + it.key() + "\"");
+            ctx.field = base + "." + it.key();
+            m->read(out, it.value(), ctx);
+        }
+        ctx.field = base;
+    }
+    static Json write(const R& v) {
+        Json o = Json::object();
+        for (auto& m : RecordInfo<R>::get().members()) o[m.name] = m.write(v);
+        return o;
+    }
+};
+
+}  // namespace rt

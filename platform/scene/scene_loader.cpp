@@ -1,0 +1,138 @@
+#include "platform/scene/scene_loader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/node.h"
+#include "platform/registry.h"
+#include "platform/scene/load_context.h"
+#include "platform/world.h"
+
+namespace rt {
+
+namespace {
+
+void read_rect(RectTransform& r, const Json& j, LoadContext& ctx) {
+    ctx.field = "rect";
+    if (!j.is_object()) ctx.fail("expected {\"pos\", \"size\", \"rotation\", \"scale\"}, found " + short_json(j));
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        ctx.field = "rect." + it.key();
+        if (it.key() == "pos") {
+            Codec<Vec3>::read(r.pos, *it, ctx);
+        } else if (it.key() == "size") {
+            Vec3 v;
+            Codec<Vec3>::read(v, *it, ctx);
+            r.size = {v.x, v.y};
+        } else if (it.key() == "rotation") {
+            Codec<float>::read(r.rotation, *it, ctx);
+        } else if (it.key() == "scale") {
+            Vec3 v{1, 1, 1};
+            Codec<Vec3>::read(v, *it, ctx);
+            r.scale = {v.x, v.y, it->size() == 3 ? v.z : 1.f};
+        } else {
+            ctx.fail("unknown key \"" + it.key() + "\"");
+        }
+    }
+    ctx.field.clear();
+}
+
+void read_component(Node& node, const Json& j, std::size_t index, LoadContext& ctx) {
+    ctx.component = "components[" + std::to_string(index) + "]";
+    ctx.field.clear();
+    if (!j.is_object()) ctx.fail("expected a component {\"type\": ...}, found " + short_json(j));
+    if (!j.contains("type") || !j["type"].is_string()) ctx.fail("a component needs \"type\"");
+    std::string type = j["type"].get<std::string>();
+    const ClassEntry* e = ctx.registry.find(type);
+    if (!e || !e->create) ctx.fail("unknown type \"" + type + "\"");
+    ctx.component = type;
+    auto component = e->create();
+    Component& c = *component;
+    node.add_component(std::move(component));
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key() == "type") continue;
+        ctx.field = it.key();
+        const FieldInfo* f = e->field(it.key());
+        if (!f) ctx.fail("unknown field");
+        f->read(c, *it, ctx);
+    }
+    ctx.field.clear();
+}
+
+std::unique_ptr<Node> read_node(const Json& j, const std::string& parent_path, LoadContext& ctx) {
+    ctx.node_path = parent_path + "/?";
+    ctx.component.clear();
+    ctx.field.clear();
+    if (!j.is_object()) ctx.fail("expected a node {\"name\", ...}, found " + short_json(j));
+    std::string name = "Node";
+    if (j.contains("name")) {
+        if (!j["name"].is_string()) ctx.fail("\"name\" must be a string");
+        name = j["name"].get<std::string>();
+    }
+    std::string path = parent_path + "/" + name;
+    ctx.node_path = path;
+    auto node = std::make_unique<Node>(name);
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& k = it.key();
+        if (k == "name" || k == "components" || k == "children") continue;
+        if (k == "id") {
+            if (!it->is_string() || it->get<std::string>().empty()) ctx.fail("\"id\" must be a non-empty string");
+            std::string id = it->get<std::string>();
+            if (id.find(':') != std::string::npos || id.find('/') != std::string::npos)
+                ctx.fail("id \"" + id + "\" may not hold ':' or '/'");
+            if (!ctx.ids.emplace(id, node.get()).second) ctx.fail("duplicate id \"" + id + "\"");
+        } else if (k == "active") {
+            ctx.field = "active";
+            bool active = true;
+            Codec<bool>::read(active, *it, ctx);
+            node->set_active(active);
+            ctx.field.clear();
+        } else if (k == "rect") {
+            read_rect(node->rect(), *it, ctx);
+        } else {
+            ctx.fail("unknown key \"" + k + "\" (name, id, active, rect, components, children)");
+        }
+    }
+    if (j.contains("components")) {
+        if (!j["components"].is_array()) ctx.fail("\"components\" must be a list");
+        std::size_t i = 0;
+        for (auto& c : j["components"]) read_component(*node, c, i++, ctx);
+        ctx.component.clear();
+    }
+    if (j.contains("children")) {
+        if (!j["children"].is_array()) ctx.fail("\"children\" must be a list");
+        for (auto& c : j["children"]) node->add_child(read_node(c, path, ctx));
+        ctx.node_path = path;
+    }
+    return node;
+}
+
+}  // namespace
+
+std::unique_ptr<Scene> build_scene(const Json& doc, const std::string& file,
+                                   const Registry& registry, Resources& resources) {
+    LoadContext ctx(registry, resources, file);
+    if (!doc.is_object()) ctx.fail("a scene file holds one object {\"nodes\": [...]}");
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "nodes") ctx.fail("unknown key \"" + it.key() + "\" (a scene holds \"nodes\")");
+    if (!doc.contains("nodes") || !doc["nodes"].is_array()) ctx.fail("\"nodes\" must be a list");
+    auto scene = std::make_unique<Scene>();
+    for (auto& n : doc["nodes"]) scene->roots.push_back(read_node(n, "", ctx));
+    ctx.node_path.clear();
+    ctx.run_deferred();
+    for (auto& [id, node] : ctx.ids) scene->ids.emplace(id, Ref<Node>(node));
+    return scene;
+}
+
+Json read_scene_json(const std::filesystem::path& path, const std::string& file) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw LoadError(file + ": cannot be read");
+    std::stringstream s;
+    s << in.rdbuf();
+    try {
+        return Json::parse(s.str());
+    } catch (const Json::parse_error& e) {
+        throw LoadError(file + ": not valid JSON: " + e.what());
+    }
+}
+
+}  // namespace rt

@@ -1,0 +1,25 @@
+#pragma once
+// Scene files to node trees. A file that does not fit is not loaded: LoadError names the file,
+// the node path, the component and the field.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace rt {
+
+class Registry;
+class Resources;
+struct Scene;
+
+// Builds the scene's nodes (not yet in any world) from a parsed document. `file` is the name
+// used in error lines ("scenes/level1.json").
+std::unique_ptr<Scene> build_scene(const nlohmann::json& doc, const std::string& file,
+                                   const Registry& registry, Resources& resources);
+
+// Reads and parses a file; throws LoadError when it cannot be read or is not JSON.
+nlohmann::json read_scene_json(const std::filesystem::path& path, const std::string& file);
+
+}  // namespace rt

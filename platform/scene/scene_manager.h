@@ -1,0 +1,76 @@
+#pragma once
+// Loading scenes by name: at once (the switch happens at the end of the frame), or in the
+// background and held back until released. Several held loads may wait at once; releasing one
+// switches to its scene.
+
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/game_config.h"
+
+namespace rt {
+
+class Registry;
+class World;
+
+class AsyncLoad {
+public:
+    const std::string& scene() const { return scene_; }
+    // The file has been read and parsed: the scene can switch as soon as it is released.
+    bool is_done() const { return ready_; }
+    bool is_released() const { return released_; }
+    bool failed() const { return failed_; }
+    // Lets the scene replace the current one as soon as it is ready.
+    void release() { released_ = true; }
+
+private:
+    friend class SceneManager;
+    std::string scene_;
+    std::future<nlohmann::json> parsing_;
+    nlohmann::json doc_;
+    std::string error_;
+    bool ready_ = false;
+    bool released_ = false;
+    bool failed_ = false;
+    bool switched_ = false;
+};
+
+class SceneManager {
+public:
+    // `wait_for_background` makes a background load ready by the next frame (headless runs).
+    SceneManager(World& world, const Registry& registry, GameConfig config,
+                 std::filesystem::path data_dir, bool wait_for_background);
+    ~SceneManager();
+
+    const GameConfig& config() const { return config_; }
+    // The scene switches at the end of this frame. False, with an error line, when the name is
+    // unknown or the file does not load; the current scene stays.
+    bool load(const std::string& name);
+    // The same, switching at once: start-up and restarts.
+    bool load_now(const std::string& name);
+    std::shared_ptr<AsyncLoad> load_async(const std::string& name);
+
+    const std::string& active_scene() const;
+    int active_build_index() const;
+
+    // Start of a frame: background loads that finished, released loads that can switch.
+    void poll();
+
+private:
+    std::unique_ptr<struct Scene> build(const std::string& name, const nlohmann::json& doc);
+    std::filesystem::path file_of(const std::string& name) const;
+
+    World& world_;
+    const Registry& registry_;
+    GameConfig config_;
+    std::filesystem::path data_dir_;
+    bool wait_for_background_;
+    std::vector<std::shared_ptr<AsyncLoad>> loads_;
+};
+
+}  // namespace rt

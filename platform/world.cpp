@@ -1,0 +1,659 @@
+#include "platform/world.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "platform/ads/ads_sdk.h"
+#include "platform/backends/headless/headless_audio.h"
+#include "platform/backends/headless/headless_services.h"
+#include "platform/behaviour.h"
+#include "platform/components/animation_player.h"
+#include "platform/components/button.h"
+#include "platform/components/camera.h"
+#include "platform/components/collider.h"
+#include "platform/components/text.h"
+#include "platform/node.h"
+#include "platform/registry.h"
+#include "platform/resources.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/storage/file_writer.h"
+#include "platform/storage/pref_store.h"
+
+namespace rt {
+
+namespace {
+
+thread_local World* current_world = nullptr;
+
+// Two times within this are the same instant: frame lengths add up with rounding.
+constexpr double kTimeEpsilon = 1e-9;
+
+std::string where(const Component& c, const char* stage) {
+    return (c.node() ? c.node()->path() : std::string("?")) + ": " + c.type_name() + "." + stage;
+}
+
+// Components of the subtree that is active in hierarchy, in tree order.
+void collect_active(Node& n, std::vector<Component*>& out) {
+    if (!n.active_self() || n.is_destroy_pending()) return;
+    for (auto& c : n.components()) out.push_back(c.get());
+    for (auto& child : n.children()) collect_active(*child, out);
+}
+
+void collect_all(Node& n, std::vector<Component*>& out) {
+    for (auto& c : n.components()) out.push_back(c.get());
+    for (auto& child : n.children()) collect_all(*child, out);
+}
+
+}  // namespace
+
+void World::log_error_at(const Component& c, const char* stage, const char* what) {
+    log_.error(where(c, stage) + ": " + what);
+}
+
+World* World::current() { return current_world; }
+
+World::World(WorldConfig config) : config_(std::move(config)), scene_(std::make_unique<Scene>()) {
+    previous_current_ = current_world;
+    current_world = this;
+    log_.set_echo(config_.log_echo);
+    time_.fixed_step = config_.fixed_step > 0 ? config_.fixed_step : 0.02;
+    files_ = std::make_unique<FileWriter>(log_);
+    if (!config_.save_dir.empty())
+        prefs_ = std::make_unique<PrefStore>(*files_, config_.save_dir / "prefs.json", log_);
+    resources_ = std::make_unique<Resources>(config_.resources_dir, log_);
+    audio_ = config_.audio;
+    if (!audio_) {
+        own_audio_ = std::make_unique<HeadlessAudio>();
+        own_audio_->set_clock([this] { return time_.time; });
+        audio_ = own_audio_.get();
+    }
+    browser_ = config_.browser;
+    if (!browser_) {
+        own_browser_ = std::make_unique<HeadlessBrowser>();
+        browser_ = own_browser_.get();
+    }
+    network_ = config_.network;
+    if (!network_) {
+        own_network_ = std::make_unique<HeadlessNetwork>();
+        network_ = own_network_.get();
+    }
+}
+
+World::~World() {
+    flush();
+    sequences_.clear();
+    // Nodes go first, while the services they may touch on their way out still exist.
+    pending_scene_.reset();
+    scene_.reset();
+    persistent_.clear();
+    for (auto& rec : sequences_)
+        if (rec->handle) rec->handle.destroy();
+    if (current_world == this) current_world = previous_current_;
+}
+
+PrefStore& World::prefs() {
+    if (!prefs_) throw Error("no app data directory: the preference store is not available");
+    return *prefs_;
+}
+
+int World::order_of(const Behaviour& b) const {
+    return config_.registry ? config_.registry->order_of(typeid(b)) : 0;
+}
+
+// ---- tree ----
+
+Node* World::add_root(std::unique_ptr<Node> root) {
+    Node* raw = root.get();
+    scene_->roots.push_back(std::move(root));
+    raw->set_world_recursive(this);
+    on_structure_changed();
+    if (raw->active_self()) activate_tree({raw});
+    return raw;
+}
+
+std::unique_ptr<Node> World::take_root(Node& root) {
+    for (auto* list : {&scene_->roots, &persistent_}) {
+        auto it = std::find_if(list->begin(), list->end(), [&](auto& n) { return n.get() == &root; });
+        if (it != list->end()) {
+            auto out = std::move(*it);
+            list->erase(it);
+            root.keep_across_scenes_ = false;
+            on_structure_changed();
+            return out;
+        }
+    }
+    return nullptr;
+}
+
+void World::keep_across_scenes(Node& root) {
+    if (root.parent()) {
+        log_.error(root.path() + ": only a root node can survive scene loads");
+        return;
+    }
+    if (root.keep_across_scenes_) return;
+    auto it = std::find_if(scene_->roots.begin(), scene_->roots.end(),
+                           [&](auto& n) { return n.get() == &root; });
+    if (it == scene_->roots.end()) return;
+    root.keep_across_scenes_ = true;
+    for (auto id = scene_->ids.begin(); id != scene_->ids.end();) {
+        Node* n = id->second.get();
+        if (n && (n == &root || root.is_ancestor_of(n))) {
+            persistent_ids_[id->first] = id->second;
+            id = scene_->ids.erase(id);
+        } else {
+            ++id;
+        }
+    }
+    persistent_.push_back(std::move(*it));
+    scene_->roots.erase(it);
+    on_structure_changed();
+}
+
+bool World::is_kept_across_scenes(const Node& node) const {
+    const Node* n = &node;
+    while (n->parent()) n = n->parent();
+    return n->keep_across_scenes_;
+}
+
+std::vector<Node*> World::roots() const {
+    std::vector<Node*> out;
+    for (auto& r : scene_->roots) out.push_back(r.get());
+    for (auto& r : persistent_) out.push_back(r.get());
+    return out;
+}
+
+Node* World::find_node(std::string_view path) const {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    if (path.empty()) return nullptr;
+    auto slash = path.find('/');
+    auto first = path.substr(0, slash);
+    auto rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (Node* r : roots()) {
+        if (r->name() != first) continue;
+        if (Node* n = r->find(rest)) return n;
+    }
+    return nullptr;
+}
+
+Node* World::find_by_id(std::string_view id) const {
+    if (auto it = scene_->ids.find(id); it != scene_->ids.end() && it->second) return it->second.get();
+    if (auto it = persistent_ids_.find(id); it != persistent_ids_.end()) return it->second.get();
+    return nullptr;
+}
+
+Node* World::find_active(std::string_view name) const {
+    std::function<Node*(Node&)> walk = [&](Node& n) -> Node* {
+        if (!n.active_self()) return nullptr;
+        if (n.name() == name) return &n;
+        for (auto& c : n.children())
+            if (Node* hit = walk(*c)) return hit;
+        return nullptr;
+    };
+    for (Node* r : roots())
+        if (Node* hit = walk(*r)) return hit;
+    return nullptr;
+}
+
+// ---- lifecycle ----
+
+void World::on_activation_changed(Node& node, bool now_active) {
+    on_structure_changed();
+    if (now_active)
+        activate_tree({&node});
+    else
+        deactivate_tree(node);
+}
+
+void World::on_component_added(Component& component) {
+    on_structure_changed();
+    Node* n = component.node();
+    if (auto* text = n->get_component<Text>()) text->mark_mesh_dirty();
+    if (n->active_in_hierarchy()) activate_component(component);
+}
+
+void World::activate_tree(const std::vector<Node*>& tops) {
+    std::vector<Component*> comps;
+    for (Node* top : tops)
+        if (top->active_in_hierarchy()) collect_active(*top, comps);
+    // Runtime components first, then behaviours by execution order, each in tree order.
+    std::stable_sort(comps.begin(), comps.end(), [this](Component* a, Component* b) {
+        auto* ba = dynamic_cast<Behaviour*>(a);
+        auto* bb = dynamic_cast<Behaviour*>(b);
+        int oa = ba ? ba->order_ : INT_MIN;
+        int ob = bb ? bb->order_ : INT_MIN;
+        return oa < ob;
+    });
+    std::vector<Ref<Component>> refs(comps.begin(), comps.end());
+    for (auto& r : refs)
+        if (Component* c = r.get()) activate_component(*c);
+}
+
+void World::activate_component(Component& c) {
+    if (c.activated_ || c.destroy_pending_ || !c.node() || c.node()->is_destroy_pending() ||
+        !c.node()->active_in_hierarchy())
+        return;
+    auto* b = dynamic_cast<Behaviour*>(&c);
+    if (!b) {
+        c.activated_ = true;
+        guarded_at(c, "on_activate", [&] { c.on_activate(); });
+        return;
+    }
+    if (!b->created_) {
+        b->order_ = order_of(*b);
+        b->created_ = true;
+        guarded_at(c, "on_create", [&] { b->on_create(); });
+        // The creation call may have deactivated or destroyed its own node.
+        if (b->activated_ || b->destroy_pending_ || b->node()->is_destroy_pending() ||
+            !b->node()->active_in_hierarchy())
+            return;
+    }
+    b->activated_ = true;
+    guarded_at(c, "on_activate", [&] { b->on_activate(); });
+    if (!b->started_ && !b->start_pending_) {
+        b->start_pending_ = true;
+        starts_pending_ = true;
+    }
+}
+
+void World::deactivate_tree(Node& top) {
+    std::vector<Component*> comps;
+    collect_all(top, comps);
+    std::vector<Ref<Component>> refs(comps.begin(), comps.end());
+    for (auto& r : refs) {
+        Component* c = r.get();
+        if (!c || !c->activated_ || c->node()->active_in_hierarchy()) continue;
+        c->activated_ = false;
+        guarded_at(*c, "on_deactivate", [&] { c->on_deactivate(); });
+    }
+    cancel_sequences_below(top, true);
+}
+
+void World::run_starts() {
+    // Starts may activate further behaviours; those start in the same stage.
+    for (int pass = 0; starts_pending_ && pass < 64; ++pass) {
+        starts_pending_ = false;
+        std::vector<Component*> all;
+        for (Node* r : roots()) collect_all(*r, all);
+        std::vector<Behaviour*> due;
+        for (Component* c : all)
+            if (auto* b = dynamic_cast<Behaviour*>(c); b && b->start_pending_) due.push_back(b);
+        std::stable_sort(due.begin(), due.end(),
+                         [](Behaviour* a, Behaviour* b) { return a->order_ < b->order_; });
+        std::vector<Ref<Behaviour>> refs(due.begin(), due.end());
+        for (auto& r : refs) {
+            Behaviour* b = r.get();
+            if (!b) continue;
+            b->start_pending_ = false;
+            // Deactivated meanwhile: it starts when it is next activated.
+            if (!b->is_active() || b->started_) continue;
+            b->started_ = true;
+            on_structure_changed();
+            guarded_at(*b, "on_first_activation", [&] { b->on_first_activation(); });
+        }
+    }
+}
+
+const std::vector<Component*>& World::active_components() {
+    if (!cache_valid_) {
+        active_cache_.clear();
+        for (Node* r : roots()) collect_active(*r, active_cache_);
+        std::stable_sort(active_cache_.begin(), active_cache_.end(),
+                         [](Component* a, Component* b) {
+                             auto* ba = dynamic_cast<Behaviour*>(a);
+                             auto* bb = dynamic_cast<Behaviour*>(b);
+                             return (ba ? ba->order_ : INT_MIN) < (bb ? bb->order_ : INT_MIN);
+                         });
+        cache_valid_ = true;
+    }
+    return active_cache_;
+}
+
+void World::run_per_frame() {
+    // A copy: handlers may change the tree. Destroys wait for the end of the frame, so the
+    // pointers stay valid through the stage.
+    auto comps = active_components();
+    for (Component* c : comps) {
+        auto* b = dynamic_cast<Behaviour*>(c);
+        if (!b || !b->started_ || !b->is_active()) continue;
+        guarded_at(*b, "on_frame", [&] { b->on_frame(); });
+    }
+}
+
+void World::run_fixed_steps() {
+    while (time_.fixed_time + time_.fixed_step <= time_.time + kTimeEpsilon) {
+        time_.fixed_time += time_.fixed_step;
+        auto comps = active_components();
+        for (Component* c : comps) {
+            auto* b = dynamic_cast<Behaviour*>(c);
+            if (!b || !b->started_ || !b->is_active()) continue;
+            guarded_at(*b, "on_fixed_step", [&] { b->on_fixed_step(); });
+        }
+    }
+}
+
+void World::run_animations() {
+    auto comps = active_components();
+    for (Component* c : comps) {
+        if (!c->activated_ || c->is_destroy_pending()) continue;
+        if (auto* a = dynamic_cast<AnimationPlayer*>(c)) {
+            guarded_at(*a, "advance", [&] { a->advance(static_cast<float>(time_.delta)); });
+        } else if (auto* t = dynamic_cast<Text*>(c); t && t->is_mesh_dirty()) {
+            t->rebuild_mesh();
+        }
+    }
+}
+
+void World::note_animation_played(AnimationPlayer& player, const std::string& clip) {
+    animations_played_.emplace_back(player.node() ? player.node()->path() : "?", clip);
+}
+
+// ---- sequences ----
+
+SequenceState SequenceHandle::state() const {
+    return record_ ? record_->state : SequenceState::done;
+}
+
+SequenceHandle World::start_sequence(Behaviour& starter, Sequence sequence, std::string name) {
+    auto rec = std::make_shared<SequenceRecord>();
+    rec->handle = sequence.release();
+    rec->owner = starter.node();
+    rec->starter = &starter;
+    rec->name = std::move(name);
+    if (!rec->handle) {
+        rec->state = SequenceState::done;
+        return SequenceHandle(rec);
+    }
+    if (!starter.node() || !starter.node()->active_in_hierarchy() ||
+        starter.node()->is_destroy_pending()) {
+        log_.error(where(starter, "start_sequence") + ": " +
+                   (rec->name.empty() ? "a sequence" : "sequence " + rec->name) +
+                   " cannot start while the node is inactive");
+        finish(*rec, SequenceState::cancelled);
+        return SequenceHandle(rec);
+    }
+    sequences_.push_back(rec);
+    resume(rec);
+    return SequenceHandle(rec);
+}
+
+void World::finish(SequenceRecord& rec, SequenceState state) {
+    if (rec.state == SequenceState::running) rec.state = state;
+    if (rec.handle && !rec.resuming) {
+        rec.handle.destroy();
+        rec.handle = {};
+    }
+}
+
+void World::resume(const std::shared_ptr<SequenceRecord>& rec) {
+    rec->resuming = true;
+    rec->handle.resume();
+    rec->resuming = false;
+    auto& promise = rec->handle.promise();
+    if (promise.error) {
+        try {
+            std::rethrow_exception(promise.error);
+        } catch (const std::exception& e) {
+            std::string owner = rec->starter ? where(*rec->starter.get(), "sequence") : "sequence";
+            log_.error(owner + (rec->name.empty() ? "" : " " + rec->name) + ": " + e.what());
+        } catch (...) {
+            log_.error("sequence: unknown error");
+        }
+        finish(*rec, SequenceState::done);
+        return;
+    }
+    if (rec->handle.done()) {
+        finish(*rec, SequenceState::done);
+        return;
+    }
+    if (rec->state != SequenceState::running) {
+        // Cancelled by its own step: the step completed, nothing more runs.
+        finish(*rec, rec->state);
+        return;
+    }
+    rec->suspended_frame = time_.frame;
+    Wait& w = promise.wait;
+    if (w.kind == Wait::Kind::scaled) w.until_time = time_.time + w.seconds;
+    if (w.kind == Wait::Kind::real) w.until_time = time_.real_time + w.seconds;
+}
+
+void World::run_sequences() {
+    auto snapshot = sequences_;
+    for (auto& rec : snapshot) {
+        if (rec->state != SequenceState::running || !rec->handle) continue;
+        // A wait always lasts into a later frame than the one it began in.
+        if (rec->suspended_frame >= time_.frame) continue;
+        Wait& w = rec->handle.promise().wait;
+        bool due = false;
+        switch (w.kind) {
+            case Wait::Kind::none:
+            case Wait::Kind::frame: due = true; break;
+            case Wait::Kind::scaled: due = time_.time + kTimeEpsilon >= w.until_time; break;
+            case Wait::Kind::real: due = time_.real_time + kTimeEpsilon >= w.until_time; break;
+            case Wait::Kind::until:
+                guarded("sequence condition", [&] { due = !w.condition || w.condition(); });
+                break;
+        }
+        if (due) resume(rec);
+    }
+    std::erase_if(sequences_,
+                  [](auto& rec) { return rec->state != SequenceState::running; });
+}
+
+void World::stop_sequence(const SequenceHandle& handle) {
+    if (handle.record()) finish(*handle.record(), SequenceState::cancelled);
+}
+
+void World::stop_sequences(Behaviour& starter, std::string_view name) {
+    for (auto& rec : sequences_)
+        if (rec->state == SequenceState::running && rec->starter.get() == &starter &&
+            rec->name == name)
+            finish(*rec, SequenceState::cancelled);
+}
+
+std::size_t World::running_sequences() const {
+    return static_cast<std::size_t>(std::count_if(sequences_.begin(), sequences_.end(), [](auto& r) {
+        return r->state == SequenceState::running;
+    }));
+}
+
+void World::cancel_sequences_below(Node& node, bool only_inactive) {
+    for (auto& rec : sequences_) {
+        if (rec->state != SequenceState::running) continue;
+        Node* owner = rec->owner.get();
+        bool below = !owner || owner == &node || node.is_ancestor_of(owner);
+        if (!below) continue;
+        if (only_inactive && owner && owner->active_in_hierarchy()) continue;
+        finish(*rec, SequenceState::cancelled);
+    }
+}
+
+// ---- frame ----
+
+void World::begin_frame(double real_dt) {
+    ++time_.frame;
+    press_began_ = false;
+    time_.real_delta = real_dt;
+    time_.real_time += real_dt;
+    time_.delta = real_dt * time_.time_scale;
+    time_.time += time_.delta;
+    if (config_.ads) guarded("ads", [&] { config_.ads->dispatch(time_.real_time); });
+    if (scenes_) guarded("scene loading", [&] { scenes_->poll(); });
+}
+
+bool World::tap(Button& button) {
+    press_began_ = true;
+    return button.click();
+}
+
+void World::set_paused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    auto comps = active_components();
+    for (Component* c : comps) {
+        auto* b = dynamic_cast<Behaviour*>(c);
+        if (!b || !b->is_active()) continue;
+        guarded_at(*b, "on_pause", [&] { b->on_pause(paused); });
+    }
+    if (paused) flush();
+}
+
+void World::end_frame() {
+    run_fixed_steps();
+    run_starts();
+    run_per_frame();
+    run_sequences();
+    run_animations();
+    end_of_frame();
+}
+
+void World::flush() {
+    if (prefs_) prefs_->flush();
+    files_->flush();
+}
+
+void World::defer_destroy(Node& node) {
+    if (node.destroy_pending_) return;
+    node.destroy_pending_ = true;
+    pending_destroy_.emplace_back(&node);
+}
+
+void World::destroy_tree_calls(Node& node) {
+    std::vector<Component*> comps;
+    collect_all(node, comps);
+    std::vector<Ref<Component>> refs(comps.begin(), comps.end());
+    for (auto& r : refs) {
+        Component* c = r.get();
+        if (!c || !c->activated_) continue;
+        c->activated_ = false;
+        guarded_at(*c, "on_deactivate", [&] { c->on_deactivate(); });
+    }
+    for (auto& r : refs) {
+        auto* b = dynamic_cast<Behaviour*>(r.get());
+        if (!b || !b->created_) continue;
+        b->destroy_pending_ = true;
+        guarded_at(*b, "on_destroy", [&] { b->on_destroy(); });
+    }
+    cancel_sequences_below(node, false);
+}
+
+void World::destroy_now(Node& node) {
+    destroy_tree_calls(node);
+    std::unique_ptr<Node> owned = node.parent() ? node.detach() : take_root(node);
+    on_structure_changed();
+    owned.reset();
+}
+
+void World::run_destroys() {
+    for (int pass = 0; !pending_destroy_.empty() && pass < 64; ++pass) {
+        auto batch = std::move(pending_destroy_);
+        pending_destroy_.clear();
+        for (auto& r : batch)
+            if (Node* n = r.get()) destroy_now(*n);
+    }
+}
+
+void World::end_frame_scene_switch() {
+    run_destroys();
+    if (pending_scene_) {
+        install_scene(std::move(pending_scene_));
+        run_destroys();
+    }
+}
+
+void World::end_of_frame() {
+    end_frame_scene_switch();
+    if (prefs_ && prefs_->is_dirty()) prefs_->flush();
+}
+
+void World::switch_scene(std::unique_ptr<Scene> next) { pending_scene_ = std::move(next); }
+
+void World::switch_scene_now(std::unique_ptr<Scene> next) { install_scene(std::move(next)); }
+
+void World::install_scene(std::unique_ptr<Scene> next) {
+    auto old = std::move(scene_);
+    scene_ = std::make_unique<Scene>();
+    scene_->name = next->name;
+    scene_->build_index = next->build_index;
+    scene_->ids = std::move(next->ids);
+    for (auto& r : old->roots) {
+        destroy_tree_calls(*r);
+    }
+    old.reset();
+    on_structure_changed();
+
+    std::vector<Node*> tops;
+    for (auto& r : next->roots) {
+        Node* raw = r.get();
+        raw->parent_ = nullptr;
+        raw->set_world_recursive(this);
+        scene_->roots.push_back(std::move(r));
+        if (raw->active_self()) tops.push_back(raw);
+    }
+    on_structure_changed();
+    activate_tree(tops);
+}
+
+// ---- platform facilities ----
+
+bool World::network_reachable() const { return network_->reachable(); }
+
+bool World::open_url(const std::string& url) {
+    if (!is_openable_url(url)) {
+        log_.error("refused to open \"" + url + "\": only http and https links are opened");
+        return false;
+    }
+    browser_->open(url);
+    return true;
+}
+
+Camera* World::main_camera() {
+    for (Component* c : active_components())
+        if (auto* cam = dynamic_cast<Camera*>(c); cam && cam->main) return cam;
+    return nullptr;
+}
+
+Collider* World::raycast_from_main_camera(Vec3 direction, float max_distance) {
+    Camera* cam = main_camera();
+    if (!cam) return nullptr;
+    return raycast(cam->node()->world_position(), direction, max_distance);
+}
+
+Collider* World::raycast(Vec3 origin, Vec3 dir, float max_distance) {
+    float len = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
+    if (len == 0) return nullptr;
+    float d[3] = {dir.x / len, dir.y / len, dir.z / len};
+    float o[3] = {origin.x, origin.y, origin.z};
+    Collider* best = nullptr;
+    float best_t = max_distance;
+    for (Component* c : active_components()) {
+        auto* col = dynamic_cast<Collider*>(c);
+        if (!col) continue;
+        Vec3 center = col->node()->world_position() + col->center;
+        Vec3 s = col->node()->world_scale();
+        float half[3] = {std::fabs(col->size.x * s.x) / 2, std::fabs(col->size.y * s.y) / 2,
+                         std::fabs(col->size.z * s.z) / 2};
+        float cc[3] = {center.x, center.y, center.z};
+        float t0 = 0, t1 = max_distance;
+        bool hit = true;
+        for (int i = 0; i < 3 && hit; ++i) {
+            float lo = cc[i] - half[i], hi = cc[i] + half[i];
+            if (std::fabs(d[i]) < 1e-12f) {
+                if (o[i] < lo || o[i] > hi) hit = false;
+                continue;
+            }
+            float ta = (lo - o[i]) / d[i], tb = (hi - o[i]) / d[i];
+            if (ta > tb) std::swap(ta, tb);
+            t0 = std::max(t0, ta);
+            t1 = std::min(t1, tb);
+            if (t0 > t1) hit = false;
+        }
+        if (hit && t0 <= best_t) {
+            best_t = t0;
+            best = col;
+        }
+    }
+    return best;
+}
+
+}  // namespace rt

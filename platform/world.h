@@ -1,0 +1,253 @@
+#pragma once
+// One running game: the scene tree, the clock, the lifecycle and the services behaviours use.
+// The frame order lives here and nowhere else (docs/design.md, "A frame"):
+//   begin_frame(dt)   clock, ads events                          \  stage 1, with the
+//   tap/press/pause   backend events from the front end          /  front end's events
+//   end_frame()       fixed steps, first activations, per frame, sequences, animations,
+//                     end of frame (destroys, scene switch, preference flush)
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/sequence.h"
+#include "platform/time.h"
+
+namespace rt {
+
+namespace ads {
+class AdsSdk;
+}
+
+class AnimationPlayer;
+class AudioDevice;
+class Behaviour;
+class Browser;
+class Button;
+class Camera;
+class Collider;
+class Component;
+class FileWriter;
+class FontMetrics;
+class HeadlessAudio;
+class HeadlessBrowser;
+class HeadlessNetwork;
+class Network;
+class Node;
+class PrefStore;
+class Registry;
+class Resources;
+class SceneManager;
+
+struct WorldConfig {
+    std::filesystem::path resources_dir;  // data/Resources
+    std::filesystem::path save_dir;       // app data directory; empty: no preference store
+    double fixed_step = 0.02;
+    const Registry* registry = nullptr;
+    // Backends; the world uses headless ones of its own for those left null.
+    AudioDevice* audio = nullptr;
+    Browser* browser = nullptr;
+    Network* network = nullptr;
+    ads::AdsSdk* ads = nullptr;
+    std::FILE* log_echo = nullptr;
+};
+
+// A loaded scene: its root nodes, owned here until the next switch destroys them.
+struct Scene {
+    std::string name;
+    int build_index = -1;
+    std::vector<std::unique_ptr<Node>> roots;
+    // The ids the scene file gave its nodes.
+    std::map<std::string, Ref<Node>, std::less<>> ids;
+};
+
+struct SequenceRecord {
+    Sequence::Handle handle;
+    Ref<Node> owner;
+    Ref<Behaviour> starter;
+    std::string name;
+    SequenceState state = SequenceState::running;
+    bool resuming = false;
+    long long suspended_frame = 0;
+};
+
+class World {
+public:
+    explicit World(WorldConfig config);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world running on this thread, for the few static entry points of game code.
+    static World* current();
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Log& log() { return log_; }
+    FileWriter& files() { return *files_; }
+    PrefStore& prefs();
+    bool has_prefs() const { return prefs_ != nullptr; }
+    Resources& resources() { return *resources_; }
+    const std::filesystem::path& save_dir() const { return config_.save_dir; }
+    AudioDevice* audio() { return audio_; }
+    const Registry* registry() const { return config_.registry; }
+    // Scene loading by name; null until a front end sets one up.
+    SceneManager* scenes() { return scenes_; }
+    void set_scene_manager(SceneManager* scenes) { scenes_ = scenes; }
+    ads::AdsSdk* ads() { return config_.ads; }
+    const FontMetrics* font_metrics() const { return font_metrics_; }
+    void set_font_metrics(const FontMetrics* metrics) { font_metrics_ = metrics; }
+    // The world's own headless backends, when the config supplied none (else nullptr).
+    HeadlessAudio* headless_audio() { return own_audio_.get(); }
+    HeadlessBrowser* headless_browser() { return own_browser_.get(); }
+    HeadlessNetwork* headless_network() { return own_network_.get(); }
+
+    // Platform facilities.
+    bool primary_press_began() const { return press_began_; }
+    Vec2 screen_size() const { return screen_size_; }
+    void set_screen_size(Vec2 size) { screen_size_ = size; }
+    bool network_reachable() const;
+    // http and https only, never through a shell; anything else gets one error line.
+    bool open_url(const std::string& url);
+    Camera* main_camera();
+    // The nearest collider on an active node hit by a ray from the main camera.
+    Collider* raycast_from_main_camera(Vec3 direction, float max_distance);
+    Collider* raycast(Vec3 origin, Vec3 direction, float max_distance);
+
+    // The tree.
+    Scene& scene() { return *scene_; }
+    Node* add_root(std::unique_ptr<Node> root);
+    void keep_across_scenes(Node& root);
+    bool is_kept_across_scenes(const Node& node) const;
+    const std::vector<std::unique_ptr<Node>>& persistent_roots() const { return persistent_; }
+    // Scene roots first, then the survive-loads roots.
+    std::vector<Node*> roots() const;
+    // "/Root/Child" or "Root/Child".
+    Node* find_node(std::string_view path) const;
+    // A node by the id its scene file gave it: the active scene's, then the survive-loads ones.
+    Node* find_by_id(std::string_view id) const;
+    // The first node active in hierarchy with that name, in tree order.
+    Node* find_active(std::string_view name) const;
+    // Installs a scene at the end of the frame; every node not kept across scenes goes.
+    void switch_scene(std::unique_ptr<Scene> next);
+    // The same at once; for loaders and tests outside a frame.
+    void switch_scene_now(std::unique_ptr<Scene> next);
+    bool has_pending_scene() const { return pending_scene_ != nullptr; }
+    // Runs a pending switch now, with the destroys it causes.
+    void end_frame_scene_switch();
+
+    // The frame.
+    void begin_frame(double real_dt);
+    void press_primary() { press_began_ = true; }
+    // A player's tap on a button: the primary press begins and the click list runs, unless the
+    // button is disabled or inactive in hierarchy. False when nothing was clicked.
+    bool tap(Button& button);
+    void set_paused(bool paused);
+    bool is_paused() const { return paused_; }
+    void end_frame();
+    void frame(double real_dt) {
+        begin_frame(real_dt);
+        end_frame();
+    }
+    // Writes what is waiting: the preference store, then every file.
+    void flush();
+    void quit() { flush(); }
+
+    // Called by the runtime's own objects.
+    void on_activation_changed(Node& node, bool now_active);
+    void on_component_added(Component& component);
+    void on_structure_changed() { cache_valid_ = false; }
+    void defer_destroy(Node& node);
+    // Hands over a root of the scene or of the survive-loads set, e.g. to re-parent it.
+    std::unique_ptr<Node> take_root(Node& root);
+    SequenceHandle start_sequence(Behaviour& starter, Sequence sequence, std::string name);
+    void stop_sequence(const SequenceHandle& handle);
+    void stop_sequences(Behaviour& starter, std::string_view name);
+    std::size_t running_sequences() const;
+    void note_animation_played(AnimationPlayer& player, const std::string& clip);
+    // (node path, clip) of every clip played, in order.
+    const std::vector<std::pair<std::string, std::string>>& animations_played() const {
+        return animations_played_;
+    }
+    int order_of(const Behaviour& b) const;
+
+    // Runs f; an exception becomes one error line "where: what".
+    template <class F>
+    void guarded(const std::string& where, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            log_.error(where + ": " + e.what());
+        }
+    }
+
+    // The same for a lifecycle call; the location is only spelled out when something failed.
+    template <class F>
+    void guarded_at(const Component& c, const char* stage, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            log_error_at(c, stage, e.what());
+        }
+    }
+
+private:
+    void log_error_at(const Component& c, const char* stage, const char* what);
+    void activate_tree(const std::vector<Node*>& tops);
+    void deactivate_tree(Node& top);
+    void activate_component(Component& c);
+    void run_starts();
+    void run_per_frame();
+    void run_fixed_steps();
+    void run_sequences();
+    void run_animations();
+    void end_of_frame();
+    void run_destroys();
+    void destroy_now(Node& node);
+    void destroy_tree_calls(Node& node);
+    void cancel_sequences_below(Node& node, bool only_inactive);
+    void resume(const std::shared_ptr<SequenceRecord>& rec);
+    void finish(SequenceRecord& rec, SequenceState state);
+    void install_scene(std::unique_ptr<Scene> next);
+    const std::vector<Component*>& active_components();
+
+    WorldConfig config_;
+    Log log_;
+    Time time_;
+    std::unique_ptr<FileWriter> files_;
+    std::unique_ptr<PrefStore> prefs_;
+    std::unique_ptr<Resources> resources_;
+    std::unique_ptr<HeadlessAudio> own_audio_;
+    std::unique_ptr<HeadlessBrowser> own_browser_;
+    std::unique_ptr<HeadlessNetwork> own_network_;
+    AudioDevice* audio_ = nullptr;
+    Browser* browser_ = nullptr;
+    Network* network_ = nullptr;
+    const FontMetrics* font_metrics_ = nullptr;
+
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<Scene> pending_scene_;
+    std::vector<std::unique_ptr<Node>> persistent_;
+    std::map<std::string, Ref<Node>, std::less<>> persistent_ids_;
+    SceneManager* scenes_ = nullptr;
+    std::vector<Ref<Node>> pending_destroy_;
+    std::vector<std::shared_ptr<SequenceRecord>> sequences_;
+    std::vector<std::pair<std::string, std::string>> animations_played_;
+
+    std::vector<Component*> active_cache_;
+    bool cache_valid_ = false;
+    bool starts_pending_ = false;
+    bool press_began_ = false;
+    bool paused_ = false;
+    Vec2 screen_size_{1920, 1080};
+    World* previous_current_ = nullptr;
+};
+
+}  // namespace rt
