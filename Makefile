@@ -13,7 +13,9 @@ PLAY_PACKAGES = $(TEST_PACKAGES) libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev l
 
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESCAPE_WERROR=ON
 
-.PHONY: test play build build-asan deps-test deps-play clean format
+BUILD_BENCH ?= build-bench
+
+.PHONY: test play bench build build-asan deps-test deps-play clean format
 
 test: deps-test build build-asan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -22,6 +24,12 @@ test: deps-test build build-asan
 
 play: deps-play build
 	$(BUILD)/app/escape
+
+# Release build of the Google Benchmark suite; figures at the end as "figure NAME VALUE UNIT".
+bench: deps-test
+	cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DESCAPE_BENCH=ON -DESCAPE_TESTS=OFF
+	cmake --build $(BUILD_BENCH) -j $(JOBS)
+	$(BUILD_BENCH)/bench/escape_bench
 
 build:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)

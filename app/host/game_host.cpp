@@ -1,0 +1,73 @@
+#include "app/host/game_host.h"
+
+#include <cstdlib>
+
+#include "game/register_game.h"
+
+namespace app {
+
+std::filesystem::path default_save_dir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "escape-room";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local/share/escape-room";
+    return std::filesystem::temp_directory_path() / "escape-room";
+}
+
+GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
+    if (options_.save_dir.empty()) options_.save_dir = default_save_dir();
+    game::register_game(registry_);
+    if (options_.extra_classes) options_.extra_classes(registry_);
+}
+
+GameHost::~GameHost() {
+    if (world_) world_->quit();
+    scenes_.reset();
+    world_.reset();
+}
+
+bool GameHost::start(std::string* error) {
+    auto config = rt::load_game_config(options_.data_dir, error);
+    if (!config) return false;
+    config_ = *config;
+    std::string first = options_.scene.empty() ? config_.first_scene : options_.scene;
+    if (config_.build_index(first) < 0) {
+        if (error) *error = "no scene named \"" + first + "\" in game.json";
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(options_.save_dir, ec);
+
+    ads_ = std::make_unique<rt::ads::SimulatedAdsSdk>();
+    rt::WorldConfig wc;
+    wc.resources_dir = options_.data_dir / "Resources";
+    wc.save_dir = options_.save_dir;
+    wc.fixed_step = config_.fixed_step;
+    wc.registry = &registry_;
+    wc.audio = options_.audio;
+    wc.browser = options_.browser;
+    wc.network = options_.network;
+    wc.ads = ads_.get();
+    wc.log_echo = options_.log_echo;
+    world_ = std::make_unique<rt::World>(wc);
+    scenes_ = std::make_unique<rt::SceneManager>(*world_, registry_, config_, options_.data_dir,
+                                                 options_.headless);
+    if (!scenes_->load_now(first)) {
+        if (error) {
+            auto lines = world_->log().lines();
+            *error = lines.empty() ? "scene \"" + first + "\" did not load" : lines.back().text;
+        }
+        return false;
+    }
+    return true;
+}
+
+void GameHost::frame(double dt, const std::function<void(rt::World&)>& events) {
+    world_->begin_frame(dt);
+    if (events) events(*world_);
+    world_->end_frame();
+}
+
+void GameHost::flush() { world_->flush(); }
+
+}  // namespace app

@@ -1,0 +1,69 @@
+#pragma once
+// One running game, as both front ends start it: data/game.json, the game's classes, a world,
+// the scene manager and the simulated ads SDK, on the first scene (or the one asked for).
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ads/simulated_ads_sdk.h"
+#include "platform/game_config.h"
+#include "platform/registry.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/world.h"
+
+namespace app {
+
+struct HostOptions {
+    std::filesystem::path data_dir = "data";
+    // The app data directory; empty means the per-user default (default_save_dir()).
+    std::filesystem::path save_dir;
+    // Scene to start on; empty means the first scene of game.json.
+    std::string scene;
+    // Headless: background loads are ready by the next frame, runs are deterministic.
+    bool headless = true;
+    std::FILE* log_echo = nullptr;
+    // Backends a window front end supplies; null ones are headless.
+    rt::AudioDevice* audio = nullptr;
+    rt::Browser* browser = nullptr;
+    rt::Network* network = nullptr;
+    // Extra classes next to the game's, e.g. test probes.
+    std::function<void(rt::Registry&)> extra_classes;
+};
+
+// $XDG_DATA_HOME/escape-room, else ~/.local/share/escape-room.
+std::filesystem::path default_save_dir();
+
+class GameHost {
+public:
+    explicit GameHost(HostOptions options);
+    ~GameHost();
+
+    // Reads game.json, builds the world and loads the start scene. False with *error set to one
+    // line when the data does not fit.
+    bool start(std::string* error);
+
+    rt::World& world() { return *world_; }
+    rt::SceneManager& scenes() { return *scenes_; }
+    rt::ads::SimulatedAdsSdk& ads() { return *ads_; }
+    const rt::GameConfig& config() const { return config_; }
+    const rt::Registry& registry() const { return registry_; }
+    const HostOptions& options() const { return options_; }
+
+    // One frame: `events` runs in the event stage (taps, pause and resume).
+    void frame(double dt, const std::function<void(rt::World&)>& events = {});
+    // Pending writes reach the disk.
+    void flush();
+
+private:
+    HostOptions options_;
+    rt::Registry registry_;
+    rt::GameConfig config_;
+    std::unique_ptr<rt::ads::SimulatedAdsSdk> ads_;
+    std::unique_ptr<rt::World> world_;
+    std::unique_ptr<rt::SceneManager> scenes_;
+};
+
+}  // namespace app

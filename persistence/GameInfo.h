@@ -1,0 +1,58 @@
+#pragma once
+// The archive record: the saved state of a level's scene tree, as the archive file holds it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/codec.h"
+
+namespace game {
+
+struct GameInfo {
+    bool sound = false;
+    std::optional<std::vector<bool>> activeSelf;
+    std::optional<std::vector<std::string>> textureName;
+    // Names of the DISABLED buttons, despite the name.
+    std::optional<std::vector<std::string>> buttonEnabled;
+    std::optional<std::vector<std::string>> buttonabled;
+    bool LevelClear = false;
+    std::optional<std::string> SaveVersion;
+    std::int32_t BundleVersion = 0;
+    std::int32_t OpenNum = 0;
+
+    friend bool operator==(const GameInfo&, const GameInfo&) = default;
+
+    static void describe(rt::RecordInfo<GameInfo>& r) {
+        r.name("GameInfo")
+            .field("sound", &GameInfo::sound)
+            .field("activeSelf", &GameInfo::activeSelf)
+            .field("textureName", &GameInfo::textureName)
+            .field("buttonEnabled", &GameInfo::buttonEnabled)
+            .field("buttonabled", &GameInfo::buttonabled)
+            .field("LevelClear", &GameInfo::LevelClear)
+            .field("SaveVersion", &GameInfo::SaveVersion)
+            .field("BundleVersion", &GameInfo::BundleVersion)
+            .field("OpenNum", &GameInfo::OpenNum);
+    }
+};
+
+// One line of compact JSON, the nine members in order, no line break at the end.
+std::string serialise(const GameInfo& info);
+void serialise_into(const GameInfo& info, std::string& out);
+
+struct ArchiveRead {
+    enum class Status { record, no_record, unreadable };
+    Status status = Status::unreadable;
+    GameInfo info;
+    std::string error;  // why it is unreadable
+};
+
+// Any JSON object; members matched by name, others ignored, missing ones at their defaults.
+// The text `null` (or nothing at all) is no record. A member of the wrong type makes the whole
+// text unreadable, like invalid JSON.
+ArchiveRead read_archive(std::string_view text);
+
+}  // namespace game

@@ -1,0 +1,131 @@
+#include "persistence/JsonArchiveControl.h"
+
+#include "persistence/LevelControl.h"
+#include "persistence/archive_file.h"
+#include "platform/components/button.h"
+#include "platform/components/image.h"
+#include "platform/node.h"
+#include "platform/resources.h"
+#include "platform/storage/file_writer.h"
+#include "platform/world.h"
+
+namespace game {
+
+rt::Ref<JsonArchiveControl> JsonArchiveControl::instance;
+
+void JsonArchiveControl::describe(rt::ClassInfo<JsonArchiveControl>& c) {
+    c.field("prpo", &JsonArchiveControl::prpo)
+        .field("dy", &JsonArchiveControl::dy)
+        .field("props", &JsonArchiveControl::props)
+        .field("info", &JsonArchiveControl::info)
+        .handler("LoadJson", &JsonArchiveControl::LoadJson)
+        .handler("SaveJson", &JsonArchiveControl::SaveJson)
+        .handler("LoadInitJson", &JsonArchiveControl::LoadInitJson)
+        .handler("InitJson", &JsonArchiveControl::InitJson)
+        .handler("StartInit", &JsonArchiveControl::StartInit)
+        .handler("SaveInitJson", &JsonArchiveControl::SaveInitJson)
+        .handler("OnStart", &JsonArchiveControl::OnStart)
+        .handler("SaveLevelInfo", &JsonArchiveControl::SaveLevelInfo)
+        .handler("SetInfo", &JsonArchiveControl::SetInfo)
+        .handler("OnProp_save", &JsonArchiveControl::OnProp_save);
+}
+
+void JsonArchiveControl::on_create() {
+    instance = this;
+    Path = archive_path(world_ref());
+    InitPath = "InitArchiveFile";
+}
+
+bool JsonArchiveControl::archive_exists() { return world_ref().files().exists(Path); }
+
+GameInfo JsonArchiveControl::parse_or_stop(const std::string& text, const std::string& what) {
+    ArchiveRead r = read_archive(text);
+    if (r.status != ArchiveRead::Status::record)
+        throw rt::Error(what + " cannot be read: " + r.error);
+    return r.info;
+}
+
+bool JsonArchiveControl::load_record(const std::string& text) {
+    ArchiveRead r = read_archive(text);
+    if (r.status == ArchiveRead::Status::unreadable)
+        throw rt::Error(std::string(kArchiveFileName) + " cannot be read: " + r.error);
+    if (r.status == ArchiveRead::Status::no_record) return false;
+    info = std::move(r.info);
+    return true;
+}
+
+void JsonArchiveControl::LoadJson() {
+    auto text = world_ref().files().read(Path);
+    if (text && load_record(*text)) return;
+    // Missing, empty or null: the file is made from the record in memory, which it then holds.
+    SaveJson();
+}
+
+void JsonArchiveControl::SaveJson() {
+    // The writer replaces the file atomically: a crash leaves the old archive or the new one.
+    serialise_into(info, bytes_);
+    world_ref().files().write(Path, bytes_);
+}
+
+void JsonArchiveControl::LoadInitJson() {
+    rt::TextAsset* asset = resources().text(InitPath);
+    if (!asset || !asset->text()) throw rt::Error("no text resource \"" + InitPath + "\"");
+    initInfo = parse_or_stop(*asset->text(), InitPath);
+}
+
+void JsonArchiveControl::InitJson() {
+    rt::TextAsset* asset = resources().text(InitPath);
+    if (!asset || !asset->text()) throw rt::Error("no text resource \"" + InitPath + "\"");
+    GameInfo fresh = parse_or_stop(*asset->text(), InitPath);
+    fresh.OpenNum = info.OpenNum;
+    world_ref().files().write(Path, serialise(fresh));
+}
+
+void JsonArchiveControl::StartInit() {
+    if (!archive_exists()) InitJson();
+    LoadJson();
+    LoadInitJson();
+    if (info.SaveVersion != initInfo.SaveVersion) InitJson();
+}
+
+void JsonArchiveControl::OnStart(rt::Node* item) {
+    if (!item) throw rt::Error("OnStart: no level root");
+    if (auto* b = item->get_component<rt::Button>())
+        b->on_click().append(this, &JsonArchiveControl::SaveLevelInfo, "JsonArchiveControl.SaveLevelInfo");
+    for (auto& child : item->children()) OnStart(child.get());
+}
+
+void JsonArchiveControl::SaveLevelInfo() {
+    if (LevelControl* level = LevelControl::instance.get()) {
+        activeSelfList.clear();
+        textureNameList.clear();
+        buttonEnabledList.clear();
+        buttonabledList.clear();
+        SetInfo(level->Root.operator->());
+        info.activeSelf = activeSelfList;
+        info.buttonEnabled = buttonEnabledList;
+        info.buttonabled = buttonabledList;
+        info.textureName = textureNameList;
+        SaveJson();
+    }
+    OnProp_save();
+}
+
+void JsonArchiveControl::SetInfo(rt::Node* item) {
+    if (!item) throw rt::Error("SetInfo: no node");
+    auto* image = item->get_component<rt::Image>();
+    textureNameList.push_back(image && image->texture() ? image->texture()->name() : std::string());
+    if (auto* b = item->get_component<rt::Button>())
+        (b->is_enabled() ? buttonabledList : buttonEnabledList).push_back(item->name());
+    activeSelfList.push_back(item->active_self());
+    for (auto& child : item->children()) SetInfo(child.get());
+}
+
+void JsonArchiveControl::on_first_activation() {
+    // Re-picking the saved props comes with the prop slots.
+    OnStart(LevelControl::instance->Root.operator->());
+}
+
+void JsonArchiveControl::OnProp_save() {}
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#pragma once
+// The archive record of a level in memory, its file, the capture of the level's tree after every
+// click, and the prop slots.
+
+#include <string>
+#include <vector>
+
+#include "persistence/GameInfo.h"
+#include "platform/behaviour.h"
+#include "platform/registry.h"
+
+namespace game {
+
+class JsonArchiveControl : public rt::Behaviour {
+public:
+    // The most recently created one; never cleared.
+    static rt::Ref<JsonArchiveControl> instance;
+
+    rt::Ref<rt::Node> prpo;  // the inventory bar
+    rt::Ref<rt::Node> dy;    // the parking node of props taken out of play
+    std::vector<rt::Ref<rt::Node>> props;
+    GameInfo info;
+    GameInfo initInfo;
+    std::string Path;
+    std::string InitPath;
+
+    void on_create() override;
+    void on_first_activation() override;
+
+    void LoadJson();
+    void SaveJson();
+    void LoadInitJson();
+    void InitJson();
+    void StartInit();
+    void SaveInitJson() {}
+
+    void OnStart(rt::Node* item);
+    void SaveLevelInfo();
+    void SetInfo(rt::Node* item);
+    void OnProp_save();
+
+    static void describe(rt::ClassInfo<JsonArchiveControl>& c);
+
+    // Makes `info` the record of the archive text; false when the text holds no record (empty or
+    // null). Unreadable text stops the caller with one error line, `info` unchanged.
+    bool load_record(const std::string& text);
+
+private:
+    // The record of a text: parse errors stop the caller with one error line.
+    GameInfo parse_or_stop(const std::string& text, const std::string& what);
+    bool archive_exists();
+
+    std::vector<bool> activeSelfList;
+    std::vector<std::string> buttonEnabledList;
+    std::vector<std::string> buttonabledList;
+    std::vector<std::string> textureNameList;
+    std::string bytes_;
+};
+
+}  // namespace game

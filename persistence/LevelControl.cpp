@@ -1,0 +1,137 @@
+#include "persistence/LevelControl.h"
+
+#include "persistence/JsonArchiveControl.h"
+#include "persistence/archive_file.h"
+#include "platform/components/button.h"
+#include "platform/components/image.h"
+#include "platform/node.h"
+#include "platform/resources.h"
+#include "platform/storage/file_writer.h"
+#include "platform/world.h"
+
+namespace game {
+
+rt::Ref<LevelControl> LevelControl::instance;
+
+namespace {
+
+std::size_t count_nodes(const rt::Node& n) {
+    std::size_t total = 1;
+    for (auto& c : n.children()) total += count_nodes(*c);
+    return total;
+}
+
+}  // namespace
+
+void LevelControl::describe(rt::ClassInfo<LevelControl>& c) {
+    c.field("Root", &LevelControl::Root)
+        .handler("LevelInit", &LevelControl::LevelInit)
+        .handler("SetInfo", &LevelControl::SetInfo)
+        .handler("OnProp_Load", &LevelControl::OnProp_Load);
+}
+
+bool LevelControl::archive_exists() const {
+    return world()->files().exists(archive_path(*world()));
+}
+
+void LevelControl::on_create() {
+    instance = this;
+    if (archive_exists()) LevelInit();
+}
+
+void LevelControl::on_first_activation() {
+    if (archive_exists()) LevelInit();
+}
+
+void LevelControl::LevelInit() {
+    JsonArchiveControl* archive = JsonArchiveControl::instance.get();
+    // Created before the scene's archive behaviour: the restore at first activation does it.
+    if (!archive) return;
+    auto text = world_ref().files().read(archive_path(world_ref()));
+    if (!text) return;
+    bool loaded = false;
+    try {
+        loaded = archive->load_record(*text);
+    } catch (const rt::Error& e) {
+        // The restore stops before anything changed; one line, though the restore runs twice.
+        std::string line = e.what();
+        if (line != last_report_) log_error(line + "; the level starts as the scene sets it up");
+        last_report_ = line;
+        return;
+    }
+    if (!loaded) {
+        // Treated as missing: the level keeps its scene state and the next click rewrites it.
+        std::string line = std::string(kArchiveFileName) +
+                           " holds no record; the level starts as the scene sets it up";
+        if (line != last_report_) log_error(line);
+        last_report_ = line;
+        return;
+    }
+    OnProp_Load();
+
+    const GameInfo& info = archive->info;
+    std::size_t walked = count_nodes(*Root);
+    std::size_t described = info.activeSelf ? info.activeSelf->size() : 0;
+    if (described != walked) report_size_mismatch(described, walked);
+
+    disabled_.clear();
+    if (info.buttonEnabled) disabled_.insert(info.buttonEnabled->begin(), info.buttonEnabled->end());
+    restoring_ = &info;
+    infoNum = 0;
+    try {
+        SetInfo(Root.operator->());
+    } catch (...) {
+        restoring_ = nullptr;
+        infoNum = 0;
+        throw;
+    }
+    restoring_ = nullptr;
+    infoNum = 0;
+    Root->set_active(true);
+}
+
+void LevelControl::report_size_mismatch(std::size_t described, std::size_t walked) {
+    std::string line = std::string(kArchiveFileName) + " describes " + std::to_string(described) +
+                       " nodes, the level has " + std::to_string(walked) +
+                       (described < walked ? ": the other nodes keep their state from the scene"
+                                           : ": the extra entries are ignored");
+    // The restore runs at creation and again at first activation; one line is enough.
+    if (line != last_report_) log_error(line);
+    last_report_ = line;
+}
+
+void LevelControl::SetInfo(rt::Node* item) {
+    if (!item) throw rt::Error("SetInfo: no node");
+    JsonArchiveControl* archive = JsonArchiveControl::instance.get();
+    const GameInfo* info = restoring_ ? restoring_ : archive ? &archive->info : nullptr;
+    if (!info) throw rt::Error("SetInfo: no archive record");
+    auto k = static_cast<std::size_t>(infoNum);
+    // Nodes past the end of a shorter archive keep the state the scene gave them.
+    bool described = info->activeSelf && k < info->activeSelf->size();
+    if (described) item->set_active((*info->activeSelf)[k]);
+    if (auto* image = item->get_component<rt::Image>();
+        image && info->textureName && k < info->textureName->size()) {
+        const std::string& name = (*info->textureName)[k];
+        rt::Texture* tex = nullptr;
+        if (!name.empty()) {
+            auto& res = resources();
+            tex = res.texture("mate1/" + name);
+            if (!tex) tex = res.texture("UI/" + name);
+        }
+        if (image->texture() != tex) image->set_texture(tex);
+    }
+    if (auto* b = item->get_component<rt::Button>(); b && described) {
+        bool disabled = restoring_ ? disabled_.count(item->name()) > 0
+                                   : info->buttonEnabled &&
+                                         std::find(info->buttonEnabled->begin(),
+                                                   info->buttonEnabled->end(),
+                                                   item->name()) != info->buttonEnabled->end();
+        b->set_enabled(!disabled);
+    }
+    infoNum = static_cast<int>(k + 1);
+    for (auto& child : item->children()) SetInfo(child.get());
+}
+
+void LevelControl::OnProp_Load() {}
+
+}  // namespace game

@@ -1,0 +1,11 @@
+#include "persistence/archive_file.h"
+
+#include "platform/world.h"
+
+namespace game {
+
+std::string archive_path(rt::World& world) {
+    return (world.save_dir() / kArchiveFileName).string();
+}
+
+}  // namespace game
