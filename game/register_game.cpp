@@ -1,10 +1,16 @@
 #include "game/register_game.h"
 
+#include "audio/register_audio.h"
+#include "inventory/register_inventory.h"
 #include "persistence/register_persistence.h"
 #include "platform/registry.h"
 
 namespace game {
 
-void register_game(rt::Registry& registry) { register_persistence(registry); }
+void register_game(rt::Registry& registry) {
+    register_audio(registry);
+    register_inventory(registry);
+    register_persistence(registry);
+}
 
 }  // namespace game

@@ -2,6 +2,9 @@
 
 #include "persistence/LevelControl.h"
 #include "persistence/archive_file.h"
+#include "persistence/pref_keys.h"
+#include "inventory/Props_button.h"
+#include "platform/storage/pref_store.h"
 #include "platform/components/button.h"
 #include "platform/components/image.h"
 #include "platform/node.h"
@@ -122,10 +125,43 @@ void JsonArchiveControl::SetInfo(rt::Node* item) {
 }
 
 void JsonArchiveControl::on_first_activation() {
-    // Re-picking the saved props comes with the prop slots.
+    auto& store = prefs();
+    for (std::size_t i = 0; i < props.size(); ++i) {
+        int slot = static_cast<int>(i);
+        if (store.get_int(keys::save(slot)) != 1) continue;
+        props[i]->set_active(true);
+        auto& p = props[i]->component<Props_button>();
+        p.OnProps();
+        if (p.Fn && !p.rep.empty())
+            props[i]->component<rt::Image>().set_texture(
+                resources().texture("mate1/" + store.get_string(keys::saveitm(slot))));
+    }
     OnStart(LevelControl::instance->Root.operator->());
 }
 
-void JsonArchiveControl::OnProp_save() {}
+void JsonArchiveControl::OnProp_save() {
+    auto& store = prefs();
+    for (std::size_t i = 0; i < props.size(); ++i) {
+        int slot = static_cast<int>(i);
+        rt::Node& n = *props[i];
+        rt::Node* parent = n.parent();
+        if (parent && parent == prpo.get()) {
+            auto& p = n.component<Props_button>();
+            store.set_int(keys::save(slot), 1);
+            store.set_int(keys::butto(slot), p.button);
+            store.set_int(keys::prop(slot), p.prop);
+            store.set_int(keys::ColorButton(slot), p.ColorButton);
+            store.set_int(keys::itme(slot), p.itme);
+            if (!p.rep.empty()) {
+                rt::Texture* t = rt::at(p.pe, 0);
+                std::string name = t ? t->name() : std::string();
+                store.set_string(keys::saveitm(slot), name);
+                log_info("save" + name);
+            }
+        } else if (parent && parent == dy.get()) {
+            store.set_int(keys::save(slot), 2);
+        }
+    }
+}
 
 }  // namespace game

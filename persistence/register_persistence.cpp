@@ -1,5 +1,6 @@
 #include "persistence/register_persistence.h"
 
+#include "persistence/AutomaticSave.h"
 #include "persistence/JsonArchiveControl.h"
 #include "persistence/LevelControl.h"
 #include "platform/registry.h"
@@ -11,6 +12,7 @@ void register_persistence(rt::Registry& registry) {
     // level's restore, whatever order the scene file lists them in.
     registry.add<JsonArchiveControl>("JsonArchiveControl").order = 100;
     registry.add<LevelControl>("LevelControl").order = 200;
+    registry.add<AutomaticSave>("AutomaticSave").order = 100;
 }
 
 }  // namespace game

@@ -1,7 +1,5 @@
 #include "platform/behaviour.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <memory>
 
@@ -14,13 +12,7 @@ namespace rt {
 std::string Behaviour::type_name() const {
     if (World* w = world(); w && w->registry())
         if (const ClassEntry* e = w->registry()->find(typeid(*this))) return e->name;
-    const char* mangled = typeid(*this).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : mangled;
-    auto colon = name.rfind("::");
-    return colon == std::string::npos ? name : name.substr(colon + 2);
+    return class_name(typeid(*this));
 }
 
 std::unique_ptr<Component> Behaviour::clone() const {
@@ -30,7 +22,8 @@ std::unique_ptr<Component> Behaviour::clone() const {
 }
 
 bool Behaviour::is_active() const {
-    return is_activated() && !destroy_pending_ && node() && node()->active_in_hierarchy();
+    return is_activated() && !destroy_pending_ && node() && node()->active_in_hierarchy() &&
+           !node()->destroy_pending_in_hierarchy();
 }
 
 World& Behaviour::world_ref() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/log.h"
+#include "platform/node.h"
 #include "platform/world.h"
 
 namespace rt {
@@ -12,7 +13,12 @@ namespace {
 bool target_gone(const CallbackList::Entry& e) {
     if (!e.target) return false;
     Object* o = e.target->object;
-    return !o || o->is_destroy_pending();
+    if (!o || o->is_destroy_pending()) return true;
+    // A target inside a subtree waiting for destroy is gone as well.
+    if (auto* c = dynamic_cast<Component*>(o))
+        return c->node() && c->node()->destroy_pending_in_hierarchy();
+    if (auto* n = dynamic_cast<Node*>(o)) return n->destroy_pending_in_hierarchy();
+    return false;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace rt {
@@ -13,6 +14,9 @@ class Error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// A class's name without its namespace: "Props_button".
+std::string class_name(const std::type_info& type);
 
 [[noreturn]] void throw_index_error(long long index, std::size_t size);
 

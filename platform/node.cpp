@@ -36,6 +36,12 @@ bool Node::active_in_hierarchy() const {
     return true;
 }
 
+bool Node::destroy_pending_in_hierarchy() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (n->destroy_pending_) return true;
+    return false;
+}
+
 void Node::set_active(bool active) {
     if (active_ == active) return;
     bool was = active_in_hierarchy();
@@ -119,11 +125,8 @@ void Node::set_parent(Node* parent, bool keep_world) {
     if (!parent) throw Error("set_parent: the new parent does not exist");
     if (parent == this || is_ancestor_of(parent))
         throw Error("set_parent: \"" + name_ + "\" cannot move under itself");
-    if (parent == parent_) {
-        // Unity-like: re-parenting to the same parent moves the node to the end.
-        set_sibling_index(static_cast<int>(parent_->children_.size()) - 1);
-        return;
-    }
+    // Already there: nothing moves, the sibling order included.
+    if (parent == parent_) return;
     Vec3 wpos = world_position();
     float wrot = world_rotation();
     Vec3 wscale = world_scale();

@@ -34,6 +34,8 @@ public:
 
     bool active_self() const { return active_; }
     bool active_in_hierarchy() const;
+    // Destroy was asked for this node or a parent: it goes at the end of the frame.
+    bool destroy_pending_in_hierarchy() const;
     void set_active(bool active);
 
     Node* parent() const { return parent_; }
@@ -85,7 +87,7 @@ public:
     template <class T>
     T& component() const {
         if (T* t = get_component<T>()) return *t;
-        throw_missing_component(T::static_type_name());
+        throw_missing_component(class_name(typeid(T)));
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 

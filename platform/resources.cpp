@@ -72,7 +72,7 @@ Resources::Resources(std::filesystem::path root, Log& log) : root_(std::move(roo
 
 Resources::~Resources() = default;
 
-bool Resources::is_valid_path(std::string_view path) const {
+bool Resources::is_plain_path(std::string_view path) {
     bool bad = path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
                path.find(':') != std::string_view::npos;
     std::size_t start = 0;
@@ -84,6 +84,11 @@ bool Resources::is_valid_path(std::string_view path) const {
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
+    return !bad;
+}
+
+bool Resources::is_valid_path(std::string_view path) const {
+    bool bad = !is_plain_path(path);
     if (bad)
         log_.error("resource path \"" + std::string(path) +
                    "\" refused: it must be a relative path inside data/Resources, without \"..\"");

@@ -74,6 +74,8 @@ public:
     // A path that could leave the folder (absolute, "..", backslash) is refused with an error
     // line; it is never looked up.
     bool is_valid_path(std::string_view path) const;
+    // The same check, silent: for callers that report the path themselves.
+    static bool is_plain_path(std::string_view path);
 
 private:
     struct Entry {

@@ -82,13 +82,16 @@ World::World(WorldConfig config) : config_(std::move(config)), scene_(std::make_
 
 World::~World() {
     flush();
+    // Coroutine frames go before the nodes their locals may point at; a handle kept by game code
+    // then reads a record without a frame.
+    for (auto& rec : sequences_)
+        if (rec->handle) rec->handle.destroy();
+    for (auto& rec : sequences_) rec->handle = {};
     sequences_.clear();
     // Nodes go first, while the services they may touch on their way out still exist.
     pending_scene_.reset();
     scene_.reset();
     persistent_.clear();
-    for (auto& rec : sequences_)
-        if (rec->handle) rec->handle.destroy();
     if (current_world == this) current_world = previous_current_;
 }
 
@@ -207,6 +210,7 @@ void World::on_activation_changed(Node& node, bool now_active) {
 
 void World::on_component_added(Component& component) {
     on_structure_changed();
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) b->order_ = order_of(*b);
     Node* n = component.node();
     if (auto* text = n->get_component<Text>()) text->mark_mesh_dirty();
     if (n->active_in_hierarchy()) activate_component(component);
@@ -216,6 +220,9 @@ void World::activate_tree(const std::vector<Node*>& tops) {
     std::vector<Component*> comps;
     for (Node* top : tops)
         if (top->active_in_hierarchy()) collect_active(*top, comps);
+    // Behaviours take their order number at creation; the creation stage itself needs it.
+    for (Component* c : comps)
+        if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->created_) b->order_ = order_of(*b);
     // Runtime components first, then behaviours by execution order, each in tree order.
     std::stable_sort(comps.begin(), comps.end(), [this](Component* a, Component* b) {
         auto* ba = dynamic_cast<Behaviour*>(a);
@@ -230,8 +237,8 @@ void World::activate_tree(const std::vector<Node*>& tops) {
 }
 
 void World::activate_component(Component& c) {
-    if (c.activated_ || c.destroy_pending_ || !c.node() || c.node()->is_destroy_pending() ||
-        !c.node()->active_in_hierarchy())
+    if (c.activated_ || c.destroy_pending_ || !c.node() ||
+        c.node()->destroy_pending_in_hierarchy() || !c.node()->active_in_hierarchy())
         return;
     auto* b = dynamic_cast<Behaviour*>(&c);
     if (!b) {
@@ -240,11 +247,10 @@ void World::activate_component(Component& c) {
         return;
     }
     if (!b->created_) {
-        b->order_ = order_of(*b);
         b->created_ = true;
         guarded_at(c, "on_create", [&] { b->on_create(); });
         // The creation call may have deactivated or destroyed its own node.
-        if (b->activated_ || b->destroy_pending_ || b->node()->is_destroy_pending() ||
+        if (b->activated_ || b->destroy_pending_ || b->node()->destroy_pending_in_hierarchy() ||
             !b->node()->active_in_hierarchy())
             return;
     }
@@ -335,7 +341,8 @@ void World::run_fixed_steps() {
 void World::run_animations() {
     auto comps = active_components();
     for (Component* c : comps) {
-        if (!c->activated_ || c->is_destroy_pending()) continue;
+        if (!c->activated_ || c->is_destroy_pending() || c->node()->destroy_pending_in_hierarchy())
+            continue;
         if (auto* a = dynamic_cast<AnimationPlayer*>(c)) {
             guarded_at(*a, "advance", [&] { a->advance(static_cast<float>(time_.delta)); });
         } else if (auto* t = dynamic_cast<Text*>(c); t && t->is_mesh_dirty()) {
@@ -365,7 +372,7 @@ SequenceHandle World::start_sequence(Behaviour& starter, Sequence sequence, std:
         return SequenceHandle(rec);
     }
     if (!starter.node() || !starter.node()->active_in_hierarchy() ||
-        starter.node()->is_destroy_pending()) {
+        starter.node()->destroy_pending_in_hierarchy()) {
         log_.error(where(starter, "start_sequence") + ": " +
                    (rec->name.empty() ? "a sequence" : "sequence " + rec->name) +
                    " cannot start while the node is inactive");
@@ -421,6 +428,9 @@ void World::run_sequences() {
     auto snapshot = sequences_;
     for (auto& rec : snapshot) {
         if (rec->state != SequenceState::running || !rec->handle) continue;
+        // Its node goes at the end of this frame, which cancels it.
+        if (Node* owner = rec->owner.get(); owner && owner->destroy_pending_in_hierarchy())
+            continue;
         // A wait always lasts into a later frame than the one it began in.
         if (rec->suspended_frame >= time_.frame) continue;
         Wait& w = rec->handle.promise().wait;
@@ -516,6 +526,8 @@ void World::defer_destroy(Node& node) {
     if (node.destroy_pending_) return;
     node.destroy_pending_ = true;
     pending_destroy_.emplace_back(&node);
+    // Cached component lists must drop the subtree at once.
+    on_structure_changed();
 }
 
 void World::destroy_tree_calls(Node& node) {

@@ -56,6 +56,9 @@ bool GameHost::start(std::string* error) {
         if (error) {
             auto lines = world_->log().lines();
             *error = lines.empty() ? "scene \"" + first + "\" did not load" : lines.back().text;
+            // There is no current scene to stay at start-up.
+            const std::string stays = "; the current scene stays";
+            if (error->ends_with(stays)) error->resize(error->size() - stays.size());
         }
         return false;
     }
@@ -68,6 +71,8 @@ void GameHost::frame(double dt, const std::function<void(rt::World&)>& events) {
     world_->end_frame();
 }
 
-void GameHost::flush() { world_->flush(); }
+void GameHost::flush() {
+    world_->flush();
+}
 
 }  // namespace app

@@ -6,7 +6,7 @@
 namespace rt {
 
 bool Button::is_clickable() const {
-    return enabled_ && !is_destroy_pending() && node() && !node()->is_destroy_pending() &&
+    return enabled_ && !is_destroy_pending() && node() && !node()->destroy_pending_in_hierarchy() &&
            node()->active_in_hierarchy();
 }
 

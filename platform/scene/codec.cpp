@@ -1,7 +1,5 @@
 #include "platform/scene/codec.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 
 #include "platform/components/animation_player.h"
@@ -56,12 +54,7 @@ Object* find_named_component(LoadContext& ctx, Node& node, const std::string& ty
 }
 
 std::string ref_type_name(const std::type_info& t) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(t.name(), nullptr, nullptr, &status),
-                                             std::free);
-    std::string name = status == 0 && d ? d.get() : t.name();
-    auto colon = name.rfind("::");
-    return colon == std::string::npos ? name : name.substr(colon + 2);
+    return class_name(t);
 }
 
 Json write_object_ref(const Object* o) {
@@ -199,7 +192,8 @@ void Codec<AnimationClip>::read(AnimationClip& out, const Json& j, LoadContext& 
                 if (!ej.is_object() || !ej.contains("time") || !ej["time"].is_number())
                     ctx.fail("an event needs \"time\", \"target\" and \"method\"");
                 out.events[n].time = ej["time"].get<float>();
-                read_callback_list(out.events[n].call, Json::array({ej}), ctx);
+                // Bound as the entry itself, so that errors name "events[n]" once.
+                bind_entry(out.events[n].call, ej, ctx);
             }
         } else {
             ctx.fail("unknown key \"" + k + "\" in a clip");

@@ -34,9 +34,14 @@ template <>
 struct Codec<int> {
     static std::string type() { return "int"; }
     static void read(int& out, const Json& j, LoadContext& ctx) {
-        if (!j.is_number_integer() || j.get<long long>() < std::numeric_limits<int>::min() ||
-            j.get<long long>() > std::numeric_limits<int>::max())
-            ctx.fail("expected an int, found " + short_json(j));
+        if (!j.is_number_integer()) ctx.fail("expected an int, found " + short_json(j));
+        // Unsigned values above the signed 64-bit range would wrap when read as long long.
+        bool fits = j.is_number_unsigned()
+                        ? j.get<unsigned long long>() <=
+                              static_cast<unsigned long long>(std::numeric_limits<int>::max())
+                        : j.get<long long>() >= std::numeric_limits<int>::min() &&
+                              j.get<long long>() <= std::numeric_limits<int>::max();
+        if (!fits) ctx.fail("the int " + j.dump() + " is outside the 32-bit range");
         out = j.get<int>();
     }
     static Json write(const int& v) { return v; }
@@ -101,6 +106,10 @@ struct Codec<R*> {
         }
         if (!j.is_string()) ctx.fail("expected a resource path, found " + short_json(j));
         auto path = j.get<std::string>();
+        // Refused here rather than by the lookup, which would log a line of its own.
+        if (!Resources::is_plain_path(path))
+            ctx.fail("resource path \"" + path +
+                     "\" refused: it must be a relative path inside data/Resources, without \"..\"");
         if constexpr (std::is_same_v<R, Texture>) out = ctx.resources.texture(path);
         else if constexpr (std::is_same_v<R, AudioClip>) out = ctx.resources.audio(path);
         else out = ctx.resources.text(path);

@@ -1,0 +1,48 @@
+#include "audio/Volume.h"
+
+#include "platform/node.h"
+#include "platform/world.h"
+
+namespace game {
+
+rt::Ref<Volume> Volume::volume;
+
+void Volume::describe(rt::ClassInfo<Volume>& c) {
+    c.field("level", &Volume::level)
+        .field("i", &Volume::i)
+        .field("sound", &Volume::sound)
+        .field("oun", &Volume::oun)
+        .field("time", &Volume::time)
+        .field("More", &Volume::More)
+        .field("loading", &Volume::loading)
+        .field("NetworkError", &Volume::NetworkError)
+        .field("load_back", &Volume::load_back)
+        .field("FocusStatus", &Volume::FocusStatus)
+        .field("Image", &Volume::Image)
+        .handler("OnSound", &Volume::OnSound)
+        .handler("OnDelay", &Volume::OnDelay);
+}
+
+void Volume::on_create() {
+    if (!volume) {
+        world_ref().keep_across_scenes(*node());
+        volume = this;
+    } else if (volume.get() != this) {
+        node()->destroy();
+    }
+}
+
+void Volume::OnSound(int a) { sound->play_one_shot(rt::at(oun, a)); }
+
+void Volume::OnDelay() { start_sequence(sound_delay(), "sound_delay"); }
+
+rt::Sequence Volume::sound_delay() {
+    co_await rt::wait_seconds(0.6);
+    play_cue(5);
+}
+
+void play_cue(int n) { Volume::volume->OnSound(n); }
+
+void stop_cues() { Volume::volume->sound->stop(); }
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#include "audio/se_button.h"
+
+#include "audio/Volume.h"
+#include "platform/components/button.h"
+#include "platform/node.h"
+
+namespace game {
+
+void se_button::on_first_activation() {
+    node()->component<rt::Button>().on_click().append(this, &se_button::Onse_Button,
+                                                      "se_button.Onse_Button");
+}
+
+void se_button::Onse_Button() { play_cue(a); }
+
+void se_button::Ondoor() {
+    if (doors.empty()) return;
+    se_door& door = *doors[0];
+    door.start_sequence(door.sound_delay(), "sound_delay");
+}
+
+void se_back::on_first_activation() {
+    node()->component<rt::Button>().on_click().append(this, &se_back::Onse_Button,
+                                                      "se_back.Onse_Button");
+}
+
+void se_back::Onse_Button() {
+    stop_cues();
+    play_cue(2);
+}
+
+}  // namespace game

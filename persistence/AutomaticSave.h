@@ -1,0 +1,22 @@
+#pragma once
+// Re-picks the saved props of a scene on its first activation; nothing else.
+
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/registry.h"
+
+namespace game {
+
+class AutomaticSave : public rt::Behaviour {
+public:
+    std::vector<rt::Ref<rt::Node>> props;  // indexed by slot number
+
+    void on_first_activation() override;
+
+    static void describe(rt::ClassInfo<AutomaticSave>& c) {
+        c.field("props", &AutomaticSave::props);
+    }
+};
+
+}  // namespace game

@@ -1,0 +1,353 @@
+// Lifecycle calls, the order of a frame's stages, execution order, the error boundary, and time.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/components/animation_player.h"
+#include "platform/components/button.h"
+#include "platform/error.h"
+#include "platform/node.h"
+#include "platform/registry.h"
+#include "platform/sequence.h"
+#include "platform/world.h"
+#include "tests/platform/recorder.h"
+#include "tests/platform/world_fixture.h"
+
+namespace rt::test {
+namespace {
+
+WorldConfig with_fixed_step(double step, const Registry* registry = nullptr) {
+    WorldConfig config;
+    config.fixed_step = step;
+    config.registry = registry;
+    return config;
+}
+
+Sequence note_next_frame(Recorder* r, std::string what) {
+    co_await next_frame();
+    r->note(what);
+}
+
+class Lifecycle : public WorldTest {
+protected:
+    Recorder* record(Node* n) { return n->add_component<Recorder>(journal); }
+    Journal take() { return std::exchange(journal, {}); }
+
+    Journal journal;
+};
+
+TEST_F(Lifecycle, CreationAndActivationComeAtOnceFirstActivationInTheNextFrame) {
+    Node* a = add_root("A");
+    record(a);
+    EXPECT_EQ(take(), (Journal{"A.create", "A.activate"}));
+
+    // Inactive when added: nothing until it first becomes active in hierarchy.
+    Node* b = add_child(*a, "B", false);
+    record(b);
+    EXPECT_EQ(take(), Journal{});
+
+    world().frame(0.02);
+    EXPECT_EQ(take(), (Journal{"A.first", "A.frame"}));
+
+    b->set_active(true);
+    EXPECT_EQ(take(), (Journal{"B.create", "B.activate"}));
+    world().frame(0.02);
+    EXPECT_EQ(take(), (Journal{"B.first", "A.frame", "B.frame"}));
+}
+
+TEST_F(Lifecycle, StagesOfAFrameRunInOrder) {
+    make_world(with_fixed_step(0.02));
+    Node* o = add_root("O");
+    Recorder* old = record(o);
+    old->note_fixed_steps = true;
+    auto* player = o->add_component<AnimationPlayer>();
+    AnimationClip clip;
+    clip.name = "tick";
+    clip.events.push_back({0.01f, {}});
+    clip.events.back().call.append_call(old, [this] { journal.push_back("animation"); });
+    player->clips.push_back(std::move(clip));
+    auto* button = o->add_component<Button>();
+    button->on_click().append_call(old, [this] { journal.push_back("click"); });
+    // Started in a frame without time, so that it already takes part in fixed steps.
+    world().frame(0);
+
+    // Not started yet: no fixed steps before its first activation.
+    record(add_root("N"))->note_fixed_steps = true;
+    old->start_sequence(note_next_frame(old, "sequence"));
+    player->play("tick");
+    take();
+
+    world().begin_frame(0.05);
+    EXPECT_TRUE(world().tap(*button));
+    world().end_frame();
+    EXPECT_EQ(take(), (Journal{"click", "O.fixed", "O.fixed", "N.first", "O.frame", "N.frame",
+                               "O.sequence", "animation"}));
+}
+
+TEST_F(Lifecycle, NodeActivatedMidFrameStartsInTheNextFrame) {
+    Node* root = add_root("Root");
+    Recorder* x = record(add_child(*root, "X"));
+    // After X in tree order: it would be reached in the same stage if it were picked up.
+    Node* n = add_child(*root, "N", false);
+    record(n);
+    world().frame(0.02);
+    take();
+
+    x->frame_action = [&] {
+        journal.push_back("activating");
+        n->set_active(true);
+        journal.push_back("activated");
+    };
+    world().frame(0.02);
+    EXPECT_EQ(take(), (Journal{"X.frame", "activating", "N.create", "N.activate", "activated"}));
+
+    x->frame_action = nullptr;
+    world().frame(0.02);
+    EXPECT_EQ(take(), (Journal{"N.first", "X.frame", "N.frame"}));
+}
+
+TEST_F(Lifecycle, DeactivationAndReactivationFollowTheHierarchy) {
+    Node* p = add_root("P");
+    record(p);
+    Node* c1 = add_child(*p, "C1");
+    record(c1);
+    Node* c2 = add_child(*c1, "C2");
+    record(c2);
+    Node* c3 = add_child(*p, "C3", false);
+    record(c3);
+    world().frame(0.02);
+    take();
+
+    p->set_active(false);
+    EXPECT_EQ(take(), (Journal{"P.deactivate", "C1.deactivate", "C2.deactivate"}));
+    world().frame(0.02);
+    EXPECT_EQ(take(), Journal{});
+
+    // Already inactive in hierarchy: its own flag changes nothing now.
+    c2->set_active(false);
+    EXPECT_EQ(take(), Journal{});
+
+    p->set_active(true);
+    EXPECT_EQ(take(), (Journal{"P.activate", "C1.activate"}));
+    world().frame(0.02);
+    EXPECT_EQ(take(), (Journal{"P.frame", "C1.frame"}));
+
+    c2->set_active(true);
+    c3->set_active(true);
+    EXPECT_EQ(take(), (Journal{"C2.activate", "C3.create", "C3.activate"}));
+    world().frame(0.02);
+    EXPECT_EQ(take(), (Journal{"C3.first", "P.frame", "C1.frame", "C2.frame", "C3.frame"}));
+}
+
+TEST_F(Lifecycle, DeactivatedBeforeItsFirstActivationStartsOnceAfterTheNextActivation) {
+    Node* a = add_root("A");
+    record(a);
+    a->set_active(false);
+    world().frame(0.02);
+    a->set_active(true);
+    frames(2);
+    EXPECT_EQ(take(), (Journal{"A.create", "A.activate", "A.deactivate", "A.activate", "A.first",
+                               "A.frame", "A.frame"}));
+}
+
+TEST_F(Lifecycle, PauseAndResumeReachActiveBehaviours) {
+    record(add_root("A"));
+    record(add_root("B", false));
+    world().frame(0.02);
+    take();
+
+    world().set_paused(true);
+    EXPECT_TRUE(world().is_paused());
+    world().set_paused(true);
+    EXPECT_EQ(take(), Journal{"A.pause"});
+    world().set_paused(false);
+    EXPECT_FALSE(world().is_paused());
+    EXPECT_EQ(take(), Journal{"A.resume"});
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
+    Node* root = add_root("Root");
+    Recorder* x = record(add_child(*root, "X"));
+    Node* d = add_child(*root, "D");
+    Recorder* db = record(d);
+    record(add_child(*d, "DC"));
+    record(add_child(*root, "Y"));
+    world().frame(0.02);
+    take();
+
+    Ref<Node> node_ref = d;
+    Ref<Recorder> behaviour_ref = db;
+    x->frame_action = [&] {
+        d->destroy();
+        journal.push_back(node_ref && world().find_node("/Root/D") ? "D still there" : "D gone");
+    };
+    world().frame(0.02);
+    // Asked for destroy, D and its child get no more per-frame calls, only the way out.
+    EXPECT_EQ(take(), (Journal{"X.frame", "D still there", "Y.frame", "D.deactivate",
+                               "DC.deactivate", "D.destroy", "DC.destroy"}));
+
+    EXPECT_FALSE(node_ref);
+    EXPECT_EQ(node_ref.get(), nullptr);
+    EXPECT_FALSE(behaviour_ref);
+    EXPECT_THROW(node_ref->name(), Error);
+    EXPECT_THROW(behaviour_ref->label(), Error);
+    EXPECT_EQ(world().find_node("/Root/D"), nullptr);
+
+    x->frame_action = nullptr;
+    world().frame(0.02);
+    EXPECT_EQ(take(), (Journal{"X.frame", "Y.frame"}));
+}
+
+TEST_F(Lifecycle, NodeWaitingForDestroyGetsNoCalls) {
+    Node* d = add_root("D");
+    Recorder* r = record(d);
+    auto* button = d->add_component<Button>();
+    button->on_click().append_call(r, [&] { journal.push_back("clicked"); });
+    world().frame(0.02);
+    SequenceHandle seq = r->start_sequence(note_next_frame(r, "sequence"));
+    take();
+
+    world().begin_frame(0.02);
+    d->destroy();
+    EXPECT_FALSE(world().tap(*button));
+    world().set_paused(true);
+    world().set_paused(false);
+    world().end_frame();
+
+    EXPECT_EQ(take(), (Journal{"D.deactivate", "D.destroy"}));
+    EXPECT_EQ(seq.state(), SequenceState::cancelled);
+}
+
+class First : public Recorder {
+public:
+    using Recorder::Recorder;
+};
+class Middle : public Recorder {
+public:
+    using Recorder::Recorder;
+};
+class Last : public Recorder {
+public:
+    using Recorder::Recorder;
+};
+
+TEST_F(Lifecycle, ExecutionOrderThenTreeOrderInEveryStage) {
+    Registry registry;
+    registry.set_order<First>(-10);
+    registry.set_order<Middle>(0);
+    registry.set_order<Last>(10);
+    make_world(with_fixed_step(0.02, &registry));
+
+    // Listed against the order numbers; the Middle ones show depth-first tree order.
+    auto root = std::make_unique<Node>("Root");
+    root->add_child(std::make_unique<Node>("L"))->add_component<Last>(journal, true);
+    Node* m1 = root->add_child(std::make_unique<Node>("M1"));
+    m1->add_component<Middle>(journal, true);
+    m1->add_child(std::make_unique<Node>("M2"))->add_component<Middle>(journal, true);
+    root->add_child(std::make_unique<Node>("M3"))->add_component<Middle>(journal, true);
+    root->add_child(std::make_unique<Node>("F"))->add_component<First>(journal, true);
+    world().add_root(std::move(root));
+
+    EXPECT_EQ(take(),
+              (Journal{"F.create", "F.activate", "M1.create", "M1.activate", "M2.create",
+                       "M2.activate", "M3.create", "M3.activate", "L.create", "L.activate"}));
+    world().frame(0);
+    EXPECT_EQ(take(), (Journal{"F.first", "M1.first", "M2.first", "M3.first", "L.first", "F.frame",
+                               "M1.frame", "M2.frame", "M3.frame", "L.frame"}));
+    world().frame(0.02);
+    EXPECT_EQ(take(), (Journal{"F.fixed", "M1.fixed", "M2.fixed", "M3.fixed", "L.fixed", "F.frame",
+                               "M1.frame", "M2.frame", "M3.frame", "L.frame"}));
+}
+
+// Throws rt::Error the first time it reaches its stage.
+class Thrower : public Behaviour {
+public:
+    explicit Thrower(std::string stage) : stage_(std::move(stage)) {}
+    void on_create() override { fail("on_create"); }
+    void on_first_activation() override { fail("on_first_activation"); }
+    void on_frame() override { fail("on_frame"); }
+    void on_fixed_step() override { fail("on_fixed_step"); }
+
+private:
+    void fail(const std::string& stage) {
+        if (stage != stage_ || thrown_) return;
+        thrown_ = true;
+        throw Error("broken in " + stage);
+    }
+    std::string stage_;
+    bool thrown_ = false;
+};
+
+TEST_F(Lifecycle, AnErrorInOneCallIsLoggedOnceAndTheNextBehaviourRuns) {
+    struct Case {
+        std::string stage;
+        std::string next_call;  // what the behaviour after the broken one must still get
+    };
+    const std::vector<Case> cases = {
+        {"on_create", "After.create"},
+        {"on_first_activation", "After.first"},
+        {"on_frame", "After.frame"},
+        {"on_fixed_step", "After.fixed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        make_world(with_fixed_step(0.02));
+        journal.clear();
+        auto root = std::make_unique<Node>("Root");
+        root->add_child(std::make_unique<Node>("Bad"))->add_component<Thrower>(c.stage);
+        root->add_child(std::make_unique<Node>("After"))->add_component<Recorder>(journal, true);
+        world().add_root(std::move(root));
+        world().frame(0);
+        world().frame(0.02);
+
+        auto lines = errors();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("/Root/Bad"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("Thrower"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("broken in " + c.stage), std::string::npos) << lines[0];
+        EXPECT_NE(std::find(journal.begin(), journal.end(), c.next_call), journal.end());
+    }
+}
+
+class Counter : public Behaviour {
+public:
+    int fixed_steps = 0;
+    void on_fixed_step() override { ++fixed_steps; }
+};
+
+class Clock : public WorldTest {};
+
+TEST_F(Clock, FixedStepsFollowScaledTime) {
+    struct Case {
+        double scale;
+        double time;
+        int fixed_steps;
+    };
+    // Ten frames of 0.05 s with a fixed step of 0.02 s.
+    const std::vector<Case> cases = {{1.0, 0.5, 25}, {0.5, 0.25, 12}, {2.0, 1.0, 50}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        World& w = make_world(with_fixed_step(0.02));
+        auto* counter = add_root("Root")->add_component<Counter>();
+        // Starts the counter without moving the clock.
+        w.frame(0);
+        w.time().time_scale = c.scale;
+        frames(10, 0.05);
+
+        EXPECT_EQ(counter->fixed_steps, c.fixed_steps);
+        EXPECT_NEAR(w.time().time, c.time, 1e-9);
+        EXPECT_NEAR(w.time().delta, 0.05 * c.scale, 1e-12);
+        EXPECT_NEAR(w.time().real_time, 0.5, 1e-9);
+        EXPECT_NEAR(w.time().real_delta, 0.05, 1e-12);
+        EXPECT_EQ(w.time().frame, 11);
+    }
+}
+
+}  // namespace
+}  // namespace rt::test

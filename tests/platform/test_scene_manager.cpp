@@ -1,0 +1,500 @@
+// Scenes by name from data/game.json: switching at the end of the frame, loads that fail,
+// background loads held until released, roots kept across scenes and first-one-wins singletons.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/components/button.h"
+#include "platform/components/text.h"
+#include "platform/game_config.h"
+#include "platform/node.h"
+#include "platform/registry.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/world.h"
+#include "tests/platform/world_fixture.h"
+
+namespace rt::test {
+namespace {
+
+// "Node.call" lines of every test behaviour, in the order they came.
+std::vector<std::string> journal;
+
+void note(const Behaviour& b, const std::string& what) {
+    journal.push_back((b.node() ? b.node()->name() : std::string("?")) + "." + what);
+}
+
+class Counter : public Behaviour {
+public:
+    int count = 0;  // frames seen, plus 100 a bump
+    int creates = 0;
+    Ref<Node> other;
+
+    void on_create() override {
+        ++creates;
+        note(*this, "create");
+    }
+    void on_frame() override {
+        ++count;
+        note(*this, "frame");
+    }
+    void on_destroy() override { note(*this, "destroy"); }
+    void Bump() { count += 100; }
+
+    static void describe(ClassInfo<Counter>& c) {
+        c.field("count", &Counter::count).field("other", &Counter::other).handler("Bump", &Counter::Bump);
+    }
+};
+
+class Loader : public Behaviour {
+public:
+    void Load(const std::string& scene) {
+        note(*this, "load");
+        world_ref().scenes()->load(scene);
+    }
+    static void describe(ClassInfo<Loader>& c) { c.handler("Load", &Loader::Load); }
+};
+
+// First one wins: a copy in a later scene removes its own node as it is created.
+class Solo : public Behaviour {
+public:
+    static Ref<Solo> instance;
+    int hits = 0;
+
+    void on_create() override {
+        note(*this, "create");
+        if (instance && instance.get() != this) {
+            node()->destroy();
+            return;
+        }
+        instance = this;
+        world_ref().keep_across_scenes(*node());
+    }
+    void on_destroy() override { note(*this, "destroy"); }
+    void Hit() { ++hits; }
+
+    static void describe(ClassInfo<Solo>& c) { c.handler("Hit", &Solo::Hit); }
+};
+Ref<Solo> Solo::instance;
+
+void write_file(const fs::path& file, const std::string& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+constexpr const char* kGame = R"({"scenes": ["start", "a", "b", "c", "bad", "broken", "absent",
+  "solo1", "solo2"], "firstScene": "a", "fixedStep": 0.025,
+  "settings": {"adAppId": "app-1", "privacyPolicyUrl": "https://example.com/p"}})";
+
+constexpr const char* kSceneA = R"({"nodes": [
+  {"name": "Keeper", "id": "keeper", "components": [{"type": "Counter", "other": "#other"}],
+   "children": [
+    {"name": "Lamp", "id": "lamp"},
+    {"name": "Label", "id": "label", "components": [{"type": "Text", "text": "on"}]},
+    {"name": "Bell", "id": "bell", "components": [{"type": "Button",
+      "onClick": [{"target": "#keeper", "method": "Counter.Bump"}]}]}]},
+  {"name": "Other", "id": "other", "components": [{"type": "Counter"}]},
+  {"name": "Go", "id": "go", "components": [{"type": "Loader"}, {"type": "Button",
+    "onClick": [{"target": "#go", "method": "Loader.Load", "arg": "b"}]}]},
+  {"name": "Poke", "id": "poke", "components": [{"type": "Button",
+    "onClick": [{"target": "#other", "method": "Counter.Bump"}]}]},
+  {"name": "Dormant", "id": "dormant"}]})";
+
+constexpr const char* kSolo = R"({"nodes": [
+  {"name": "Music", "id": "music", "components": [{"type": "Solo"}, {"type": "Button",
+    "onClick": [{"target": "#music", "method": "Solo.Hit"}]}]},
+  {"name": "%s", "id": "room"}]})";
+
+std::string solo_scene(const std::string& room) {
+    std::string s = kSolo;
+    s.replace(s.find("%s"), 2, room);
+    return s;
+}
+
+class SceneManagerTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        journal.clear();
+        Solo::instance.reset();
+        data_ = dir() / "data";
+        write_file(data_ / "game.json", kGame);
+        write_file(data_ / "Resources" / "pics" / "a.png", "x");
+        scene("start", R"({"nodes": [{"name": "Start", "id": "start"}]})");
+        scene("a", kSceneA);
+        scene("b", R"({"nodes": [{"name": "B", "id": "b", "components": [{"type": "Counter"}]}]})");
+        scene("c", R"({"nodes": [{"name": "C", "id": "c"}]})");
+        scene("bad", R"({"nodes": [{"name": "Root", "components": [{"type": "Nope"}]}]})");
+        scene("broken", R"({"nodes": [)");
+        scene("solo1", solo_scene("Hall"));
+        scene("solo2", solo_scene("Cellar"));
+        registry_.add<Counter>("Counter");
+        registry_.add<Loader>("Loader");
+        registry_.add<Solo>("Solo");
+
+        std::string error;
+        auto config = load_game_config(data_, &error);
+        ASSERT_TRUE(config) << error;
+        WorldConfig c;
+        c.resources_dir = data_ / "Resources";
+        c.registry = &registry_;
+        c.fixed_step = config->fixed_step;
+        make_world(c);
+        scenes_ = std::make_unique<SceneManager>(world(), registry_, *config, data_, true);
+    }
+    void TearDown() override {
+        scenes_.reset();
+        WorldTest::TearDown();
+    }
+
+    void scene(const std::string& name, const std::string& text) {
+        write_file(data_ / "scenes" / (name + ".json"), text);
+    }
+    Node* id(const std::string& name) { return world().find_by_id(name); }
+    template <class T>
+    T& get(const std::string& name) {
+        Node* n = id(name);
+        if (!n) throw std::runtime_error("no node #" + name);
+        T* t = n->get_component<T>();
+        if (!t) throw std::runtime_error("#" + name + " lacks the component");
+        return *t;
+    }
+    void tap(const std::string& name) {
+        world().begin_frame(0.02);
+        world().tap(get<Button>(name));
+        world().end_frame();
+    }
+    std::vector<std::string> root_names() const {
+        std::vector<std::string> out;
+        for (Node* r : const_cast<SceneManagerTest*>(this)->world().roots()) out.push_back(r->name());
+        return out;
+    }
+    std::size_t journal_index(const std::string& line, std::size_t from = 0) const {
+        for (std::size_t i = from; i < journal.size(); ++i)
+            if (journal[i] == line) return i;
+        return journal.size();
+    }
+
+    fs::path data_;
+    Registry registry_;
+    std::unique_ptr<SceneManager> scenes_;
+};
+
+TEST_F(SceneManagerTest, TheActiveSceneAndItsBuildIndexComeFromGameJson) {
+    EXPECT_EQ(scenes_->config().first_scene, "a");
+    ASSERT_TRUE(scenes_->load_now(scenes_->config().first_scene));
+    EXPECT_EQ(scenes_->active_scene(), "a");
+    EXPECT_EQ(scenes_->active_build_index(), 1);
+    ASSERT_TRUE(scenes_->load_now("start"));
+    EXPECT_EQ(scenes_->active_scene(), "start");
+    EXPECT_EQ(scenes_->active_build_index(), 0);
+    ASSERT_TRUE(scenes_->load_now("c"));
+    EXPECT_EQ(scenes_->active_build_index(), 3);
+    EXPECT_EQ(root_names(), std::vector<std::string>{"C"});
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(SceneManagerTest, LoadByNameSwitchesAtTheEndOfTheFrame) {
+    ASSERT_TRUE(scenes_->load_now("a"));
+    world().frame(0.02);
+    Ref<Node> other(id("other"));
+    journal.clear();
+
+    world().begin_frame(0.02);
+    ASSERT_TRUE(scenes_->load("b"));
+    EXPECT_EQ(scenes_->active_scene(), "a");
+    EXPECT_TRUE(other);
+    world().end_frame();
+
+    EXPECT_EQ(scenes_->active_scene(), "b");
+    EXPECT_EQ(scenes_->active_build_index(), 2);
+    EXPECT_FALSE(other);
+    EXPECT_EQ(root_names(), std::vector<std::string>{"B"});
+    // The old scene ran the whole frame before it went.
+    EXPECT_EQ(journal, (std::vector<std::string>{"Keeper.frame", "Other.frame", "Keeper.destroy",
+                                                 "Other.destroy", "B.create"}));
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(SceneManagerTest, ALoadFromAClickSwitchesAfterTheRestOfThatFrame) {
+    ASSERT_TRUE(scenes_->load_now("a"));
+    world().frame(0.02);
+    journal.clear();
+    tap("go");
+    EXPECT_EQ(scenes_->active_scene(), "b");
+    std::size_t load = journal_index("Go.load");
+    std::size_t frame = journal_index("Other.frame", load);
+    std::size_t destroy = journal_index("Other.destroy", frame);
+    std::size_t create = journal_index("B.create", destroy);
+    EXPECT_LT(create, journal.size()) << ::testing::PrintToString(journal);
+}
+
+TEST_F(SceneManagerTest, AnUnknownSceneNameLogsOneLineAndTheSceneStays) {
+    ASSERT_TRUE(scenes_->load_now("a"));
+    EXPECT_FALSE(scenes_->load("nope"));
+    EXPECT_FALSE(scenes_->load_now("nope"));
+    world().frame(0.02);
+    EXPECT_EQ(scenes_->active_scene(), "a");
+    EXPECT_EQ(errors(), (std::vector<std::string>{
+                            "no scene named \"nope\" in game.json; the current scene stays",
+                            "no scene named \"nope\" in game.json; the current scene stays"}));
+    EXPECT_NE(id("other"), nullptr);
+}
+
+TEST_F(SceneManagerTest, ASceneThatDoesNotLoadLeavesTheCurrentOneWorking) {
+    struct Case {
+        std::string scene;
+        std::string error;
+        bool exact;
+    };
+    const Case cases[] = {
+        {"bad", "scenes/bad.json: /Root: components[0]: unknown type \"Nope\"; the current scene stays",
+         true},
+        {"broken", "scenes/broken.json: not valid JSON: ", false},
+        {"absent", "scenes/absent.json: cannot be read; the current scene stays", true},
+    };
+    ASSERT_TRUE(scenes_->load_now("a"));
+    world().frame(0.02);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        world().log().clear();
+        int before = get<Counter>("other").count;
+        EXPECT_FALSE(scenes_->load(c.scene));
+        EXPECT_FALSE(world().has_pending_scene());
+        world().frame(0.02);
+
+        auto lines = errors();
+        ASSERT_EQ(lines.size(), 1u);
+        if (c.exact)
+            EXPECT_EQ(lines[0], c.error);
+        else
+            EXPECT_EQ(lines[0].rfind(c.error, 0), 0u) << lines[0];
+        EXPECT_EQ(scenes_->active_scene(), "a");
+        EXPECT_EQ(get<Counter>("other").count, before + 1);
+        tap("poke");
+        EXPECT_EQ(get<Counter>("other").count, before + 102);
+    }
+}
+
+TEST_F(SceneManagerTest, ABackgroundLoadIsDoneByTheNextFrameAndWaitsForItsRelease) {
+    ASSERT_TRUE(scenes_->load_now("a"));
+    auto load = scenes_->load_async("b");
+    ASSERT_NE(load, nullptr);
+    EXPECT_EQ(load->scene(), "b");
+    EXPECT_FALSE(load->is_released());
+    world().frame(0.02);
+    EXPECT_TRUE(load->is_done());
+    EXPECT_FALSE(load->failed());
+
+    // A second of frames: held back all along.
+    for (int i = 0; i < 50; ++i) world().frame(0.02);
+    EXPECT_EQ(scenes_->active_scene(), "a");
+    EXPECT_NE(id("other"), nullptr);
+
+    load->release();
+    world().begin_frame(0.02);
+    EXPECT_EQ(scenes_->active_scene(), "a");
+    world().end_frame();
+    EXPECT_EQ(scenes_->active_scene(), "b");
+    EXPECT_EQ(root_names(), std::vector<std::string>{"B"});
+    EXPECT_TRUE(load->is_done());
+    world().frame(0.02);
+    EXPECT_EQ(scenes_->active_scene(), "b");
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(SceneManagerTest, OfTwoHeldLoadsTheReleasedOneSwitches) {
+    ASSERT_TRUE(scenes_->load_now("a"));
+    auto to_b = scenes_->load_async("b");
+    auto to_c = scenes_->load_async("c");
+    world().frame(0.02);
+    EXPECT_TRUE(to_b->is_done());
+    EXPECT_TRUE(to_c->is_done());
+    EXPECT_EQ(scenes_->active_scene(), "a");
+
+    to_c->release();
+    world().frame(0.02);
+    EXPECT_EQ(scenes_->active_scene(), "c");
+    for (int i = 0; i < 5; ++i) world().frame(0.02);
+    EXPECT_EQ(scenes_->active_scene(), "c");
+
+    // The other is still held and switches when released.
+    to_b->release();
+    world().frame(0.02);
+    EXPECT_EQ(scenes_->active_scene(), "b");
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(SceneManagerTest, ABackgroundLoadThatFailsLogsOneLineAndChangesNothing) {
+    ASSERT_TRUE(scenes_->load_now("a"));
+    struct Case {
+        std::string scene;
+        std::string error;
+        bool failed;  // known to fail before it is released
+    };
+    const Case cases[] = {
+        {"nope", "no scene named \"nope\" in game.json; the background load does nothing", true},
+        {"broken", "scenes/broken.json: not valid JSON: ", true},
+        {"bad", "scenes/bad.json: /Root: components[0]: unknown type \"Nope\"; the current scene stays",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        world().log().clear();
+        auto load = scenes_->load_async(c.scene);
+        load->release();
+        world().frame(0.02);
+        world().frame(0.02);
+        EXPECT_EQ(load->failed(), c.failed);
+        auto lines = errors();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind(c.error, 0), 0u) << lines[0];
+        EXPECT_EQ(scenes_->active_scene(), "a");
+        EXPECT_NE(id("other"), nullptr);
+    }
+}
+
+TEST_F(SceneManagerTest, ARootKeptAcrossScenesKeepsItsStateThroughTwoSwitches) {
+    ASSERT_TRUE(scenes_->load_now("a"));
+    for (int i = 0; i < 3; ++i) world().frame(0.02);
+    Node* keeper = id("keeper");
+    Node* dormant = id("dormant");
+    ASSERT_NE(keeper, nullptr);
+    world().keep_across_scenes(*keeper);
+    world().keep_across_scenes(*dormant);
+    EXPECT_TRUE(world().is_kept_across_scenes(*id("lamp")));
+    EXPECT_FALSE(world().is_kept_across_scenes(*id("other")));
+
+    auto& counter = get<Counter>("keeper");
+    tap("bell");
+    id("lamp")->set_active(false);
+    get<Text>("label").set_text("kept");
+    dormant->set_active(false);
+    int count = counter.count;
+    ASSERT_TRUE(counter.other);
+    Ref<Node> other(id("other"));
+    Ref<Node> go(id("go"));
+
+    for (const char* next : {"b", "c"}) {
+        SCOPED_TRACE(next);
+        ASSERT_TRUE(scenes_->load(next));
+        world().frame(0.02);
+        ++count;
+        EXPECT_EQ(scenes_->active_scene(), next);
+
+        // Every other node of the first scene went; refs to them read empty.
+        EXPECT_FALSE(other);
+        EXPECT_FALSE(go);
+        EXPECT_FALSE(counter.other);
+        EXPECT_EQ(id("other"), nullptr);
+
+        EXPECT_EQ(id("keeper"), keeper);
+        EXPECT_EQ(id("dormant"), dormant);
+        EXPECT_EQ(counter.count, count);
+        EXPECT_EQ(counter.creates, 1);
+        EXPECT_TRUE(keeper->active_self());
+        EXPECT_FALSE(dormant->active_self());
+        ASSERT_NE(id("lamp"), nullptr);
+        EXPECT_FALSE(id("lamp")->active_self());
+        EXPECT_EQ(get<Text>("label").text(), "kept");
+        EXPECT_EQ(id("lamp")->parent(), keeper);
+    }
+    EXPECT_EQ(root_names(), (std::vector<std::string>{"C", "Keeper", "Dormant"}));
+    EXPECT_EQ(journal_index("Keeper.destroy"), journal.size());
+    EXPECT_EQ(world().find_node("/Keeper/Label"), id("label"));
+
+    // Its click list still works after the switches.
+    tap("bell");
+    EXPECT_EQ(counter.count, count + 1 + 100);
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(SceneManagerTest, ASecondCopyOfAFirstOneWinsSingletonRemovesItself) {
+    ASSERT_TRUE(scenes_->load_now("solo1"));
+    world().frame(0.02);
+    ASSERT_TRUE(Solo::instance);
+    Solo* first = Solo::instance.get();
+    Node* music = first->node();
+    tap("music");
+    EXPECT_EQ(first->hits, 1);
+
+    for (const char* next : {"solo2", "solo1"}) {
+        SCOPED_TRACE(next);
+        journal.clear();
+        ASSERT_TRUE(scenes_->load(next));
+        world().frame(0.02);
+        EXPECT_EQ(scenes_->active_scene(), next);
+        EXPECT_EQ(Solo::instance.get(), first);
+        EXPECT_EQ(journal, (std::vector<std::string>{"Music.create", "Music.destroy"}));
+        // One Music: the kept one, still found by its id.
+        std::vector<std::string> names = root_names();
+        EXPECT_EQ(std::count(names.begin(), names.end(), "Music"), 1);
+        EXPECT_EQ(id("music"), music);
+        tap("music");
+    }
+    EXPECT_EQ(first->hits, 3);
+    EXPECT_EQ(world().persistent_roots().size(), 1u);
+    EXPECT_TRUE(errors().empty());
+}
+
+// ---- game.json ----
+
+TEST(SceneGameConfig, ReadsScenesFirstSceneFixedStepAndSettings) {
+    fs::path dir = make_test_dir("game-config");
+    write_file(dir / "game.json", kGame);
+    std::string error;
+    auto c = load_game_config(dir, &error);
+    ASSERT_TRUE(c) << error;
+    EXPECT_EQ(c->scenes.size(), 9u);
+    EXPECT_EQ(c->first_scene, "a");
+    EXPECT_EQ(c->fixed_step, 0.025);
+    EXPECT_EQ(c->build_index("start"), 0);
+    EXPECT_EQ(c->build_index("solo2"), 8);
+    EXPECT_EQ(c->build_index("nope"), -1);
+    EXPECT_EQ(c->setting("adAppId"), "app-1");
+    EXPECT_EQ(c->setting("bannerId"), "");
+
+    write_file(dir / "game.json", R"({"scenes": ["x", "y"]})");
+    c = load_game_config(dir, &error);
+    ASSERT_TRUE(c) << error;
+    EXPECT_EQ(c->first_scene, "x");
+    EXPECT_EQ(c->fixed_step, 0.02);
+    fs::remove_all(dir);
+}
+
+TEST(SceneGameConfig, AFileThatDoesNotFitGivesOneLine) {
+    fs::path dir = make_test_dir("game-config");
+    const std::pair<std::string, std::string> cases[] = {
+        {"[1]", "game.json: is not a JSON object"},
+        {"{", "game.json: is not a JSON object"},
+        {R"({"scenes": "a"})", "game.json: \"scenes\" must be a list of names"},
+        {R"({"scenes": [1]})", "game.json: \"scenes\" must be a list of names"},
+        {R"({"scenes": []})", "game.json: \"scenes\" is empty"},
+        {R"({"scenes": ["a"], "firstScene": "b"})",
+         "game.json: \"firstScene\" \"b\" is not in \"scenes\""},
+        {R"({"scenes": ["a"], "fixedStep": 0})",
+         "game.json: \"fixedStep\" must be a positive number of seconds"},
+        {R"({"scenes": ["a"], "settings": {"adAppId": 3}})",
+         "game.json: setting \"adAppId\" must be a string"},
+    };
+    for (const auto& [text, message] : cases) {
+        SCOPED_TRACE(text);
+        write_file(dir / "game.json", text);
+        std::string error;
+        EXPECT_FALSE(load_game_config(dir, &error));
+        EXPECT_EQ(error, message);
+    }
+    std::string error;
+    EXPECT_FALSE(load_game_config(dir / "missing", &error));
+    EXPECT_EQ(error.rfind("game.json: cannot be read in ", 0), 0u) << error;
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace rt::test

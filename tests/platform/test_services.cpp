@@ -1,0 +1,119 @@
+// Platform facilities seen through the headless backends: links, sound, ray casts.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/backends/headless/headless_audio.h"
+#include "platform/backends/headless/headless_services.h"
+#include "platform/components/audio_source.h"
+#include "platform/components/camera.h"
+#include "platform/components/collider.h"
+#include "platform/node.h"
+#include "platform/resources.h"
+#include "platform/world.h"
+#include "tests/platform/world_fixture.h"
+
+namespace rt::test {
+namespace {
+
+class Services : public WorldTest {};
+
+TEST_F(Services, OnlyHttpAndHttpsLinksAreOpened) {
+    struct Case {
+        const char* url;
+        bool opened;
+    };
+    const std::vector<Case> cases = {
+        {"http://example.com", true},
+        {"https://example.com/app?id=1", true},
+        {"HTTPS://EXAMPLE.COM", true},
+        {"ftp://x", false},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"http://a b", false},
+        {"http://", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        world().log().clear();
+        world().headless_browser()->opened.clear();
+        EXPECT_EQ(world().open_url(c.url), c.opened);
+        if (c.opened) {
+            EXPECT_EQ(world().headless_browser()->opened, std::vector<std::string>{c.url});
+            EXPECT_TRUE(errors().empty());
+        } else {
+            EXPECT_TRUE(world().headless_browser()->opened.empty());
+            EXPECT_EQ(errors().size(), 1u);
+        }
+    }
+}
+
+TEST_F(Services, HeadlessAudioRecordsEveryCallAtScaledTime) {
+    AudioClip music("Sounds/music", "music.ogg");
+    AudioClip click("Sounds/click", "click.wav");
+    auto* source = add_root("Speaker")->add_component<AudioSource>();
+    source->set_clip(&music);
+    world().time().time_scale = 0.5;
+    frames(10, 0.1);
+    HeadlessAudio& audio = *world().headless_audio();
+    audio.clear();
+
+    source->play();
+    source->play_one_shot(&click);
+    frames(2, 0.1);
+    source->set_mute(true);
+    source->stop();
+
+    const auto& events = audio.events();
+    ASSERT_EQ(events.size(), 4u);
+    using Kind = AudioEvent::Kind;
+    EXPECT_EQ(events[0].kind, Kind::play);
+    EXPECT_EQ(events[0].clip, "Sounds/music");
+    EXPECT_EQ(events[1].kind, Kind::one_shot);
+    EXPECT_EQ(events[1].clip, "Sounds/click");
+    EXPECT_EQ(events[2].kind, Kind::mute);
+    EXPECT_TRUE(events[2].muted);
+    EXPECT_EQ(events[3].kind, Kind::stop);
+    for (const auto& e : events) EXPECT_EQ(e.source, source->id());
+    EXPECT_NEAR(events[0].time, 0.5, 1e-9);
+    EXPECT_NEAR(events[1].time, 0.5, 1e-9);
+    EXPECT_NEAR(events[2].time, 0.6, 1e-9);
+    EXPECT_NEAR(events[3].time, 0.6, 1e-9);
+    EXPECT_EQ(audio.played(), (std::vector<std::string>{"Sounds/music", "Sounds/click"}));
+    EXPECT_FALSE(source->is_playing());
+}
+
+TEST_F(Services, RaycastHitsTheNearestColliderOnAnActiveNode) {
+    Node* cam = add_root("Camera");
+    cam->add_component<Camera>();
+    cam->set_local_position({0, 0, -10});
+    Node* props = add_root("Props");
+    auto box = [&](const std::string& name, float z) {
+        Node* n = add_child(*props, name);
+        n->set_local_position({0, 0, z});
+        return n->add_component<Collider>();
+    };
+    Collider* near = box("Near", 0);
+    Collider* far = box("Far", 5);
+    Collider* aside = box("Aside", -5);
+    aside->node()->set_local_position({3, 0, -5});
+
+    EXPECT_EQ(world().raycast_from_main_camera({0, 0, 1}, 100), near);
+    near->node()->set_active(false);
+    EXPECT_EQ(world().raycast_from_main_camera({0, 0, 1}, 100), far);
+    // Too short to reach it.
+    EXPECT_EQ(world().raycast_from_main_camera({0, 0, 1}, 10), nullptr);
+    far->node()->set_active(false);
+    EXPECT_EQ(world().raycast_from_main_camera({0, 0, 1}, 100), nullptr);
+    props->set_active(false);
+    near->node()->set_active(true);
+    EXPECT_EQ(world().raycast_from_main_camera({0, 0, 1}, 100), nullptr);
+    props->set_active(true);
+    EXPECT_EQ(world().raycast_from_main_camera({0, 0, 1}, 100), near);
+}
+
+}  // namespace
+}  // namespace rt::test
