@@ -105,10 +105,11 @@ void JsonArchiveControl::SaveLevelInfo() {
         buttonEnabledList.clear();
         buttonabledList.clear();
         SetInfo(level->Root.operator->());
-        info.activeSelf = activeSelfList;
-        info.buttonEnabled = buttonEnabledList;
-        info.buttonabled = buttonabledList;
-        info.textureName = textureNameList;
+        // The lists are handed over whole; the next capture starts new ones.
+        info.activeSelf = std::move(activeSelfList);
+        info.buttonEnabled = std::move(buttonEnabledList);
+        info.buttonabled = std::move(buttonabledList);
+        info.textureName = std::move(textureNameList);
         SaveJson();
     }
     OnProp_save();

@@ -80,6 +80,7 @@ void LevelControl::LevelInit() {
     disabled_.clear();
     if (info.buttonEnabled) disabled_.insert(info.buttonEnabled->begin(), info.buttonEnabled->end());
     restoring_ = &info;
+    textures_.clear();
     infoNum = 0;
     try {
         SetInfo(Root.operator->());
@@ -115,12 +116,7 @@ void LevelControl::SetInfo(rt::Node* item) {
     if (auto* image = item->get_component<rt::Image>();
         image && info->textureName && k < info->textureName->size()) {
         const std::string& name = (*info->textureName)[k];
-        rt::Texture* tex = nullptr;
-        if (!name.empty()) {
-            auto& res = resources();
-            tex = res.texture("mate1/" + name);
-            if (!tex) tex = res.texture("UI/" + name);
-        }
+        rt::Texture* tex = name.empty() ? nullptr : find_texture(name);
         if (image->texture() != tex) image->set_texture(tex);
     }
     if (auto* b = item->get_component<rt::Button>(); b && described) {
@@ -133,6 +129,17 @@ void LevelControl::SetInfo(rt::Node* item) {
     }
     infoNum = static_cast<int>(k + 1);
     for (auto& child : item->children()) SetInfo(child.get());
+}
+
+rt::Texture* LevelControl::find_texture(const std::string& name) {
+    // The index never changes while the game runs, so one restore looks each name up once.
+    if (restoring_)
+        if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+    auto& res = resources();
+    rt::Texture* tex = res.texture("mate1/" + name);
+    if (!tex) tex = res.texture("UI/" + name);
+    if (restoring_) textures_.emplace(name, tex);
+    return tex;
 }
 
 void LevelControl::OnProp_Load() {

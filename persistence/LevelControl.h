@@ -2,6 +2,7 @@
 // Owns the level root and puts the saved state back onto it when the level is loaded.
 
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/behaviour.h"
@@ -10,6 +11,11 @@
 namespace game {
 
 struct GameInfo;
+}
+namespace rt {
+class Texture;
+}
+namespace game {
 
 class LevelControl : public rt::Behaviour {
 public:
@@ -31,12 +37,15 @@ private:
     friend class JsonArchiveControl;
     bool archive_exists() const;
     void report_size_mismatch(std::size_t described, std::size_t walked);
+    // A saved texture name under "mate1/", else "UI/"; nullptr when in neither.
+    rt::Texture* find_texture(const std::string& name);
 
     int Index_a = 0;
     int infoNum = 0;
     // Set for the length of one restore.
     const GameInfo* restoring_ = nullptr;
     std::unordered_set<std::string> disabled_;
+    std::unordered_map<std::string, rt::Texture*> textures_;
     std::string last_report_;
 };
 

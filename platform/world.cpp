@@ -574,6 +574,7 @@ void World::end_frame_scene_switch() {
 }
 
 void World::end_of_frame() {
+    if (scenes_) guarded("scene loading", [&] { scenes_->switch_released(); });
     end_frame_scene_switch();
     if (prefs_ && prefs_->is_dirty()) prefs_->flush();
 }

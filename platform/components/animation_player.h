@@ -46,7 +46,7 @@ struct AnimationClip {
     std::vector<AnimationEvent> events;
 };
 
-class AnimationPlayer : public Component {
+class AnimationPlayer final : public Component {
 public:
     static std::string static_type_name() { return "AnimationPlayer"; }
     std::string type_name() const override { return static_type_name(); }

@@ -9,7 +9,7 @@ namespace rt {
 class AudioClip;
 class AudioDevice;
 
-class AudioSource : public Component {
+class AudioSource final : public Component {
 public:
     AudioSource();
     AudioSource(const AudioSource& other);

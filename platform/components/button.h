@@ -5,7 +5,7 @@
 
 namespace rt {
 
-class Button : public Component {
+class Button final : public Component {
 public:
     static std::string static_type_name() { return "Button"; }
     std::string type_name() const override { return static_type_name(); }

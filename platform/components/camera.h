@@ -5,7 +5,7 @@
 namespace rt {
 
 // An orthographic camera looking down +z at its node's world position.
-class Camera : public Component {
+class Camera final : public Component {
 public:
     static std::string static_type_name() { return "Camera"; }
     std::string type_name() const override { return static_type_name(); }

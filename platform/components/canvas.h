@@ -5,7 +5,7 @@
 namespace rt {
 
 // The root of a drawn UI tree; canvases draw by sort order, lowest first.
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     static std::string static_type_name() { return "Canvas"; }
     std::string type_name() const override { return static_type_name(); }

@@ -6,7 +6,7 @@
 namespace rt {
 
 // An axis-aligned box around its node's world position, hit by ray casts.
-class Collider : public Component {
+class Collider final : public Component {
 public:
     static std::string static_type_name() { return "Collider"; }
     std::string type_name() const override { return static_type_name(); }

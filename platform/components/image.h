@@ -8,7 +8,7 @@ namespace rt {
 class Texture;
 
 // The picture whose texture the game's saved state records.
-class Image : public Component {
+class Image final : public Component {
 public:
     static std::string static_type_name() { return "Image"; }
     std::string type_name() const override { return static_type_name(); }
@@ -25,7 +25,7 @@ private:
 };
 
 // A decorative picture: icons, backgrounds.
-class SpriteImage : public Component {
+class SpriteImage final : public Component {
 public:
     static std::string static_type_name() { return "SpriteImage"; }
     std::string type_name() const override { return static_type_name(); }

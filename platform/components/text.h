@@ -54,7 +54,7 @@ public:
     float line_height(int font_size) const override { return 1.2f * font_size; }
 };
 
-class Text : public Component {
+class Text final : public Component {
 public:
     static std::string static_type_name() { return "Text"; }
     std::string type_name() const override { return static_type_name(); }

@@ -67,11 +67,13 @@ Json write_object_ref(const Object* o) {
 
 namespace {
 
-// Binds one {target, method, arg} entry; runs once every node exists.
-void bind_entry(CallbackList& out, const Json& e, LoadContext& ctx) {
+// Binds one {target, method, arg} entry; runs once every node exists. An animation event's
+// entry carries its "time" too.
+void bind_entry(CallbackList& out, const Json& e, LoadContext& ctx, bool event = false) {
     if (!e.is_object()) ctx.fail("expected {\"target\", \"method\", \"arg\"}, found " + short_json(e));
     for (auto it = e.begin(); it != e.end(); ++it)
-        if (it.key() != "target" && it.key() != "method" && it.key() != "arg" && it.key() != "time")
+        if (it.key() != "target" && it.key() != "method" && it.key() != "arg" &&
+            (it.key() != "time" || !event))
             ctx.fail("unknown key \"" + it.key() + "\" in a callback");
     if (!e.contains("method") || !e["method"].is_string())
         ctx.fail("a callback needs \"method\": \"Class.Handler\"");
@@ -150,7 +152,12 @@ void Codec<AnimationClip>::read(AnimationClip& out, const Json& j, LoadContext& 
                     if (tk.key() != "target" && tk.key() != "property" && tk.key() != "keys")
                         ctx.fail("unknown key \"" + tk.key() + "\" in a track");
                 if (tj.contains("target")) Codec<Ref<Node>>::read(track.target, tj["target"], ctx);
-                std::string prop = tj.value("property", "");
+                std::string prop;
+                if (tj.contains("property")) {
+                    ctx.field += ".property";
+                    Codec<std::string>::read(prop, tj["property"], ctx);
+                    ctx.field = base + ".tracks[" + std::to_string(t) + "]";
+                }
                 if (prop == "alpha") track.property = AnimatedProperty::alpha;
                 else if (prop == "pos") track.property = AnimatedProperty::pos;
                 else if (prop == "scale") track.property = AnimatedProperty::scale;
@@ -193,7 +200,7 @@ void Codec<AnimationClip>::read(AnimationClip& out, const Json& j, LoadContext& 
                     ctx.fail("an event needs \"time\", \"target\" and \"method\"");
                 out.events[n].time = ej["time"].get<float>();
                 // Bound as the entry itself, so that errors name "events[n]" once.
-                bind_entry(out.events[n].call, ej, ctx);
+                bind_entry(out.events[n].call, ej, ctx, true);
             }
         } else {
             ctx.fail("unknown key \"" + k + "\" in a clip");

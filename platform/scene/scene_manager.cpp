@@ -88,6 +88,10 @@ void SceneManager::poll() {
             world_.log().error(l->error_ + "; the background load does nothing");
         }
     }
+    switch_released();
+}
+
+void SceneManager::switch_released() {
     for (auto& l : loads_) {
         if (!l->ready_ || !l->released_ || l->switched_) continue;
         l->switched_ = true;

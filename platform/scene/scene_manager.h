@@ -60,6 +60,9 @@ public:
 
     // Start of a frame: background loads that finished, released loads that can switch.
     void poll();
+    // End of a frame, before the pending switch: a ready load released during the frame
+    // switches with it.
+    void switch_released();
 
 private:
     std::unique_ptr<struct Scene> build(const std::string& name, const nlohmann::json& doc);
