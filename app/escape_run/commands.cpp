@@ -1,0 +1,111 @@
+#include <cmath>
+#include <map>
+
+#include "app/escape_run/session.h"
+#include "app/escape_run/values.h"
+#include "platform/backends/headless/headless_services.h"
+#include "platform/components/button.h"
+#include "platform/node.h"
+
+namespace app {
+
+namespace {
+
+struct CommandRule {
+    std::size_t min_args;
+    std::size_t max_args;
+    const char* usage;
+    void (*run)(Session&, const Command&);
+};
+
+bool on_off(const Command& c, const std::string& word) {
+    if (word == "on") return true;
+    if (word == "off") return false;
+    c.error("expected on or off, found " + app::word(word));
+}
+
+void tap(Session& s, const Command& c) {
+    const std::string& target = c.arg(0);
+    s.frame([&](rt::World& w) {
+        // The node is looked up in the event stage, where the player's tap lands.
+        rt::Node* n = s.resolve(target);
+        if (!n) return s.fail(c.line, "a button on " + target, "no node " + target);
+        auto* button = n->get_component<rt::Button>();
+        if (!button) return s.fail(c.line, "a button on " + target, "no Button on " + target);
+        w.tap(*button);
+    });
+}
+
+void wait(Session& s, const Command& c) {
+    auto seconds = parse_number(c.arg(0));
+    if (!seconds) c.error("expected seconds, found " + word(c.arg(0)));
+    long long frames = std::llround(*seconds / s.dt());
+    for (long long i = 0; i < frames; ++i) s.frame();
+}
+
+void frames(Session& s, const Command& c) {
+    auto n = parse_integer(c.arg(0));
+    if (!n || *n < 0) c.error("expected a number of frames, found " + word(c.arg(0)));
+    for (long long i = 0; i < *n; ++i) s.frame();
+}
+
+void background(Session& s, const Command&) {
+    s.frame([](rt::World& w) { w.set_paused(true); });
+}
+
+void foreground(Session& s, const Command&) {
+    s.frame([](rt::World& w) { w.set_paused(false); });
+}
+
+void network(Session& s, const Command& c) {
+    bool on = on_off(c, c.arg(0));
+    if (auto* net = s.world().headless_network()) net->online = on;
+    s.host().ads().set_network(on);
+}
+
+void ads(Session& s, const Command& c) {
+    if (c.arg(0) != "fill") c.error("expected \"ads fill on|off\"");
+    s.host().ads().set_fill(on_off(c, c.arg(1)));
+}
+
+void screen(Session& s, const Command& c) {
+    auto w = parse_number(c.arg(0));
+    auto h = parse_number(c.arg(1));
+    if (!w || !h || *w <= 0 || *h <= 0) c.error("expected a width and a height");
+    s.world().set_screen_size({static_cast<float>(*w), static_cast<float>(*h)});
+}
+
+void dump(Session& s, const Command& c) {
+    if (c.args.empty()) return dump_tree(s.world(), nullptr);
+    rt::Node* n = s.resolve(c.arg(0));
+    if (!n) return s.fail(c.line, "a node " + c.arg(0) + " to dump", "no node " + c.arg(0));
+    dump_tree(s.world(), n);
+}
+
+const std::map<std::string, CommandRule, std::less<>>& rules() {
+    static const std::map<std::string, CommandRule, std::less<>> table{
+        {"tap", {1, 1, "tap TARGET", tap}},
+        {"wait", {1, 1, "wait SECONDS", wait}},
+        {"frames", {1, 1, "frames N", frames}},
+        {"background", {0, 0, "background", background}},
+        {"foreground", {0, 0, "foreground", foreground}},
+        {"network", {1, 1, "network on|off", network}},
+        {"ads", {2, 2, "ads fill on|off", ads}},
+        {"screen", {2, 2, "screen W H", screen}},
+        {"dump", {0, 1, "dump [TARGET]", dump}},
+    };
+    return table;
+}
+
+}  // namespace
+
+void run_command(Session& s, const Command& c) {
+    auto it = rules().find(c.name);
+    if (it == rules().end()) c.error("unknown command " + word(c.name));
+    const CommandRule& rule = it->second;
+    if (c.args.size() < rule.min_args || c.args.size() > rule.max_args)
+        c.error(std::string("usage: ") + rule.usage);
+    rule.run(s, c);
+}
+
+}  // namespace app

@@ -1,0 +1,267 @@
+#include <map>
+
+#include "app/escape_run/session.h"
+#include "app/escape_run/values.h"
+#include "platform/backends/headless/headless_audio.h"
+#include "platform/backends/headless/headless_services.h"
+#include "platform/components/audio_source.h"
+#include "platform/components/button.h"
+#include "platform/components/image.h"
+#include "platform/components/text.h"
+#include "platform/node.h"
+#include "platform/resources.h"
+#include "platform/storage/file_writer.h"
+#include "platform/storage/pref_store.h"
+
+namespace app {
+
+namespace {
+
+// What one expectation reads: the session, the line, its arguments after the kind.
+struct Check {
+    Session& s;
+    const Command& c;
+    std::string kind;
+
+    const std::string& arg(std::size_t i) const { return c.arg(i + 1); }
+    // A FAIL line unless the expectation holds.
+    void result(bool holds, const std::string& expected, const std::string& found) const {
+        if (!holds) s.fail(c.line, expected, found);
+    }
+    // The target node, or a FAIL line and nullptr.
+    rt::Node* node(const std::string& expected) const {
+        rt::Node* n = s.resolve(arg(0));
+        if (!n) s.fail(c.line, expected, "no node " + arg(0));
+        return n;
+    }
+    template <class T>
+    T* component(const std::string& expected) const {
+        rt::Node* n = node(expected);
+        if (!n) return nullptr;
+        T* t = n->template get_component<T>();
+        if (!t) s.fail(c.line, expected, "no " + T::static_type_name() + " on " + arg(0));
+        return t;
+    }
+    double number(std::size_t i) const {
+        auto v = parse_number(arg(i));
+        if (!v) c.error("expected a number, found " + word(arg(i)));
+        return *v;
+    }
+};
+
+struct Picture {
+    rt::Texture* texture = nullptr;
+    rt::Color color;
+};
+
+// The Image, else the SpriteImage, of the target.
+std::optional<Picture> picture(const Check& k, const std::string& expected) {
+    rt::Node* n = k.node(expected);
+    if (!n) return std::nullopt;
+    if (auto* i = n->get_component<rt::Image>()) return Picture{i->texture(), i->color()};
+    if (auto* i = n->get_component<rt::SpriteImage>()) return Picture{i->sprite(), i->color()};
+    k.s.fail(k.c.line, expected, "no Image on " + k.arg(0));
+    return std::nullopt;
+}
+
+void active(const Check& k) {
+    std::string expected = k.arg(0) + " " + k.kind;
+    if (rt::Node* n = k.node(expected)) {
+        std::string found = n->active_self() ? "active" : "inactive";
+        k.result(found == k.kind, expected, found);
+    }
+}
+
+void enabled(const Check& k) {
+    std::string expected = k.arg(0) + " " + k.kind;
+    if (auto* b = k.component<rt::Button>(expected)) {
+        std::string found = b->is_enabled() ? "enabled" : "disabled";
+        k.result(found == k.kind, expected, found);
+    }
+}
+
+void texture(const Check& k) {
+    const std::string& want = k.arg(1);
+    std::string expected = k.arg(0) + " texture " + word(want);
+    if (auto p = picture(k, expected)) {
+        rt::Texture* t = p->texture;
+        bool holds = t ? want == t->name() || want == t->path() : want == "-";
+        k.result(holds, expected, "texture " + (t ? word(t->name()) : "-"));
+    }
+}
+
+void text(const Check& k) {
+    std::string expected = k.arg(0) + " text " + quoted(k.arg(1));
+    if (auto* t = k.component<rt::Text>(expected))
+        k.result(t->text() == k.arg(1), expected, "text " + quoted(t->text()));
+}
+
+void tint(const Check& k) {
+    double want[4] = {k.number(1), k.number(2), k.number(3), k.number(4)};
+    std::string expected = k.arg(0) + " tint";
+    for (double v : want) expected += " " + format_number(v);
+    if (auto p = picture(k, expected)) {
+        double got[4] = {p->color.r, p->color.g, p->color.b, p->color.a};
+        std::string found = "tint";
+        bool holds = true;
+        for (int i = 0; i < 4; ++i) {
+            holds = holds && near(got[i], want[i]);
+            found += " " + format_number(got[i]);
+        }
+        k.result(holds, expected, found);
+    }
+}
+
+void parent(const Check& k) {
+    const std::string& want = k.arg(1);
+    std::string expected = k.arg(0) + " parent " + want;
+    rt::Node* n = k.node(expected);
+    if (!n) return;
+    rt::Node* p = nullptr;
+    if (want != "-" && !(p = k.s.resolve(want)))
+        return k.s.fail(k.c.line, expected, "no node " + want);
+    k.result(n->parent() == p, expected, "parent " + (n->parent() ? n->parent()->path() : "-"));
+}
+
+void scale(const Check& k) {
+    double x = k.number(1), y = k.number(2);
+    std::string expected = k.arg(0) + " scale " + format_number(x) + " " + format_number(y);
+    if (rt::Node* n = k.node(expected)) {
+        const auto& s = n->rect().scale;
+        k.result(near(s.x, x) && near(s.y, y), expected,
+                 "scale " + format_number(s.x) + " " + format_number(s.y));
+    }
+}
+
+void muted(const Check& k) {
+    std::string expected = k.arg(0) + " " + k.kind;
+    if (auto* a = k.component<rt::AudioSource>(expected)) {
+        std::string found = a->is_muted() ? "muted" : "unmuted";
+        k.result(found == k.kind, expected, found);
+    }
+}
+
+// Entries recorded since the previous expect of the same kind; `index` moves to the end.
+void since(const Check& k, const std::vector<std::string>& all, std::size_t& index,
+           const std::string& what, const std::string& none) {
+    std::string expected = what + " " + k.arg(0), found;
+    bool holds = false;
+    for (std::size_t i = std::min(index, all.size()); i < all.size(); ++i) {
+        holds = holds || all[i] == k.arg(0);
+        found += (found.empty() ? what + " " : ", ") + all[i];
+    }
+    index = all.size();
+    k.result(holds, expected, found.empty() ? none : found);
+}
+
+void opened(const Check& k) {
+    auto* browser = k.s.world().headless_browser();
+    since(k, browser ? browser->opened : std::vector<std::string>{}, k.s.opened_index, "opened",
+          "no link opened");
+}
+
+void sound(const Check& k) {
+    auto* audio = k.s.world().headless_audio();
+    std::vector<std::string> played;
+    std::size_t from = k.s.sound_index;
+    if (audio) {
+        for (std::size_t i = 0; i < audio->events().size(); ++i) {
+            const auto& e = audio->events()[i];
+            bool start =
+                e.kind == rt::AudioEvent::Kind::play || e.kind == rt::AudioEvent::Kind::one_shot;
+            if (start && i >= from) played.push_back(e.clip);
+        }
+        k.s.sound_index = audio->events().size();
+    }
+    std::size_t index = 0;
+    since(k, played, index, "sound", "no sound played");
+}
+
+void scene(const Check& k) {
+    const std::string& active = k.s.host().scenes().active_scene();
+    k.result(active == k.arg(0), "scene " + k.arg(0), "scene " + active);
+}
+
+void pref(const Check& k) {
+    const std::string& key = k.arg(0);
+    const Token& value = k.c.args.at(2);
+    std::string expected =
+        "pref " + word(key) + " " + (value.quoted ? quoted(value.text) : value.text);
+    // The stored form tells an int from a string.
+    auto stored = nlohmann::json::parse(k.s.world().prefs().serialise(), nullptr, false);
+    auto it = stored.is_object() ? stored.find(key) : stored.end();
+    std::string found = "pref " + word(key) + " ";
+    bool holds = false;
+    if (!stored.is_object() || it == stored.end()) {
+        holds = value.text == "-" && !value.quoted;
+        found += "-";
+    } else if (it->is_number_integer()) {
+        auto want = parse_integer(value.text);
+        holds = want && *want == it->get<long long>();
+        found += it->dump();
+    } else {
+        holds = it->is_string() && it->get<std::string>() == value.text;
+        found += it->is_string() ? quoted(it->get<std::string>()) : it->dump();
+    }
+    k.result(holds, expected, found);
+}
+
+void file(const Check& k) {
+    const std::string& state = k.arg(1);
+    if (state != "present" && state != "missing") k.c.error("expected present or missing");
+    k.s.world().flush();
+    bool present = k.s.world().files().exists(k.s.world().save_dir() / k.arg(0));
+    std::string found = present ? "present" : "missing";
+    k.result(found == state, "file " + word(k.arg(0)) + " " + state, found);
+}
+
+void log_line(const Check& k) {
+    bool holds = false;
+    for (const auto& l : k.s.world().log().lines()) holds = holds || l.text == k.arg(0);
+    k.result(holds, "log " + quoted(k.arg(0)), "no such line");
+}
+
+struct ExpectRule {
+    std::size_t args;
+    const char* usage;
+    void (*run)(const Check&);
+};
+
+const std::map<std::string, ExpectRule, std::less<>>& rules() {
+    static const std::map<std::string, ExpectRule, std::less<>> table{
+        {"active", {1, "expect active TARGET", active}},
+        {"inactive", {1, "expect inactive TARGET", active}},
+        {"enabled", {1, "expect enabled TARGET", enabled}},
+        {"disabled", {1, "expect disabled TARGET", enabled}},
+        {"texture", {2, "expect texture TARGET NAME", texture}},
+        {"text", {2, "expect text TARGET \"TEXT\"", text}},
+        {"tint", {5, "expect tint TARGET R G B A", tint}},
+        {"parent", {2, "expect parent TARGET PARENT", parent}},
+        {"scale", {3, "expect scale TARGET X Y", scale}},
+        {"muted", {1, "expect muted TARGET", muted}},
+        {"unmuted", {1, "expect unmuted TARGET", muted}},
+        {"opened", {1, "expect opened URL", opened}},
+        {"scene", {1, "expect scene NAME", scene}},
+        {"pref", {2, "expect pref KEY VALUE", pref}},
+        {"file", {2, "expect file NAME present|missing", file}},
+        {"sound", {1, "expect sound CLIP", sound}},
+        {"log", {1, "expect log \"TEXT\"", log_line}},
+    };
+    return table;
+}
+
+}  // namespace
+
+void expect_field(Session& s, const Command& c);
+
+void run_expect(Session& s, const Command& c) {
+    if (c.args.empty()) c.error("usage: expect KIND ...");
+    const std::string& kind = c.arg(0);
+    if (kind == "field") return expect_field(s, c);
+    auto it = rules().find(kind);
+    if (it == rules().end()) c.error("unknown expectation " + word(kind));
+    if (c.args.size() != it->second.args + 1) c.error(std::string("usage: ") + it->second.usage);
+    it->second.run(Check{s, c, kind});
+}
+
+}  // namespace app

@@ -1,0 +1,81 @@
+#pragma once
+// One process's share of an escape-run: the game, the script from where it stands, the failures
+// so far. A restart hands the rest to a new process.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/escape_run/options.h"
+#include "app/escape_run/script.h"
+#include "app/host/game_host.h"
+
+namespace app {
+
+// A script or data error: the run stops with exit status 2.
+class RunError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One line of the script: the command word and its arguments.
+struct Command {
+    int line = 0;
+    std::string source;  // the whole line
+    std::string name;
+    std::vector<Token> args;
+
+    // "script line N: what"
+    [[noreturn]] void error(const std::string& what) const;
+    // The argument at i, or a usage error.
+    const std::string& arg(std::size_t i) const { return args.at(i).text; }
+};
+
+class Session {
+public:
+    Session(RunOptions options, std::function<void(rt::Registry&)> extra_classes);
+    ~Session();
+
+    // 0, 1 or 2; a restart does not return.
+    int run();
+
+    GameHost& host() { return *host_; }
+    rt::World& world() { return host_->world(); }
+    double dt() const { return options_.dt; }
+
+    // One frame; `events` runs in its event stage.
+    void frame(const std::function<void(rt::World&)>& events = {});
+    // "#id" or "/Root/A/B"; nullptr when there is no such node.
+    rt::Node* resolve(const std::string& target) const;
+    // One FAIL line.
+    void fail(int line, const std::string& expected, const std::string& found);
+    [[noreturn]] void restart(int line);
+
+    // Read positions of the recorded sounds and links, for "since the previous expect".
+    std::size_t sound_index = 0;
+    std::size_t opened_index = 0;
+
+private:
+    void start();
+    void execute(const Command& c);
+
+    RunOptions options_;
+    std::function<void(rt::Registry&)> extra_classes_;
+    std::unique_ptr<GameHost> host_;
+    ScriptReader reader_;
+    int failures_ = 0;
+};
+
+// The commands other than `expect`, and `expect` itself (commands.cpp, expects.cpp).
+void run_command(Session& s, const Command& c);
+void run_expect(Session& s, const Command& c);
+
+// Prints the tree below `top`, or every root when null (dump.cpp).
+void dump_tree(rt::World& world, const rt::Node* top);
+// Every registered class as JSON.
+void describe_classes(const rt::Registry& registry);
+
+}  // namespace app

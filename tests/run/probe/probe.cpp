@@ -1,0 +1,129 @@
+#include "tests/run/probe/probe.h"
+
+#include "platform/resources.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/storage/file_writer.h"
+#include "platform/storage/pref_store.h"
+#include "platform/world.h"
+
+namespace app::probe {
+
+int Probe::total_calls = 0;
+
+void Probe::note(const std::string& call, const std::string& what) {
+    ++calls;
+    ++total_calls;
+    lastCall = call;
+    log_info("Probe " + call + (what.empty() ? "" : " " + what));
+}
+
+void Probe::Hit() {
+    note("Hit", "");
+}
+
+void Probe::TakeInt(int v) {
+    lastInt = v;
+    note("TakeInt", std::to_string(v));
+}
+
+void Probe::TakeFloat(float v) {
+    lastFloat = v;
+    note("TakeFloat", std::to_string(v));
+}
+
+void Probe::TakeBool(bool v) {
+    lastBool = v;
+    note("TakeBool", v ? "true" : "false");
+}
+
+void Probe::TakeString(std::string v) {
+    lastString = v;
+    note("TakeString", v);
+}
+
+void Probe::TakeNode(rt::Node* v) {
+    lastNode = v;
+    note("TakeNode", v ? v->path() : "-");
+}
+
+void Probe::TakeTexture(rt::Texture* v) {
+    lastTexture = v;
+    note("TakeTexture", v ? v->path() : "-");
+}
+
+void Probe::Save() {
+    prefs().set_int("probeCalls", calls);
+    prefs().set_string("probeLast", lastCall);
+    world_ref().files().write(world_ref().save_dir() / "probe.txt",
+                              "calls " + std::to_string(calls) + "\n");
+    note("Save", "");
+}
+
+void Probe::Forget() {
+    prefs().remove("probeCalls");
+    world_ref().files().remove(world_ref().save_dir() / "probe.txt");
+    note("Forget", "");
+}
+
+void Probe::Open(std::string url) {
+    world_ref().open_url(url);
+    note("Open", url);
+}
+
+void Probe::Load(std::string scene) {
+    if (auto* scenes = world_ref().scenes()) scenes->load(scene);
+    note("Load", scene);
+}
+
+void Probe::LoadAd() {
+    adState = "loading";
+    ad_ = world_ref().ads()->create_interstitial("probe-unit");
+    ad_->loaded.add([this] { adState = "loaded"; });
+    ad_->failed_to_load.add([this](std::string reason) { adState = "failed: " + reason; });
+    ad_->load(rt::ads::default_request());
+    note("LoadAd", "");
+}
+
+void Probe::on_frame() {
+    ++frames;
+    online = world_ref().network_reachable();
+    screenWidth = world_ref().screen_size().x;
+}
+
+void Probe::describe(rt::ClassInfo<Probe>& c) {
+    c.field("calls", &Probe::calls)
+        .field("lastCall", &Probe::lastCall)
+        .field("lastInt", &Probe::lastInt)
+        .field("lastFloat", &Probe::lastFloat)
+        .field("lastBool", &Probe::lastBool)
+        .field("lastString", &Probe::lastString)
+        .field("lastNode", &Probe::lastNode)
+        .field("lastTexture", &Probe::lastTexture)
+        .field("started", &Probe::started)
+        .field("frames", &Probe::frames)
+        .field("paused", &Probe::paused)
+        .field("online", &Probe::online)
+        .field("screenWidth", &Probe::screenWidth)
+        .field("adState", &Probe::adState)
+        .property(
+            "totalCalls", [](const Probe&) { return total_calls; },
+            [](Probe&, int v) { total_calls = v; })
+        .handler("Hit", &Probe::Hit)
+        .handler("TakeInt", &Probe::TakeInt)
+        .handler("TakeFloat", &Probe::TakeFloat)
+        .handler("TakeBool", &Probe::TakeBool)
+        .handler("TakeString", &Probe::TakeString)
+        .handler("TakeNode", &Probe::TakeNode)
+        .handler("TakeTexture", &Probe::TakeTexture)
+        .handler("Save", &Probe::Save)
+        .handler("Forget", &Probe::Forget)
+        .handler("Open", &Probe::Open)
+        .handler("Load", &Probe::Load)
+        .handler("LoadAd", &Probe::LoadAd);
+}
+
+void register_probe(rt::Registry& registry) {
+    registry.add<Probe>("Probe");
+}
+
+}  // namespace app::probe

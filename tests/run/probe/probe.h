@@ -1,0 +1,60 @@
+#pragma once
+// A test-only behaviour for escape-run's own tests: each handler records what it received in
+// fields that `expect field` reads, and a few reach the services a script observes (prefs, files,
+// links, scenes, ads).
+
+#include <memory>
+#include <string>
+
+#include "platform/ads/ads_sdk.h"
+#include "platform/registry.h"
+
+namespace app::probe {
+
+class Probe : public rt::Behaviour {
+public:
+    int calls = 0;
+    std::string lastCall;
+    int lastInt = 0;
+    float lastFloat = 0;
+    bool lastBool = false;
+    std::string lastString;
+    rt::Ref<rt::Node> lastNode;
+    rt::Texture* lastTexture = nullptr;
+    bool started = false;
+    int frames = 0;
+    bool paused = false;
+    bool online = false;
+    float screenWidth = 0;
+    std::string adState;
+    // Lives as long as the process: a restart starts it again from zero.
+    static int total_calls;
+
+    void Hit();
+    void TakeInt(int v);
+    void TakeFloat(float v);
+    void TakeBool(bool v);
+    void TakeString(std::string v);
+    void TakeNode(rt::Node* v);
+    void TakeTexture(rt::Texture* v);
+    // A preference and a file in the app data directory.
+    void Save();
+    void Forget();
+    void Open(std::string url);
+    void Load(std::string scene);
+    void LoadAd();
+
+    void on_first_activation() override { started = true; }
+    void on_frame() override;
+    void on_pause(bool now_paused) override { paused = now_paused; }
+
+    static void describe(rt::ClassInfo<Probe>& c);
+
+private:
+    void note(const std::string& call, const std::string& what);
+    std::unique_ptr<rt::ads::InterstitialAd> ad_;
+};
+
+void register_probe(rt::Registry& registry);
+
+}  // namespace app::probe
