@@ -1,5 +1,7 @@
 #include "persistence/GameInfo.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -8,130 +10,278 @@ namespace game {
 
 namespace {
 
-void put_string(std::string& out, std::string_view s) {
-    static constexpr char hex[] = "0123456789abcdef";
-    out.push_back('"');
-    for (char ch : s) {
-        auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    out += "\\u00";
-                    out.push_back(hex[c >> 4]);
-                    out.push_back(hex[c & 15]);
-                } else {
-                    out.push_back(ch);
-                }
-        }
-    }
-    out.push_back('"');
-}
-
-void put_strings(std::string& out, const std::optional<std::vector<std::string>>& list) {
-    if (!list) {
-        out += "null";
-        return;
-    }
-    out.push_back('[');
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        if (i) out.push_back(',');
-        put_string(out, (*list)[i]);
-    }
-    out.push_back(']');
-}
-
 using Json = nlohmann::json;
 
-struct Unreadable {
-    std::string why;
+// Reads the record straight from the parser's events, without building a document: members by
+// name, others skipped whole, a value of the wrong type stops the parse.
+class ArchiveSax : public nlohmann::json_sax<Json> {
+public:
+    explicit ArchiveSax(GameInfo& info) : info_(info) {}
+
+    bool null() override {
+        if (skipping()) return true;
+        if (depth_ == 0) {
+            top_null_ = true;
+            return true;
+        }
+        if (in_array_) return fail("holds a null");
+        switch (member_) {
+            case Member::activeSelf: info_.activeSelf.reset(); return true;
+            case Member::textureName: info_.textureName.reset(); return true;
+            case Member::buttonEnabled: info_.buttonEnabled.reset(); return true;
+            case Member::buttonabled: info_.buttonabled.reset(); return true;
+            case Member::SaveVersion: info_.SaveVersion.reset(); return true;
+            default: return fail("is null");
+        }
+    }
+    bool boolean(bool v) override {
+        if (skipping()) return true;
+        if (depth_ == 0) return top_level();
+        if (in_array_) {
+            if (member_ != Member::activeSelf) return fail("holds a non-string");
+            info_.activeSelf->push_back(v);
+            return true;
+        }
+        if (member_ == Member::sound) info_.sound = v;
+        else if (member_ == Member::LevelClear) info_.LevelClear = v;
+        else return fail("is not of its type");
+        return true;
+    }
+    bool number_integer(std::int64_t v) override { return integer(v, true); }
+    bool number_unsigned(std::uint64_t v) override {
+        return integer(v > static_cast<std::uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<std::int64_t>(v),
+                       v <= static_cast<std::uint64_t>(INT64_MAX));
+    }
+    bool number_float(double, const std::string&) override {
+        if (skipping()) return true;
+        if (depth_ == 0) return top_level();
+        return fail("is not of its type");
+    }
+    bool string(std::string& v) override {
+        if (skipping()) return true;
+        if (depth_ == 0) return top_level();
+        if (in_array_) {
+            std::vector<std::string>* list = string_list();
+            if (!list) return fail("holds a string");
+            list->push_back(std::move(v));
+            return true;
+        }
+        if (member_ != Member::SaveVersion) return fail("is not of its type");
+        info_.SaveVersion = std::move(v);
+        return true;
+    }
+    bool binary(binary_t&) override { return fail("is not of its type"); }
+    bool start_object(std::size_t) override {
+        if (skipping() || (depth_ == 1 && member_ == Member::other)) return enter_skip();
+        if (depth_ == 0) {
+            depth_ = 1;
+            object_seen_ = true;
+            return true;
+        }
+        return fail("is not of its type");
+    }
+    bool key(string_t& k) override {
+        if (skip_depth_ > 0) return true;
+        member_ = member_of(k);
+        name_ = k;
+        return true;
+    }
+    bool end_object() override {
+        if (skip_depth_ > 0) return leave_skip();
+        depth_ = 0;
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        if (skipping() || (depth_ == 1 && member_ == Member::other)) return enter_skip();
+        if (depth_ == 0) return top_level();
+        if (in_array_) return fail("holds a list");
+        in_array_ = true;
+        switch (member_) {
+            case Member::activeSelf: info_.activeSelf.emplace(); return true;
+            case Member::textureName: info_.textureName.emplace(); return true;
+            case Member::buttonEnabled: info_.buttonEnabled.emplace(); return true;
+            case Member::buttonabled: info_.buttonabled.emplace(); return true;
+            default: return fail("is not of its type");
+        }
+    }
+    bool end_array() override {
+        if (skip_depth_ > 0) return leave_skip();
+        in_array_ = false;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        if (error.empty()) error = "it is not valid JSON";
+        return false;
+    }
+
+    std::string error;
+    bool top_null_ = false;
+    bool object_seen_ = false;
+
+private:
+    enum class Member { sound, activeSelf, textureName, buttonEnabled, buttonabled, LevelClear,
+                        SaveVersion, BundleVersion, OpenNum, other };
+
+    static Member member_of(const std::string& k) {
+        static const std::pair<const char*, Member> names[] = {
+            {"sound", Member::sound}, {"activeSelf", Member::activeSelf},
+            {"textureName", Member::textureName}, {"buttonEnabled", Member::buttonEnabled},
+            {"buttonabled", Member::buttonabled}, {"LevelClear", Member::LevelClear},
+            {"SaveVersion", Member::SaveVersion}, {"BundleVersion", Member::BundleVersion},
+            {"OpenNum", Member::OpenNum}};
+        for (auto& [n, m] : names)
+            if (k == n) return m;
+        return Member::other;
+    }
+    bool skipping() const { return skip_depth_ > 0 || (depth_ == 1 && member_ == Member::other && !in_array_); }
+    bool enter_skip() {
+        ++skip_depth_;
+        return true;
+    }
+    bool leave_skip() {
+        --skip_depth_;
+        return true;
+    }
+    bool top_level() {
+        error = "it is not a JSON object";
+        return false;
+    }
+    bool fail(const char* what) {
+        error = "\"" + name_ + "\" " + what;
+        return false;
+    }
+    bool integer(std::int64_t v, bool fits) {
+        if (skipping()) return true;
+        if (depth_ == 0) return top_level();
+        if (in_array_ || (member_ != Member::BundleVersion && member_ != Member::OpenNum))
+            return fail("is not of its type");
+        if (!fits || v < std::numeric_limits<std::int32_t>::min() ||
+            v > std::numeric_limits<std::int32_t>::max())
+            return fail("is not a 32-bit integer");
+        (member_ == Member::OpenNum ? info_.OpenNum : info_.BundleVersion) = static_cast<std::int32_t>(v);
+        return true;
+    }
+    std::vector<std::string>* string_list() {
+        switch (member_) {
+            case Member::textureName: return &*info_.textureName;
+            case Member::buttonEnabled: return &*info_.buttonEnabled;
+            case Member::buttonabled: return &*info_.buttonabled;
+            default: return nullptr;
+        }
+    }
+
+    GameInfo& info_;
+    int depth_ = 0;
+    int skip_depth_ = 0;
+    bool in_array_ = false;
+    Member member_ = Member::other;
+    std::string name_;
 };
 
-bool read_bool(const Json& j, const char* name) {
-    if (!j.is_boolean()) throw Unreadable{std::string("\"") + name + "\" is not true or false"};
-    return j.get<bool>();
+}  // namespace
+
+namespace {
+
+// The text is written through a pointer into room for the worst case (every character escaped
+// as \u00XX), then cut to length: one pass, no growth checks per token.
+std::size_t strings_bound(const std::optional<std::vector<std::string>>& list) {
+    if (!list) return 4;
+    std::size_t n = 2 + 3 * list->size();
+    for (auto& s : *list) n += 6 * s.size();
+    return n;
 }
 
-std::int32_t read_int(const Json& j, const char* name) {
-    if (!j.is_number_integer() || j.get<long long>() < std::numeric_limits<std::int32_t>::min() ||
-        j.get<long long>() > std::numeric_limits<std::int32_t>::max())
-        throw Unreadable{std::string("\"") + name + "\" is not a 32-bit integer"};
-    return j.get<std::int32_t>();
+char* put_raw(char* p, std::string_view s) {
+    std::memcpy(p, s.data(), s.size());
+    return p + s.size();
 }
 
-std::optional<std::string> read_opt_string(const Json& j, const char* name) {
-    if (j.is_null()) return std::nullopt;
-    if (!j.is_string()) throw Unreadable{std::string("\"") + name + "\" is not a string"};
-    return j.get<std::string>();
-}
-
-std::optional<std::vector<std::string>> read_strings(const Json& j, const char* name) {
-    if (j.is_null()) return std::nullopt;
-    if (!j.is_array()) throw Unreadable{std::string("\"") + name + "\" is not a list"};
-    std::vector<std::string> out;
-    out.reserve(j.size());
-    for (auto& e : j) {
-        if (!e.is_string()) throw Unreadable{std::string("\"") + name + "\" holds a non-string"};
-        out.push_back(e.get<std::string>());
+char* put_escaped(char* p, std::string_view s) {
+    static constexpr char hex[] = "0123456789abcdef";
+    *p++ = '"';
+    for (char ch : s) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c != '"' && c != '\\') {
+            *p++ = ch;
+            continue;
+        }
+        *p++ = '\\';
+        switch (c) {
+            case '"': *p++ = '"'; break;
+            case '\\': *p++ = '\\'; break;
+            case '\b': *p++ = 'b'; break;
+            case '\f': *p++ = 'f'; break;
+            case '\n': *p++ = 'n'; break;
+            case '\r': *p++ = 'r'; break;
+            case '\t': *p++ = 't'; break;
+            default:
+                p = put_raw(p, "u00");
+                *p++ = hex[c >> 4];
+                *p++ = hex[c & 15];
+        }
     }
-    return out;
+    *p++ = '"';
+    return p;
 }
 
-std::optional<std::vector<bool>> read_bools(const Json& j, const char* name) {
-    if (j.is_null()) return std::nullopt;
-    if (!j.is_array()) throw Unreadable{std::string("\"") + name + "\" is not a list"};
-    std::vector<bool> out;
-    out.reserve(j.size());
-    for (auto& e : j) {
-        if (!e.is_boolean()) throw Unreadable{std::string("\"") + name + "\" holds a non-boolean"};
-        out.push_back(e.get<bool>());
+char* put_list(char* p, const std::optional<std::vector<std::string>>& list) {
+    if (!list) return put_raw(p, "null");
+    *p++ = '[';
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        if (i) *p++ = ',';
+        p = put_escaped(p, (*list)[i]);
     }
-    return out;
+    *p++ = ']';
+    return p;
 }
 
 }  // namespace
 
-void serialise_into(const GameInfo& info, std::string& out) {
-    out.clear();
-    std::size_t n = info.activeSelf ? info.activeSelf->size() : 0;
-    out.reserve(200 + n * 8);
-    out += "{\"sound\":";
-    out += info.sound ? "true" : "false";
-    out += ",\"activeSelf\":";
-    if (!info.activeSelf) {
-        out += "null";
-    } else {
-        out.push_back('[');
-        for (std::size_t i = 0; i < info.activeSelf->size(); ++i) {
-            if (i) out.push_back(',');
-            out += (*info.activeSelf)[i] ? "true" : "false";
-        }
-        out.push_back(']');
+std::string_view serialise_to(const GameInfo& info, std::vector<char>& scratch) {
+    const std::string ints = std::to_string(info.BundleVersion) + std::to_string(info.OpenNum);
+    std::size_t size = 160 + ints.size();
+    if (info.activeSelf) {
+        size += 2 + 6 * info.activeSelf->size();
     }
-    out += ",\"textureName\":";
-    put_strings(out, info.textureName);
-    out += ",\"buttonEnabled\":";
-    put_strings(out, info.buttonEnabled);
-    out += ",\"buttonabled\":";
-    put_strings(out, info.buttonabled);
-    out += ",\"LevelClear\":";
-    out += info.LevelClear ? "true" : "false";
-    out += ",\"SaveVersion\":";
-    if (info.SaveVersion)
-        put_string(out, *info.SaveVersion);
-    else
-        out += "null";
-    out += ",\"BundleVersion\":";
-    out += std::to_string(info.BundleVersion);
-    out += ",\"OpenNum\":";
-    out += std::to_string(info.OpenNum);
-    out.push_back('}');
+    size += strings_bound(info.textureName) + strings_bound(info.buttonEnabled) +
+            strings_bound(info.buttonabled) + (info.SaveVersion ? 6 * info.SaveVersion->size() + 2 : 4);
+    // Grown, never shrunk: a click's save fills room it already has.
+    if (scratch.size() < size) scratch.resize(std::max(size, 2 * scratch.size()));
+    char* const start = scratch.data();
+    char* p = start;
+    p = put_raw(p, info.sound ? "{\"sound\":true,\"activeSelf\":" : "{\"sound\":false,\"activeSelf\":");
+    if (!info.activeSelf) {
+        p = put_raw(p, "null");
+    } else {
+        *p++ = '[';
+        bool first = true;
+        for (bool b : *info.activeSelf) {
+            if (!first) *p++ = ',';
+            first = false;
+            p = b ? put_raw(p, "true") : put_raw(p, "false");
+        }
+        *p++ = ']';
+    }
+    p = put_raw(p, ",\"textureName\":");
+    p = put_list(p, info.textureName);
+    p = put_raw(p, ",\"buttonEnabled\":");
+    p = put_list(p, info.buttonEnabled);
+    p = put_raw(p, ",\"buttonabled\":");
+    p = put_list(p, info.buttonabled);
+    p = put_raw(p, info.LevelClear ? ",\"LevelClear\":true,\"SaveVersion\":"
+                                   : ",\"LevelClear\":false,\"SaveVersion\":");
+    p = info.SaveVersion ? put_escaped(p, *info.SaveVersion) : put_raw(p, "null");
+    p = put_raw(p, ",\"BundleVersion\":");
+    p = put_raw(p, std::to_string(info.BundleVersion));
+    p = put_raw(p, ",\"OpenNum\":");
+    p = put_raw(p, std::to_string(info.OpenNum));
+    *p++ = '}';
+    return {start, static_cast<std::size_t>(p - start)};
+}
+
+void serialise_into(const GameInfo& info, std::string& out) {
+    std::vector<char> scratch;
+    out.assign(serialise_to(info, scratch));
 }
 
 std::string serialise(const GameInfo& info) {
@@ -142,40 +292,21 @@ std::string serialise(const GameInfo& info) {
 
 ArchiveRead read_archive(std::string_view text) {
     ArchiveRead r;
-    Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        bool blank = text.find_first_not_of(" \t\r\n") == std::string_view::npos;
-        r.status = blank ? ArchiveRead::Status::no_record : ArchiveRead::Status::unreadable;
-        r.error = blank ? "it is empty" : "it is not valid JSON";
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        r.status = ArchiveRead::Status::no_record;
+        r.error = "it is empty";
         return r;
     }
-    if (doc.is_null()) {
+    ArchiveSax sax(r.info);
+    bool ok = Json::sax_parse(text.begin(), text.end(), &sax);
+    if (!ok) {
+        r.info = GameInfo{};
+        r.error = sax.error.empty() ? "it is not valid JSON" : sax.error;
+        return r;
+    }
+    if (sax.top_null_) {
         r.status = ArchiveRead::Status::no_record;
         r.error = "it holds null";
-        return r;
-    }
-    if (!doc.is_object()) {
-        r.error = "it is not a JSON object";
-        return r;
-    }
-    try {
-        GameInfo& g = r.info;
-        for (auto it = doc.begin(); it != doc.end(); ++it) {
-            const std::string& k = it.key();
-            const Json& v = it.value();
-            if (k == "sound") g.sound = read_bool(v, "sound");
-            else if (k == "activeSelf") g.activeSelf = read_bools(v, "activeSelf");
-            else if (k == "textureName") g.textureName = read_strings(v, "textureName");
-            else if (k == "buttonEnabled") g.buttonEnabled = read_strings(v, "buttonEnabled");
-            else if (k == "buttonabled") g.buttonabled = read_strings(v, "buttonabled");
-            else if (k == "LevelClear") g.LevelClear = read_bool(v, "LevelClear");
-            else if (k == "SaveVersion") g.SaveVersion = read_opt_string(v, "SaveVersion");
-            else if (k == "BundleVersion") g.BundleVersion = read_int(v, "BundleVersion");
-            else if (k == "OpenNum") g.OpenNum = read_int(v, "OpenNum");
-        }
-    } catch (const Unreadable& u) {
-        r.info = GameInfo{};
-        r.error = u.why;
         return r;
     }
     r.status = ArchiveRead::Status::record;

@@ -42,6 +42,8 @@ struct GameInfo {
 // One line of compact JSON, the nine members in order, no line break at the end.
 std::string serialise(const GameInfo& info);
 void serialise_into(const GameInfo& info, std::string& out);
+// The same text written into `scratch`, which keeps its room from call to call.
+std::string_view serialise_to(const GameInfo& info, std::vector<char>& scratch);
 
 struct ArchiveRead {
     enum class Status { record, no_record, unreadable };

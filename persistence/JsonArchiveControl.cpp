@@ -66,8 +66,7 @@ void JsonArchiveControl::LoadJson() {
 
 void JsonArchiveControl::SaveJson() {
     // The writer replaces the file atomically: a crash leaves the old archive or the new one.
-    serialise_into(info, bytes_);
-    world_ref().files().write(Path, bytes_);
+    world_ref().files().write(Path, std::string(serialise_to(info, scratch_)));
 }
 
 void JsonArchiveControl::LoadInitJson() {
@@ -100,10 +99,13 @@ void JsonArchiveControl::OnStart(rt::Node* item) {
 
 void JsonArchiveControl::SaveLevelInfo() {
     if (LevelControl* level = LevelControl::instance.get()) {
+        // New lists, sized like the last capture's.
         activeSelfList.clear();
         textureNameList.clear();
         buttonEnabledList.clear();
         buttonabledList.clear();
+        if (info.activeSelf) activeSelfList.reserve(info.activeSelf->size());
+        if (info.textureName) textureNameList.reserve(info.textureName->size());
         SetInfo(level->Root.operator->());
         // The lists are handed over whole; the next capture starts new ones.
         info.activeSelf = std::move(activeSelfList);
@@ -117,10 +119,19 @@ void JsonArchiveControl::SaveLevelInfo() {
 
 void JsonArchiveControl::SetInfo(rt::Node* item) {
     if (!item) throw rt::Error("SetInfo: no node");
-    auto* image = item->get_component<rt::Image>();
-    textureNameList.push_back(image && image->texture() ? image->texture()->name() : std::string());
-    if (auto* b = item->get_component<rt::Button>())
-        (b->is_enabled() ? buttonabledList : buttonEnabledList).push_back(item->name());
+    // One pass over the components finds both the picture and the button.
+    const rt::Image* image = nullptr;
+    const rt::Button* button = nullptr;
+    for (auto& c : item->components()) {
+        const void* tag = c->class_tag();
+        if (!image && tag == rt::Image::tag()) image = static_cast<const rt::Image*>(c.get());
+        if (!button && tag == rt::Button::tag()) button = static_cast<const rt::Button*>(c.get());
+    }
+    if (image && image->texture())
+        textureNameList.push_back(image->texture()->name());
+    else
+        textureNameList.emplace_back();
+    if (button) (button->is_enabled() ? buttonabledList : buttonEnabledList).push_back(item->name());
     activeSelfList.push_back(item->active_self());
     for (auto& child : item->children()) SetInfo(child.get());
 }

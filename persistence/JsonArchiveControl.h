@@ -54,7 +54,7 @@ private:
     std::vector<std::string> buttonEnabledList;
     std::vector<std::string> buttonabledList;
     std::vector<std::string> textureNameList;
-    std::string bytes_;
+    std::vector<char> scratch_;
 };
 
 }  // namespace game

@@ -24,6 +24,8 @@ public:
     // The class name as scene files spell it.
     virtual std::string type_name() const = 0;
     virtual std::unique_ptr<Component> clone() const = 0;
+    // Names a runtime component class cheaply, for lookups on hot paths; null for behaviours.
+    virtual const void* class_tag() const { return nullptr; }
     // Each time the node becomes active / inactive in hierarchy inside a world.
     virtual void on_activate() {}
     virtual void on_deactivate() {}

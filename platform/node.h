@@ -82,9 +82,9 @@ public:
     template <class T>
     T* get_component() const {
         for (auto& c : components_) {
-            // Final classes need no cast through the hierarchy: a type check is enough.
-            if constexpr (std::is_final_v<T>) {
-                if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+            // Runtime components carry a tag: no cast through the class hierarchy is needed.
+            if constexpr (requires { T::tag(); }) {
+                if (c->class_tag() == T::tag()) return static_cast<T*>(c.get());
             } else if (auto* t = dynamic_cast<T*>(c.get())) {
                 return t;
             }

@@ -300,28 +300,39 @@ void World::run_starts() {
     }
 }
 
-const std::vector<Component*>& World::active_components() {
-    if (!cache_valid_) {
-        active_cache_.clear();
-        for (Node* r : roots()) collect_active(*r, active_cache_);
-        std::stable_sort(active_cache_.begin(), active_cache_.end(),
-                         [](Component* a, Component* b) {
-                             auto* ba = dynamic_cast<Behaviour*>(a);
-                             auto* bb = dynamic_cast<Behaviour*>(b);
-                             return (ba ? ba->order_ : INT_MIN) < (bb ? bb->order_ : INT_MIN);
-                         });
-        cache_valid_ = true;
+void World::refresh_active_cache() {
+    if (cache_valid_) return;
+    std::vector<Component*> all;
+    for (Node* r : roots()) collect_active(*r, all);
+    active_behaviours_.clear();
+    active_runtime_.clear();
+    for (Component* c : all) {
+        if (auto* b = dynamic_cast<Behaviour*>(c))
+            active_behaviours_.push_back(b);
+        else
+            active_runtime_.push_back(c);
     }
-    return active_cache_;
+    std::stable_sort(active_behaviours_.begin(), active_behaviours_.end(),
+                     [](Behaviour* a, Behaviour* b) { return a->order_ < b->order_; });
+    cache_valid_ = true;
+}
+
+const std::vector<Behaviour*>& World::active_behaviours() {
+    refresh_active_cache();
+    return active_behaviours_;
+}
+
+const std::vector<Component*>& World::active_runtime_components() {
+    refresh_active_cache();
+    return active_runtime_;
 }
 
 void World::run_per_frame() {
     // A copy: handlers may change the tree. Destroys wait for the end of the frame, so the
     // pointers stay valid through the stage.
-    auto comps = active_components();
-    for (Component* c : comps) {
-        auto* b = dynamic_cast<Behaviour*>(c);
-        if (!b || !b->started_ || !b->is_active()) continue;
+    auto behaviours = active_behaviours();
+    for (Behaviour* b : behaviours) {
+        if (!b->started_ || !b->is_active()) continue;
         guarded_at(*b, "on_frame", [&] { b->on_frame(); });
     }
 }
@@ -329,24 +340,25 @@ void World::run_per_frame() {
 void World::run_fixed_steps() {
     while (time_.fixed_time + time_.fixed_step <= time_.time + kTimeEpsilon) {
         time_.fixed_time += time_.fixed_step;
-        auto comps = active_components();
-        for (Component* c : comps) {
-            auto* b = dynamic_cast<Behaviour*>(c);
-            if (!b || !b->started_ || !b->is_active()) continue;
+        auto behaviours = active_behaviours();
+        for (Behaviour* b : behaviours) {
+            if (!b->started_ || !b->is_active()) continue;
             guarded_at(*b, "on_fixed_step", [&] { b->on_fixed_step(); });
         }
     }
 }
 
 void World::run_animations() {
-    auto comps = active_components();
+    auto comps = active_runtime_components();
     for (Component* c : comps) {
         if (!c->activated_ || c->is_destroy_pending() || c->node()->destroy_pending_in_hierarchy())
             continue;
-        if (auto* a = dynamic_cast<AnimationPlayer*>(c)) {
+        if (c->class_tag() == AnimationPlayer::tag()) {
+            auto* a = static_cast<AnimationPlayer*>(c);
             guarded_at(*a, "advance", [&] { a->advance(static_cast<float>(time_.delta)); });
-        } else if (auto* t = dynamic_cast<Text*>(c); t && t->is_mesh_dirty()) {
-            t->rebuild_mesh();
+        } else if (c->class_tag() == Text::tag()) {
+            auto* t = static_cast<Text*>(c);
+            if (t->is_mesh_dirty()) t->rebuild_mesh();
         }
     }
 }
@@ -499,10 +511,9 @@ bool World::tap(Button& button) {
 void World::set_paused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
-    auto comps = active_components();
-    for (Component* c : comps) {
-        auto* b = dynamic_cast<Behaviour*>(c);
-        if (!b || !b->is_active()) continue;
+    auto behaviours = active_behaviours();
+    for (Behaviour* b : behaviours) {
+        if (!b->is_active()) continue;
         guarded_at(*b, "on_pause", [&] { b->on_pause(paused); });
     }
     if (paused) flush();
@@ -621,7 +632,7 @@ bool World::open_url(const std::string& url) {
 }
 
 Camera* World::main_camera() {
-    for (Component* c : active_components())
+    for (Component* c : active_runtime_components())
         if (auto* cam = dynamic_cast<Camera*>(c); cam && cam->main) return cam;
     return nullptr;
 }
@@ -639,7 +650,7 @@ Collider* World::raycast(Vec3 origin, Vec3 dir, float max_distance) {
     float o[3] = {origin.x, origin.y, origin.z};
     Collider* best = nullptr;
     float best_t = max_distance;
-    for (Component* c : active_components()) {
+    for (Component* c : active_runtime_components()) {
         auto* col = dynamic_cast<Collider*>(c);
         if (!col) continue;
         Vec3 center = col->node()->world_position() + col->center;

@@ -216,7 +216,11 @@ private:
     void resume(const std::shared_ptr<SequenceRecord>& rec);
     void finish(SequenceRecord& rec, SequenceState state);
     void install_scene(std::unique_ptr<Scene> next);
-    const std::vector<Component*>& active_components();
+    void refresh_active_cache();
+    // Behaviours on nodes active in hierarchy, by execution order then tree order.
+    const std::vector<Behaviour*>& active_behaviours();
+    // The other components on such nodes, in tree order.
+    const std::vector<Component*>& active_runtime_components();
 
     WorldConfig config_;
     Log log_;
@@ -241,7 +245,8 @@ private:
     std::vector<std::shared_ptr<SequenceRecord>> sequences_;
     std::vector<std::pair<std::string, std::string>> animations_played_;
 
-    std::vector<Component*> active_cache_;
+    std::vector<Behaviour*> active_behaviours_;
+    std::vector<Component*> active_runtime_;
     bool cache_valid_ = false;
     bool starts_pending_ = false;
     bool press_began_ = false;

@@ -17,6 +17,11 @@ public:
 
     static std::string static_type_name() { return "AudioSource"; }
     std::string type_name() const override { return static_type_name(); }
+    static const void* tag() {
+        static const char t = 0;
+        return &t;
+    }
+    const void* class_tag() const override { return tag(); }
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<AudioSource>(*this);
     }

@@ -12,6 +12,11 @@ class Image final : public Component {
 public:
     static std::string static_type_name() { return "Image"; }
     std::string type_name() const override { return static_type_name(); }
+    static const void* tag() {
+        static const char t = 0;
+        return &t;
+    }
+    const void* class_tag() const override { return tag(); }
     std::unique_ptr<Component> clone() const override { return std::make_unique<Image>(*this); }
 
     Texture* texture() const { return texture_; }
@@ -29,6 +34,11 @@ class SpriteImage final : public Component {
 public:
     static std::string static_type_name() { return "SpriteImage"; }
     std::string type_name() const override { return static_type_name(); }
+    static const void* tag() {
+        static const char t = 0;
+        return &t;
+    }
+    const void* class_tag() const override { return tag(); }
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<SpriteImage>(*this);
     }

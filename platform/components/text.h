@@ -58,6 +58,11 @@ class Text final : public Component {
 public:
     static std::string static_type_name() { return "Text"; }
     std::string type_name() const override { return static_type_name(); }
+    static const void* tag() {
+        static const char t = 0;
+        return &t;
+    }
+    const void* class_tag() const override { return tag(); }
     std::unique_ptr<Component> clone() const override { return std::make_unique<Text>(*this); }
 
     const std::string& text() const { return text_; }

@@ -108,8 +108,8 @@ struct Codec<R*> {
         auto path = j.get<std::string>();
         // Refused here rather than by the lookup, which would log a line of its own.
         if (!Resources::is_plain_path(path))
-            ctx.fail("resource path \"" + path +
-                     "\" refused: it must be a relative path inside data/Resources, without \"..\"");
+            ctx.fail("resource path \"" + path + "\" refused: it must be a relative path " +
+                     "inside data/Resources, without \"..\"");
         if constexpr (std::is_same_v<R, Texture>) out = ctx.resources.texture(path);
         else if constexpr (std::is_same_v<R, AudioClip>) out = ctx.resources.audio(path);
         else out = ctx.resources.text(path);

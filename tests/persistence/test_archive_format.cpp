@@ -86,6 +86,16 @@ TEST(ArchiveFormat, ReaderTakesAnyLayoutAndIgnoresUnknownMembers) {
     EXPECT_NE(serialise(r.info).find("\"textureName\":null"), std::string::npos);
 }
 
+TEST(ArchiveFormat, UnknownMembersOfAnyShapeAreSkippedWhole) {
+    auto r = read_archive(
+        R"({"a": [[1, {"OpenNum": 7}], {"b": null}], "OpenNum": 2, "c": {"activeSelf": 5}, "d": 1.5,)"
+        R"( "e": "s", "f": true, "g": null, "buttonabled": ["x"]})");
+    ASSERT_EQ(r.status, ArchiveRead::Status::record) << r.error;
+    EXPECT_EQ(r.info.OpenNum, 2);
+    EXPECT_EQ(r.info.buttonabled, std::vector<std::string>{"x"});
+    EXPECT_FALSE(r.info.activeSelf);
+}
+
 TEST(ArchiveFormat, NullAndEmptyTextHoldNoRecord) {
     for (const char* text : {"null", "  null \n", "", "  \n"}) {
         SCOPED_TRACE(text);

@@ -88,10 +88,14 @@ public:
         calls.push_back("SetCount(" + std::to_string(v) + ")");
     }
     void SetSpeed(float v) { calls.push_back("SetSpeed(" + number(v) + ")"); }
-    void SetFlag(bool v) { calls.push_back(std::string("SetFlag(") + (v ? "true" : "false") + ")"); }
+    void SetFlag(bool v) {
+        calls.push_back(std::string("SetFlag(") + (v ? "true" : "false") + ")");
+    }
     void Say(const std::string& v) { calls.push_back("Say(" + v + ")"); }
     void Take(Node* n) { calls.push_back("Take(" + (n ? n->path() : std::string("null")) + ")"); }
-    void Show(Texture* t) { calls.push_back("Show(" + (t ? t->name() : std::string("null")) + ")"); }
+    void Show(Texture* t) {
+        calls.push_back("Show(" + (t ? t->name() : std::string("null")) + ")");
+    }
     void OnPicture() { calls.push_back("OnPicture()"); }
     void OnPicture(int v) { calls.push_back("OnPicture(" + std::to_string(v) + ")"); }
 
@@ -195,8 +199,6 @@ protected:
     fs::path data_;
     Registry registry_;
 };
-
-// ---- fields ----
 
 constexpr const char* kEveryField = R"({"nodes": [
   {"name": "Root", "id": "root", "components": [
@@ -382,8 +384,6 @@ TEST_F(SceneFixture, FieldsWriteBackAsSceneFilesGiveThem) {
     }
 }
 
-// ---- runtime components ----
-
 TEST_F(SceneFixture, RuntimeComponentsRectsAndActiveFlagsComeFromTheFile) {
     load(R"({"nodes": [
       {"name": "Canvas", "id": "canvas",
@@ -495,8 +495,6 @@ TEST_F(SceneFixture, NodesWithoutANameOrIdAreStillBuilt) {
     EXPECT_TRUE(scene->ids.empty());
 }
 
-// ---- click lists ----
-
 constexpr const char* kRuntimeClicks = R"({"nodes": [
   {"name": "Root", "children": [
     {"name": "Key", "id": "key", "components": [{"type": "Button", "onClick": [
@@ -527,6 +525,8 @@ TEST_F(SceneFixture, AClickListCallsEveryRuntimeHandler) {
     load(kRuntimeClicks);
     world().frame(0.02);
     Vec3 mover_before = node("mover").world_position();
+    Vec3 scale_before = node("mover").world_scale();
+    float rotation_before = node("mover").world_rotation();
     auto* audio = world().headless_audio();
     audio->clear();
 
@@ -537,6 +537,9 @@ TEST_F(SceneFixture, AClickListCallsEveryRuntimeHandler) {
     Vec3 mover_after = node("mover").world_position();
     EXPECT_NEAR(mover_after.x, mover_before.x, 1e-4);
     EXPECT_NEAR(mover_after.y, mover_before.y, 1e-4);
+    EXPECT_NEAR(node("mover").world_scale().x, scale_before.x, 1e-5);
+    EXPECT_NEAR(node("mover").world_rotation(), rotation_before, 1e-4);
+    EXPECT_NE(node("mover").rect().pos, (Vec3{3, 4, 0}));
     EXPECT_FALSE(get<Button>("lock").is_enabled());
     EXPECT_EQ(get<Image>("pic").texture(), texture("pics/b"));
     EXPECT_EQ(get<Image>("pic").color(), (Color{0.5f, 0.25f, 0, 1}));
@@ -603,8 +606,6 @@ TEST_F(SceneFixture, ADisabledOrInactiveButtonIgnoresTheTap) {
     EXPECT_TRUE(get<Probe>("p").calls.empty());
 }
 
-// ---- load errors ----
-
 // A scene around the components of /Root/Key; /Root/Later has an Image and a Probe, /Other an
 // Image only.
 std::string key_scene(const std::string& components) {
@@ -640,12 +641,12 @@ TEST_F(SceneErrors, EachMisfitNamesWhereItIsAndWhatIsWrong) {
         {key_scene(R"([{"type": "Nope"}])"), key + "components[0]: ", "unknown type \"Nope\""},
         {key_scene(R"([{"count": 1}])"), key + "components[0]: ", "a component needs \"type\""},
         {probe(R"("colour": 1)"), key + "Probe.colour: ", "unknown field"},
-        {click(R"({"target": "#later", "method": "Probe.Nope"})"), key + "Button.onClick[0]: ",
-         "unknown handler Probe.Nope"},
-        {click(R"({"target": "#later", "method": "Nope.Ping"})"), key + "Button.onClick[0]: ",
-         "unknown type \"Nope\" in method \"Nope.Ping\""},
-        {click(R"({"target": "#later", "method": "Ping"})"), key + "Button.onClick[0]: ",
-         "method \"Ping\" is not of the form Class.Handler"},
+        {click(R"({"target": "#later", "method": "Probe.Nope"})"),
+         key + "Button.onClick[0]: ", "unknown handler Probe.Nope"},
+        {click(R"({"target": "#later", "method": "Nope.Ping"})"),
+         key + "Button.onClick[0]: ", "unknown type \"Nope\" in method \"Nope.Ping\""},
+        {click(R"({"target": "#later", "method": "Ping"})"),
+         key + "Button.onClick[0]: ", "method \"Ping\" is not of the form Class.Handler"},
         {click(R"({"target": "#later", "method": "Probe.Ping", "arg": 1})"),
          key + "Button.onClick[0]: ", "handler Probe.Ping takes no argument"},
         {click(R"({"target": "#later", "method": "Probe.SetCount"})"),
@@ -654,58 +655,64 @@ TEST_F(SceneErrors, EachMisfitNamesWhereItIsAndWhatIsWrong) {
          key + "Button.onClick[0]: ", "handler AudioSource.Play takes no argument"},
         {click(R"({"target": "#later", "method": "Probe.Ping", "args": 1})"),
          key + "Button.onClick[0]: ", "unknown key \"args\" in a callback"},
-        {click(R"({"method": "Probe.Ping"})"), key + "Button.onClick[0]: ",
-         "a callback needs \"target\": \"#id\" for Probe.Ping"},
+        {click(R"({"target": "#later", "method": "Probe.Ping", "time": 1})"),
+         key + "Button.onClick[0]: ", "unknown key \"time\" in a callback"},
+        {clip(R"({"name": "a", "events": [{"time": 1, "target": "#later", "method": "Probe.Ping",
+                  "when": 2}]})"),
+         key + "AnimationPlayer.clips[0].events[0]: ", "unknown key \"when\" in a callback"},
+        {click(R"({"method": "Probe.Ping"})"),
+         key + "Button.onClick[0]: ", "a callback needs \"target\": \"#id\" for Probe.Ping"},
         // Values of the wrong type.
         {probe(R"("count": "3")"), key + "Probe.count: ", "expected an int, found a string \"3\""},
         {probe(R"("count": 1.5)"), key + "Probe.count: ", "expected an int, found a number 1.5"},
-        {probe(R"("count": 3000000000)"), key + "Probe.count: ",
-         "the int 3000000000 is outside the 32-bit range"},
-        {probe(R"("count": -2147483649)"), key + "Probe.count: ",
-         "the int -2147483649 is outside the 32-bit range"},
-        {probe(R"("count": 18446744073709551615)"), key + "Probe.count: ",
-         "the int 18446744073709551615 is outside the 32-bit range"},
-        {probe(R"("speed": "fast")"), key + "Probe.speed: ",
-         "expected a number, found a string \"fast\""},
+        {probe(R"("count": 3000000000)"),
+         key + "Probe.count: ", "the int 3000000000 is outside the 32-bit range"},
+        {probe(R"("count": -2147483649)"),
+         key + "Probe.count: ", "the int -2147483649 is outside the 32-bit range"},
+        {probe(R"("count": 18446744073709551615)"),
+         key + "Probe.count: ", "the int 18446744073709551615 is outside the 32-bit range"},
+        {probe(R"("speed": "fast")"),
+         key + "Probe.speed: ", "expected a number, found a string \"fast\""},
         {probe(R"("flag": 1)"), key + "Probe.flag: ", "expected true or false, found an int 1"},
         {probe(R"("word": 5)"), key + "Probe.word: ", "expected a string, found an int 5"},
         {probe(R"("ints": 5)"), key + "Probe.ints: ", "expected a list, found an int 5"},
-        {probe(R"("ints": [1, "x"])"), key + "Probe.ints[1]: ",
-         "expected an int, found a string \"x\""},
-        {probe(R"("bools": [true, 0])"), key + "Probe.bools[1]: ",
-         "expected true or false, found an int 0"},
-        {probe(R"("onDone": {})"), key + "Probe.onDone: ", "expected a list of callbacks, found an object {}"},
+        {probe(R"("ints": [1, "x"])"),
+         key + "Probe.ints[1]: ", "expected an int, found a string \"x\""},
+        {probe(R"("bools": [true, 0])"),
+         key + "Probe.bools[1]: ", "expected true or false, found an int 0"},
+        {probe(R"("onDone": {})"),
+         key + "Probe.onDone: ", "expected a list of callbacks, found an object {}"},
         {probe(R"("nickname": 5)"), key + "Probe.nickname: ", "expected a string, found an int 5"},
         {probe(R"("slot": [])"), key + "Probe.slot: ", "expected a record, found a list []"},
         {probe(R"("slot": {"lable": "x"})"), key + "Probe.slot: ", "Slot has no member \"lable\""},
-        {probe(R"("slots": [{}, {"nodes": ["#nope"]}])"), key + "Probe.slots[1].nodes[0]: ",
-         "no node with id \"nope\" in this scene"},
-        {key_scene(R"([{"type": "Image", "color": [1, 0]}])"), key + "Image.color: ",
-         "expected a colour [r, g, b, a], found a list [1,0]"},
-        {key_scene(R"([{"type": "Image", "color": "red"}])"), key + "Image.color: ",
-         "expected a colour [r, g, b, a], found a string \"red\""},
-        {key_scene(R"([{"type": "Text", "fontSize": 12.5}])"), key + "Text.fontSize: ",
-         "expected an int, found a number 12.5"},
+        {probe(R"("slots": [{}, {"nodes": ["#nope"]}])"),
+         key + "Probe.slots[1].nodes[0]: ", "no node with id \"nope\" in this scene"},
+        {key_scene(R"([{"type": "Image", "color": [1, 0]}])"),
+         key + "Image.color: ", "expected a colour [r, g, b, a], found a list [1,0]"},
+        {key_scene(R"([{"type": "Image", "color": "red"}])"),
+         key + "Image.color: ", "expected a colour [r, g, b, a], found a string \"red\""},
+        {key_scene(R"([{"type": "Text", "fontSize": 12.5}])"),
+         key + "Text.fontSize: ", "expected an int, found a number 12.5"},
         // References.
-        {probe(R"("target": "#nope")"), key + "Probe.target: ",
-         "no node with id \"nope\" in this scene"},
-        {probe(R"("target": "later")"), key + "Probe.target: ",
-         "expected a node reference \"#id\", found \"later\""},
+        {probe(R"("target": "#nope")"),
+         key + "Probe.target: ", "no node with id \"nope\" in this scene"},
+        {probe(R"("target": "later")"),
+         key + "Probe.target: ", "expected a node reference \"#id\", found \"later\""},
         {probe(R"("target": "#later:Probe")"), key + "Probe.target: ",
          "expected a node \"#id\", found the component reference \"#later:Probe\""},
-        {probe(R"("partner": "#other:Probe")"), key + "Probe.partner: ",
-         "node /Other has no Probe"},
+        {probe(R"("partner": "#other:Probe")"),
+         key + "Probe.partner: ", "node /Other has no Probe"},
         {probe(R"("partner": "#later:Nope")"), key + "Probe.partner: ", "unknown type \"Nope\""},
-        {probe(R"("buddy": "#other")"), key + "Probe.buddy: ",
-         "\"#other\" has no component of type Probe"},
-        {probe(R"("probes": ["#later", "#other"])"), key + "Probe.probes[1]: ",
-         "\"#other\" has no component of type Probe"},
-        {click(R"({"target": "#nope", "method": "Probe.Ping"})"), key + "Button.onClick[0]: ",
-         "no node with id \"nope\" in this scene"},
+        {probe(R"("buddy": "#other")"),
+         key + "Probe.buddy: ", "\"#other\" has no component of type Probe"},
+        {probe(R"("probes": ["#later", "#other"])"),
+         key + "Probe.probes[1]: ", "\"#other\" has no component of type Probe"},
+        {click(R"({"target": "#nope", "method": "Probe.Ping"})"),
+         key + "Button.onClick[0]: ", "no node with id \"nope\" in this scene"},
         {click(R"({"target": "#later:Image", "method": "Probe.Ping"})"),
          key + "Button.onClick[0]: ", "target \"#later:Image\" does not match method Probe.Ping"},
-        {click(R"({"target": "#other", "method": "Probe.Ping"})"), key + "Button.onClick[0]: ",
-         "node /Other has no Probe for Probe.Ping"},
+        {click(R"({"target": "#other", "method": "Probe.Ping"})"),
+         key + "Button.onClick[0]: ", "node /Other has no Probe for Probe.Ping"},
         // Handler arguments of the wrong type.
         {click(R"({"target": "#later", "method": "Probe.SetCount", "arg": "x"})"),
          key + "Button.onClick[0]: ", "expected an int, found a string \"x\""},
@@ -722,10 +729,10 @@ TEST_F(SceneErrors, EachMisfitNamesWhereItIsAndWhatIsWrong) {
         {click(R"({"target": "#later", "method": "Node.SetParent", "arg": true})"),
          key + "Button.onClick[0]: ", "expected a node reference \"#id\", found a bool true"},
         // Resources.
-        {probe(R"("picture": "pics/nope")"), key + "Probe.picture: ",
-         "no texture resource \"pics/nope\" in data/Resources"},
-        {probe(R"("sound": "pics/a")"), key + "Probe.sound: ",
-         "no audio resource \"pics/a\" in data/Resources"},
+        {probe(R"("picture": "pics/nope")"),
+         key + "Probe.picture: ", "no texture resource \"pics/nope\" in data/Resources"},
+        {probe(R"("sound": "pics/a")"),
+         key + "Probe.sound: ", "no audio resource \"pics/a\" in data/Resources"},
         {probe(R"("notes": 3)"), key + "Probe.notes: ", "expected a resource path, found an int 3"},
         {probe(R"("pictures": ["pics/a", "../Resources/pics/a"])"), key + "Probe.pictures[1]: ",
          "resource path \"../Resources/pics/a\" refused: it must be a relative path inside "
@@ -741,17 +748,25 @@ TEST_F(SceneErrors, EachMisfitNamesWhereItIsAndWhatIsWrong) {
          "scenes/bad.json: /Root: rect.skew: ", "unknown key \"skew\""},
         {R"({"nodes": [{"name": "Root", "rect": {"pos": [0]}}]})",
          "scenes/bad.json: /Root: rect.pos: ", "expected [x, y] or [x, y, z], found a list [0]"},
-        {clip(R"({"name": "a", "speed": 2})"), key + "AnimationPlayer.clips[0].speed: ",
-         "unknown key \"speed\" in a clip"},
+        {clip(R"({"name": "a", "speed": 2})"),
+         key + "AnimationPlayer.clips[0].speed: ", "unknown key \"speed\" in a clip"},
         {clip(R"({"name": "a", "tracks": [{"target": "#later", "property": "alpha", "keys": [],
                   "curve": 1}]})"),
          key + "AnimationPlayer.clips[0].tracks[0]: ", "unknown key \"curve\" in a track"},
         {clip(R"({"name": "a", "tracks": [{"target": "#later", "property": "tint", "keys": []}]})"),
          key + "AnimationPlayer.clips[0].tracks[0]: ",
          "unknown property \"tint\" (alpha, pos, scale, rotation, active)"},
+        {clip(R"({"name": "a", "tracks": [{"target": "#later", "property": 5, "keys": []}]})"),
+         key + "AnimationPlayer.clips[0].tracks[0].property: ",
+         "expected a string, found an int 5"},
+        {clip(R"({"name": "a", "tracks": [{"target": "#later", "property": "pos",
+                  "keys": [[0, [1, 2]], [1, "x"]]}]})"),
+         key + "AnimationPlayer.clips[0].tracks[0]: ",
+         "expected a key [time, value], found a list [1,\"x\"]"},
         {clip(R"({"name": "a", "tracks": [{"target": "#nope", "property": "alpha", "keys": []}]})"),
          key + "AnimationPlayer.clips[0].tracks[0]: ", "no node with id \"nope\" in this scene"},
-        {clip(R"({"name": "a", "events": [{"time": 1, "target": "#later", "method": "Probe.Nope"}]})"),
+        {clip(
+             R"({"name": "a", "events": [{"time": 1, "target": "#later", "method": "Probe.Nope"}]})"),
          key + "AnimationPlayer.clips[0].events[0]: ", "unknown handler Probe.Nope"},
         {clip(R"({"name": "a", "events": [{"target": "#later", "method": "Probe.Ping"}]})"),
          key + "AnimationPlayer.clips[0].events[0]: ",
@@ -759,14 +774,14 @@ TEST_F(SceneErrors, EachMisfitNamesWhereItIsAndWhatIsWrong) {
         // Nodes and the document.
         {R"({"nodes": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})",
          "scenes/bad.json: /B: ", "duplicate id \"x\""},
-        {R"({"nodes": [{"name": "A", "id": "a:b"}]})", "scenes/bad.json: /A: ",
-         "id \"a:b\" may not hold ':' or '/'"},
-        {R"({"nodes": [{"name": "A", "active": "no"}]})", "scenes/bad.json: /A: active: ",
-         "expected true or false, found a string \"no\""},
-        {R"({"nodes": [{"name": "A", "children": {}}]})", "scenes/bad.json: /A: ",
-         "\"children\" must be a list"},
-        {R"({"nodes": [], "extra": 1})", "scenes/bad.json: ",
-         "unknown key \"extra\" (a scene holds \"nodes\")"},
+        {R"({"nodes": [{"name": "A", "id": "a:b"}]})",
+         "scenes/bad.json: /A: ", "id \"a:b\" may not hold ':' or '/'"},
+        {R"({"nodes": [{"name": "A", "active": "no"}]})",
+         "scenes/bad.json: /A: active: ", "expected true or false, found a string \"no\""},
+        {R"({"nodes": [{"name": "A", "children": {}}]})",
+         "scenes/bad.json: /A: ", "\"children\" must be a list"},
+        {R"({"nodes": [], "extra": 1})",
+         "scenes/bad.json: ", "unknown key \"extra\" (a scene holds \"nodes\")"},
         {R"([])", "scenes/bad.json: ", "a scene file holds one object {\"nodes\": [...]}"},
     };
     for (const auto& c : cases) {
@@ -808,8 +823,6 @@ TEST_F(SceneErrors, AFailedLoadLeavesTheWorldAsItWas) {
     EXPECT_EQ(world().find_by_id("key"), nullptr);
     EXPECT_NE(world().find_by_id("stay"), nullptr);
 }
-
-// ---- copies ----
 
 TEST_F(SceneFixture, ACloneCopiesBehaviourFieldsAndWiredClicksButNotAppendedOnes) {
     load(R"({"nodes": [{"name": "Root", "id": "root", "children": [

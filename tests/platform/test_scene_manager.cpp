@@ -17,6 +17,7 @@
 #include "platform/node.h"
 #include "platform/registry.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/sequence.h"
 #include "platform/world.h"
 #include "tests/platform/world_fixture.h"
 
@@ -48,7 +49,9 @@ public:
     void Bump() { count += 100; }
 
     static void describe(ClassInfo<Counter>& c) {
-        c.field("count", &Counter::count).field("other", &Counter::other).handler("Bump", &Counter::Bump);
+        c.field("count", &Counter::count)
+            .field("other", &Counter::other)
+            .handler("Bump", &Counter::Bump);
     }
 };
 
@@ -59,6 +62,26 @@ public:
         world_ref().scenes()->load(scene);
     }
     static void describe(ClassInfo<Loader>& c) { c.handler("Load", &Loader::Load); }
+};
+
+// Loads its scene in the background from its first activation; Go() releases it 1 s later.
+class Transition : public Behaviour {
+public:
+    std::string scene;
+    std::shared_ptr<AsyncLoad> load;
+
+    void on_first_activation() override { load = world_ref().scenes()->load_async(scene); }
+    void Go() { start_sequence(release_later(load)); }
+
+    static void describe(ClassInfo<Transition>& c) {
+        c.field("scene", &Transition::scene).handler("Go", &Transition::Go);
+    }
+
+private:
+    static Sequence release_later(std::shared_ptr<AsyncLoad> load) {
+        co_await wait_seconds(1);
+        load->release();
+    }
 };
 
 // First one wins: a copy in a later scene removes its own node as it is created.
@@ -104,7 +127,9 @@ constexpr const char* kSceneA = R"({"nodes": [
     "onClick": [{"target": "#go", "method": "Loader.Load", "arg": "b"}]}]},
   {"name": "Poke", "id": "poke", "components": [{"type": "Button",
     "onClick": [{"target": "#other", "method": "Counter.Bump"}]}]},
-  {"name": "Dormant", "id": "dormant"}]})";
+  {"name": "Dormant", "id": "dormant"},
+  {"name": "Exit", "id": "exit", "components": [{"type": "Transition", "scene": "c"},
+    {"type": "Button", "onClick": [{"target": "#exit", "method": "Transition.Go"}]}]}]})";
 
 constexpr const char* kSolo = R"({"nodes": [
   {"name": "Music", "id": "music", "components": [{"type": "Solo"}, {"type": "Button",
@@ -137,6 +162,7 @@ protected:
         registry_.add<Counter>("Counter");
         registry_.add<Loader>("Loader");
         registry_.add<Solo>("Solo");
+        registry_.add<Transition>("Transition");
 
         std::string error;
         auto config = load_game_config(data_, &error);
@@ -170,9 +196,9 @@ protected:
         world().tap(get<Button>(name));
         world().end_frame();
     }
-    std::vector<std::string> root_names() const {
+    std::vector<std::string> root_names() {
         std::vector<std::string> out;
-        for (Node* r : const_cast<SceneManagerTest*>(this)->world().roots()) out.push_back(r->name());
+        for (Node* r : world().roots()) out.push_back(r->name());
         return out;
     }
     std::size_t journal_index(const std::string& line, std::size_t from = 0) const {
@@ -254,7 +280,8 @@ TEST_F(SceneManagerTest, ASceneThatDoesNotLoadLeavesTheCurrentOneWorking) {
         bool exact;
     };
     const Case cases[] = {
-        {"bad", "scenes/bad.json: /Root: components[0]: unknown type \"Nope\"; the current scene stays",
+        {"bad",
+         "scenes/bad.json: /Root: components[0]: unknown type \"Nope\"; the current scene stays",
          true},
         {"broken", "scenes/broken.json: not valid JSON: ", false},
         {"absent", "scenes/absent.json: cannot be read; the current scene stays", true},
@@ -309,6 +336,24 @@ TEST_F(SceneManagerTest, ABackgroundLoadIsDoneByTheNextFrameAndWaitsForItsReleas
     EXPECT_TRUE(errors().empty());
 }
 
+TEST_F(SceneManagerTest, ALoadReleasedOneSecondAfterATapSwitchesAtTheEndOfThatFrame) {
+    ASSERT_TRUE(scenes_->load_now("a"));
+    world().frame(0.02);
+    auto& exit = get<Transition>("exit");
+    ASSERT_NE(exit.load, nullptr);
+    world().frame(0.02);
+    EXPECT_TRUE(exit.load->is_done());
+
+    tap("exit");
+    for (int i = 1; i < 50; ++i) world().frame(0.02);
+    EXPECT_EQ(scenes_->active_scene(), "a");
+    EXPECT_FALSE(exit.load->is_released());
+    // The frame in which the second has passed releases the load and ends in the next scene.
+    world().frame(0.02);
+    EXPECT_EQ(scenes_->active_scene(), "c");
+    EXPECT_TRUE(errors().empty());
+}
+
 TEST_F(SceneManagerTest, OfTwoHeldLoadsTheReleasedOneSwitches) {
     ASSERT_TRUE(scenes_->load_now("a"));
     auto to_b = scenes_->load_async("b");
@@ -341,7 +386,8 @@ TEST_F(SceneManagerTest, ABackgroundLoadThatFailsLogsOneLineAndChangesNothing) {
     const Case cases[] = {
         {"nope", "no scene named \"nope\" in game.json; the background load does nothing", true},
         {"broken", "scenes/broken.json: not valid JSON: ", true},
-        {"bad", "scenes/bad.json: /Root: components[0]: unknown type \"Nope\"; the current scene stays",
+        {"bad",
+         "scenes/bad.json: /Root: components[0]: unknown type \"Nope\"; the current scene stays",
          false},
     };
     for (const auto& c : cases) {
@@ -442,8 +488,6 @@ TEST_F(SceneManagerTest, ASecondCopyOfAFirstOneWinsSingletonRemovesItself) {
     EXPECT_EQ(world().persistent_roots().size(), 1u);
     EXPECT_TRUE(errors().empty());
 }
-
-// ---- game.json ----
 
 TEST(SceneGameConfig, ReadsScenesFirstSceneFixedStepAndSettings) {
     fs::path dir = make_test_dir("game-config");

@@ -1,0 +1,90 @@
+#pragma once
+// Generated levels for the benchmarks: a world with the game's classes and a level root of N
+// nodes (pictures, some buttons, some inactive), with the archive behaviours beside it.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "game/register_game.h"
+#include "persistence/JsonArchiveControl.h"
+#include "persistence/LevelControl.h"
+#include "platform/components/button.h"
+#include "platform/components/image.h"
+#include "platform/node.h"
+#include "platform/registry.h"
+#include "platform/resources.h"
+#include "platform/storage/file_writer.h"
+#include "platform/world.h"
+
+namespace bench {
+
+inline std::filesystem::path scratch_dir(const std::string& tag) {
+    auto dir = std::filesystem::temp_directory_path() /
+               ("escape-bench-" + tag + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "data/Resources/mate1");
+    for (int i = 0; i < 8; ++i)
+        std::ofstream(dir / "data/Resources/mate1" / ("item" + std::to_string(i) + ".png")) << "x";
+    return dir;
+}
+
+// A root with groups of ten children: each an image, every third a button, a quarter inactive.
+inline std::unique_ptr<rt::Node> make_tree(rt::World& world, int nodes, unsigned seed = 7) {
+    std::mt19937 rng(seed);
+    auto root = std::make_unique<rt::Node>("LevelRoot");
+    rt::Node* group = nullptr;
+    for (int i = 1; i < nodes; ++i) {
+        auto n = std::make_unique<rt::Node>("n" + std::to_string(i));
+        auto* img = n->add_component<rt::Image>();
+        img->set_texture(world.resources().texture("mate1/item" + std::to_string(rng() % 8)));
+        if (i % 3 == 0) n->add_component<rt::Button>()->set_enabled(rng() % 2);
+        n->set_active(rng() % 4 != 0);
+        if (i % 10 == 1 || !group)
+            group = root->add_child(std::move(n));
+        else
+            group->add_child(std::move(n));
+    }
+    return root;
+}
+
+struct Level {
+    std::filesystem::path dir;
+    rt::Registry registry;
+    std::unique_ptr<rt::World> world;
+    game::JsonArchiveControl* archive = nullptr;
+    game::LevelControl* level = nullptr;
+    rt::Node* root = nullptr;
+
+    explicit Level(int nodes, const std::string& tag = "level") {
+        dir = scratch_dir(tag);
+        game::register_game(registry);
+        rt::WorldConfig c;
+        c.resources_dir = dir / "data/Resources";
+        c.save_dir = dir / "save";
+        c.registry = &registry;
+        world = std::make_unique<rt::World>(c);
+        root = world->add_root(make_tree(*world, nodes));
+        auto holder = std::make_unique<rt::Node>("Level");
+        archive = holder->add_component<game::JsonArchiveControl>();
+        level = holder->add_component<game::LevelControl>();
+        level->Root = root;
+        world->add_root(std::move(holder));
+        world->frame(0.02);
+    }
+    ~Level() {
+        world.reset();
+        std::filesystem::remove_all(dir);
+    }
+    std::string archive_bytes() {
+        archive->SaveLevelInfo();
+        world->flush();
+        return *world->files().read(archive->Path);
+    }
+};
+
+}  // namespace bench
