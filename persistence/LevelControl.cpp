@@ -24,6 +24,13 @@ std::size_t count_nodes(const rt::Node& n) {
     return total;
 }
 
+// The picture "mate1/" + name, the first place a saved name is looked up.
+bool is_mate1_picture(const rt::Texture& t, const std::string& name) {
+    const std::string& path = t.path();
+    return !name.empty() && path.size() == name.size() + 6 && path.compare(0, 6, "mate1/") == 0 &&
+           path.compare(6, std::string::npos, name) == 0;
+}
+
 }  // namespace
 
 void LevelControl::describe(rt::ClassInfo<LevelControl>& c) {
@@ -113,19 +120,29 @@ void LevelControl::SetInfo(rt::Node* item) {
     // Nodes past the end of a shorter archive keep the state the scene gave them.
     bool described = info->activeSelf && k < info->activeSelf->size();
     if (described) item->set_active((*info->activeSelf)[k]);
-    if (auto* image = item->get_component<rt::Image>();
-        image && info->textureName && k < info->textureName->size()) {
-        const std::string& name = (*info->textureName)[k];
-        rt::Texture* tex = name.empty() ? nullptr : find_texture(name);
-        if (image->texture() != tex) image->set_texture(tex);
+    rt::Image* image = nullptr;
+    rt::Button* button = nullptr;
+    for (auto& c : item->components()) {
+        const void* tag = c->class_tag();
+        if (!image && tag == rt::Image::tag()) image = static_cast<rt::Image*>(c.get());
+        if (!button && tag == rt::Button::tag()) button = static_cast<rt::Button*>(c.get());
     }
-    if (auto* b = item->get_component<rt::Button>(); b && described) {
+    if (image && info->textureName && k < info->textureName->size()) {
+        const std::string& name = (*info->textureName)[k];
+        rt::Texture* current = image->texture();
+        // Most pictures are already the saved one: no lookup for those.
+        rt::Texture* tex = current && is_mate1_picture(*current, name) ? current
+                           : name.empty()                             ? nullptr
+                                                                      : find_texture(name);
+        if (current != tex) image->set_texture(tex);
+    }
+    if (button && described) {
         bool disabled = restoring_ ? disabled_.count(item->name()) > 0
                                    : info->buttonEnabled &&
                                          std::find(info->buttonEnabled->begin(),
                                                    info->buttonEnabled->end(),
                                                    item->name()) != info->buttonEnabled->end();
-        b->set_enabled(!disabled);
+        button->set_enabled(!disabled);
     }
     infoNum = static_cast<int>(k + 1);
     for (auto& child : item->children()) SetInfo(child.get());
