@@ -196,11 +196,34 @@ char* put_raw(char* p, std::string_view s) {
     return p + s.size();
 }
 
+// Length of the UTF-8 sequence starting at s[i], or 0 when the bytes there are not one.
+std::size_t utf8_length(std::string_view s, std::size_t i) {
+    auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = at(i);
+    std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    // The second byte's range rules out overlong forms, surrogates and code points past U+10FFFF.
+    unsigned char lo = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
+    unsigned char hi = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
+    if (c < 0xC2 || c > 0xF4 || i + n > s.size() || at(i + 1) < lo || at(i + 1) > hi) return 0;
+    for (std::size_t k = 2; k < n; ++k)
+        if (at(i + k) < 0x80 || at(i + k) > 0xBF) return 0;
+    return n;
+}
+
 char* put_escaped(char* p, std::string_view s) {
     static constexpr char hex[] = "0123456789abcdef";
     *p++ = '"';
-    for (char ch : s) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char ch = s[i];
         auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x80) {
+            // A byte that is not UTF-8 (a picture's file name can hold any) would make the whole
+            // archive unreadable: it is written as U+FFFD instead.
+            std::size_t n = utf8_length(s, i);
+            p = n ? put_raw(p, s.substr(i, n)) : put_raw(p, "\xEF\xBF\xBD");
+            if (n) i += n - 1;
+            continue;
+        }
         if (c >= 0x20 && c != '"' && c != '\\') {
             *p++ = ch;
             continue;

@@ -224,7 +224,7 @@ void World::activate_tree(const std::vector<Node*>& tops) {
     for (Component* c : comps)
         if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->created_) b->order_ = order_of(*b);
     // Runtime components first, then behaviours by execution order, each in tree order.
-    std::stable_sort(comps.begin(), comps.end(), [this](Component* a, Component* b) {
+    std::stable_sort(comps.begin(), comps.end(), [](Component* a, Component* b) {
         auto* ba = dynamic_cast<Behaviour*>(a);
         auto* bb = dynamic_cast<Behaviour*>(b);
         int oa = ba ? ba->order_ : INT_MIN;
@@ -580,6 +580,9 @@ void World::end_frame_scene_switch() {
     run_destroys();
     if (pending_scene_) {
         install_scene(std::move(pending_scene_));
+        // First activations of the new scene come before the next frame's taps, so that a tap
+        // in its first frame already finds every click list set up (the save hooks included).
+        run_starts();
         run_destroys();
     }
 }

@@ -38,7 +38,11 @@ bool tokenize(std::string_view line, std::vector<Token>& out, std::string* error
                     t.text += line[i++];
                     continue;
                 }
-                if (i + 1 >= line.size()) break;
+                // A backslash that ends the line leaves the quote open.
+                if (i + 1 >= line.size()) {
+                    i = line.size();
+                    break;
+                }
                 char e = line[i + 1];
                 if (e != '"' && e != '\\' && e != 'n') {
                     *error = std::string("unknown escape \\") + e + " in a quoted word";

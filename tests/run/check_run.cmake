@@ -6,10 +6,14 @@
 #   or -DLINE="one command" -DOPTIONS="..." -DSTDERR="..." for a run that stops with status 2 on
 #   that command, line 2 of a generated script, before anything is printed.
 #   -DSTDIN=1 feeds the script on standard input instead of --script.
+#   -DSEED=dir copies the files of dir into the fresh app data directory first.
 cmake_minimum_required(VERSION 3.20)
 
 file(REMOVE_RECURSE "${SAVE}")
 file(MAKE_DIRECTORY "${SAVE}")
+if(DEFINED SEED)
+    file(COPY "${SEED}/" DESTINATION "${SAVE}")
+endif()
 
 set(status 0)
 set(options "")
