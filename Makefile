@@ -6,16 +6,17 @@ BUILD      ?= build
 BUILD_ASAN ?= build-asan
 JOBS       ?= $(shell nproc)
 
+# The window front end's tests run under SDL's offscreen and dummy drivers: no X server needed.
 TEST_PACKAGES = cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-                nlohmann-json3-dev
-PLAY_PACKAGES = $(TEST_PACKAGES) libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
-                fonts-dejavu-core
+                nlohmann-json3-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
+                libsdl2-mixer-dev fonts-dejavu-core
+PLAY_PACKAGES = $(TEST_PACKAGES)
 
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESCAPE_WERROR=ON
 
 BUILD_BENCH ?= build-bench
 
-.PHONY: test play bench build build-asan deps-test deps-play clean format
+.PHONY: test play bench fuzz build build-asan deps-test deps-play deps-fuzz clean format art
 
 test: deps-test build build-asan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -31,6 +32,26 @@ bench: deps-test
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
 	$(BUILD_BENCH)/bench/escape_bench
 
+# libFuzzer targets (clang, ASan+UBSan), each run FUZZ_SECONDS from its seeds in
+# tests/fuzz_corpus/TARGET; a crash stops with the input in $(BUILD_FUZZ)/findings: keep it in
+# tests/fuzz_corpus/regressions/TARGET so that `make test` replays it.
+BUILD_FUZZ   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS  = archive prefs scene script
+
+fuzz: deps-fuzz
+	cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DCMAKE_CXX_COMPILER=clang++ -DESCAPE_FUZZ=ON -DESCAPE_TESTS=OFF
+	cmake --build $(BUILD_FUZZ) -j $(JOBS)
+	@for t in $(FUZZ_TARGETS); do \
+	    mkdir -p $(BUILD_FUZZ)/corpus/$$t $(BUILD_FUZZ)/findings; \
+	    dict=; [ -f tests/fuzz_corpus/$$t.dict ] && dict=-dict=tests/fuzz_corpus/$$t.dict; \
+	    echo "fuzz $$t for $(FUZZ_SECONDS) s"; \
+	    $(BUILD_FUZZ)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -timeout=10 \
+	        -print_final_stats=1 $$dict -artifact_prefix=$(BUILD_FUZZ)/findings/$$t- \
+	        $(BUILD_FUZZ)/corpus/$$t tests/fuzz_corpus/$$t || exit 1; \
+	done
+
 build:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
@@ -44,6 +65,13 @@ deps-test:
 
 deps-play:
 	@tools/install-packages $(PLAY_PACKAGES)
+
+deps-fuzz:
+	@tools/install-packages $(TEST_PACKAGES) clang libclang-rt-dev
+
+# Redraws the sample room's pictures and sounds under data/Resources (they are committed).
+art:
+	python3 tools/art/make_art.py
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i

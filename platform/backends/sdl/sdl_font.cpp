@@ -11,12 +11,15 @@ namespace {
 constexpr int kMinSize = 1;
 constexpr int kMaxSize = 1024;
 
-int clamp_size(int size) { return size < kMinSize ? kMinSize : size > kMaxSize ? kMaxSize : size; }
+int clamp_size(int size) {
+    return size < kMinSize ? kMinSize : size > kMaxSize ? kMaxSize : size;
+}
 
 }  // namespace
 
 SdlFont::SdlFont(std::filesystem::path file) : file_(std::move(file)) {
-    if (TTF_Init() != 0) return;
+    library_ = TTF_Init() == 0;
+    if (!library_) return;
     open_ = at(16) != nullptr;
 }
 
@@ -25,7 +28,7 @@ SdlFont::~SdlFont() {
     for (auto& [size, font] : sizes_)
         if (font) TTF_CloseFont(font);
     sizes_.clear();
-    TTF_Quit();
+    if (library_) TTF_Quit();
 }
 
 TTF_Font* SdlFont::at(int size) const {
@@ -56,15 +59,15 @@ float SdlFont::line_height(int font_size) const {
            static_cast<float>(clamp_size(font_size));
 }
 
-const SdlFont::Glyph& SdlFont::glyph(SDL_Renderer* renderer, char32_t code_point,
-                                     int pixel_size) {
+const SdlFont::Glyph& SdlFont::glyph(SDL_Renderer* renderer, char32_t code_point, int pixel_size) {
     pixel_size = clamp_size(pixel_size);
     auto key = std::make_pair(code_point, pixel_size);
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
     Glyph& g = glyphs_[key];
     TTF_Font* font = at(pixel_size);
     if (!font || code_point == U'\n') return g;
-    SDL_Surface* surface = TTF_RenderGlyph32_Blended(font, code_point, SDL_Color{255, 255, 255, 255});
+    SDL_Surface* surface =
+        TTF_RenderGlyph32_Blended(font, code_point, SDL_Color{255, 255, 255, 255});
     if (!surface) return g;
     g.width = surface->w;
     g.height = surface->h;

@@ -43,6 +43,7 @@ private:
     TTF_Font* at(int size) const;
 
     std::filesystem::path file_;
+    bool library_ = false;
     bool open_ = false;
     mutable std::map<int, TTF_Font*> sizes_;
     std::map<std::pair<char32_t, int>, Glyph> glyphs_;

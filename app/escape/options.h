@@ -1,0 +1,31 @@
+#pragma once
+// The command line of escape, the game in a window.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace app {
+
+inline constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+struct EscapeOptions {
+    std::filesystem::path data_dir = "data";
+    // Empty means the per-user default.
+    std::filesystem::path save_dir;
+    std::string scene;
+    int width = 1280;
+    int height = 720;
+    std::filesystem::path font = kDefaultFont;
+    // Empty: no screenshot. Otherwise a PNG of the window once `after` seconds have run, then quit.
+    std::filesystem::path screenshot;
+    double after = 1;
+    bool help = false;
+};
+
+// Nullopt with *error set to one line for an unknown option or a bad value.
+std::optional<EscapeOptions> parse_escape_options(int argc, char** argv, std::string* error);
+
+const char* escape_usage();
+
+}  // namespace app

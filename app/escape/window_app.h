@@ -1,0 +1,58 @@
+#pragma once
+// The game in a window: SDL's window and renderer, the SDL backends, the game host, and the
+// frame loop (events, the runtime's frame, drawing, presenting).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/escape/options.h"
+#include "app/host/game_host.h"
+#include "platform/backends/sdl/ads_overlay.h"
+#include "platform/backends/sdl/sdl_audio.h"
+#include "platform/backends/sdl/sdl_font.h"
+#include "platform/backends/sdl/sdl_input.h"
+#include "platform/backends/sdl/sdl_renderer.h"
+#include "platform/backends/sdl/sdl_services.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace app {
+
+class WindowApp {
+public:
+    explicit WindowApp(EscapeOptions options);
+    ~WindowApp();
+    WindowApp(const WindowApp&) = delete;
+    WindowApp& operator=(const WindowApp&) = delete;
+
+    // Opens the window and starts the game; false with *error set to one line.
+    bool start(std::string* error);
+    // Frames until the window closes (or the screenshot is taken); the exit status.
+    int run();
+
+private:
+    void frame(double dt);
+    void draw_frame();
+    bool save_screenshot();
+    rt::Vec2 pixel_size() const;
+
+    EscapeOptions options_;
+    bool sdl_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_renderer_ = nullptr;
+    bool vsync_ = false;
+    std::unique_ptr<rt::SdlAudio> audio_;
+    rt::SdlBrowser browser_;
+    std::unique_ptr<rt::SdlFont> font_;
+    std::unique_ptr<rt::SdlRenderer> renderer_;
+    std::unique_ptr<GameHost> host_;
+    std::unique_ptr<rt::AdsOverlay> overlay_;
+    rt::InputMapper input_;
+    std::vector<rt::InputEvent> events_;
+    bool running_ = true;
+    int status_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,134 @@
+#include "platform/backends/sdl/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+
+#include "platform/resources.h"
+
+namespace rt {
+
+namespace {
+
+constexpr int kFirstChannels = 16;
+
+int mixer_volume(float volume, bool muted) {
+    if (muted) return 0;
+    long v = std::lround(volume * MIX_MAX_VOLUME);
+    return v < 0 ? 0 : v > MIX_MAX_VOLUME ? MIX_MAX_VOLUME : static_cast<int>(v);
+}
+
+}  // namespace
+
+SdlAudio::SdlAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        SDL_Log("no sound: %s", SDL_GetError());
+        return;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        SDL_Log("no sound: %s", Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    open_ = true;
+    owner_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
+}
+
+SdlAudio::~SdlAudio() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [clip, c] : chunks_)
+        if (c) Mix_FreeChunk(c);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlAudio::chunk(const AudioClip& clip) {
+    if (auto it = chunks_.find(&clip); it != chunks_.end()) return it->second;
+    Mix_Chunk* c = Mix_LoadWAV(clip.file().string().c_str());
+    if (!c) SDL_Log("cannot decode \"%s\": %s", clip.path().c_str(), Mix_GetError());
+    chunks_[&clip] = c;
+    return c;
+}
+
+int SdlAudio::start(std::uint64_t source, Mix_Chunk* c, int loops) {
+    int channel = Mix_PlayChannel(-1, c, loops);
+    if (channel < 0) {
+        // Every channel is busy: twice as many, then once more.
+        int count = Mix_AllocateChannels(static_cast<int>(owner_.size()) * 2);
+        owner_.resize(static_cast<std::size_t>(count), 0);
+        channel = Mix_PlayChannel(-1, c, loops);
+    }
+    if (channel < 0) return -1;
+    owner_[static_cast<std::size_t>(channel)] = source;
+    const Source& s = sources_[source];
+    Mix_Volume(channel, mixer_volume(s.volume, s.muted));
+    return channel;
+}
+
+void SdlAudio::play(std::uint64_t source, const AudioClip& clip, float volume, bool loop,
+                    bool muted) {
+    Source& s = sources_[source];
+    s.volume = volume;
+    s.muted = muted;
+    if (!open_) return;
+    if (s.music_channel >= 0 && owner_[static_cast<std::size_t>(s.music_channel)] == source)
+        Mix_HaltChannel(s.music_channel);
+    s.music_channel = -1;
+    if (Mix_Chunk* c = chunk(clip)) s.music_channel = start(source, c, loop ? -1 : 0);
+}
+
+void SdlAudio::play_one_shot(std::uint64_t source, const AudioClip& clip, float volume,
+                             bool muted) {
+    Source& s = sources_[source];
+    s.volume = volume;
+    s.muted = muted;
+    if (!open_) return;
+    if (Mix_Chunk* c = chunk(clip)) start(source, c, 0);
+}
+
+std::vector<int> SdlAudio::channels_of(std::uint64_t source) const {
+    std::vector<int> out;
+    if (!open_) return out;
+    for (std::size_t ch = 0; ch < owner_.size(); ++ch)
+        if (owner_[ch] == source && Mix_Playing(static_cast<int>(ch)))
+            out.push_back(static_cast<int>(ch));
+    return out;
+}
+
+int SdlAudio::channel_volume(int channel) const {
+    return open_ ? Mix_Volume(channel, -1) : 0;
+}
+
+void SdlAudio::stop(std::uint64_t source) {
+    for (int ch : channels_of(source)) Mix_HaltChannel(ch);
+    if (auto it = sources_.find(source); it != sources_.end()) it->second.music_channel = -1;
+}
+
+void SdlAudio::apply_volume(std::uint64_t source) {
+    const Source& s = sources_[source];
+    for (int ch : channels_of(source)) Mix_Volume(ch, mixer_volume(s.volume, s.muted));
+}
+
+void SdlAudio::set_mute(std::uint64_t source, bool muted) {
+    sources_[source].muted = muted;
+    apply_volume(source);
+}
+
+void SdlAudio::set_volume(std::uint64_t source, float volume) {
+    sources_[source].volume = volume;
+    apply_volume(source);
+}
+
+void SdlAudio::release(std::uint64_t source) {
+    stop(source);
+    for (auto& o : owner_)
+        if (o == source) o = 0;
+    sources_.erase(source);
+}
+
+}  // namespace rt

@@ -1,0 +1,48 @@
+#pragma once
+// SDL's events as the runtime's: a left mouse button or a finger going down is a press at a
+// pixel of the drawn frame; minimising, losing focus and the mobile background events pause
+// the app, their opposites resume it; closing the window or termination quits.
+
+#include <vector>
+
+#include "platform/math.h"
+
+union SDL_Event;
+
+namespace rt {
+
+class Button;
+class World;
+struct View;
+
+struct InputEvent {
+    enum class Kind { press, pause, resume, quit };
+    Kind kind = Kind::press;
+    Vec2 pixel;  // press: in drawn pixels, origin top-left
+};
+
+class InputMapper {
+public:
+    // The window in SDL's window coordinates and the drawn frame in pixels (they differ on
+    // high-density screens).
+    void set_sizes(int window_w, int window_h, int pixels_w, int pixels_h);
+    void feed(const SDL_Event& event, std::vector<InputEvent>& out);
+    bool paused() const { return paused_; }
+
+private:
+    void update_pause(std::vector<InputEvent>& out);
+
+    Vec2 window_{1280, 720};
+    Vec2 pixels_{1280, 720};
+    bool minimised_ = false;
+    bool unfocused_ = false;
+    bool background_ = false;
+    bool paused_ = false;
+};
+
+// A player's press at a pixel, in the event stage of a frame: the primary press begins, and the
+// button that the topmost picture or label under the pixel leads to gets the tap. Returns that
+// button (clicked or not: a disabled one ignores it), or null.
+Button* press_at(World& world, const View& view, Vec2 pixel);
+
+}  // namespace rt

@@ -1,0 +1,215 @@
+#include "platform/backends/sdl/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/backends/sdl/sdl_font.h"
+#include "platform/components/text.h"
+#include "platform/resources.h"
+#include "platform/world.h"
+
+namespace rt {
+
+namespace {
+
+Uint8 channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+}
+
+SDL_Color sdl_color(Color c) {
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+SDL_Vertex vertex(Vec2 pixel, SDL_Color color, float u, float v) {
+    return {{pixel.x, pixel.y}, color, {u, v}};
+}
+
+// Two triangles over four corners given clockwise from bottom-left.
+void draw_quad(SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex (&corners)[4]) {
+    static const int indices[6] = {0, 1, 2, 2, 3, 0};
+    SDL_RenderGeometry(r, t, corners, 4, indices, 6);
+}
+
+float length(Vec2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlFont* font) : renderer_(renderer), font_(font) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [key, t] : textures_)
+        if (t) SDL_DestroyTexture(t);
+    if (font_) font_->release_glyphs();
+}
+
+SDL_Texture* SdlRenderer::texture(Texture& texture) {
+    if (auto it = textures_.find(&texture); it != textures_.end()) return it->second;
+    SDL_Texture*& t = textures_[&texture];
+    t = IMG_LoadTexture(renderer_, texture.file().string().c_str());
+    if (!t) {
+        SDL_Log("cannot decode \"%s\": %s", texture.path().c_str(), IMG_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_QueryTexture(t, nullptr, nullptr, &texture.width, &texture.height);
+    return t;
+}
+
+void SdlRenderer::clear(Color color) {
+    SDL_Color c = sdl_color(color);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::draw(const std::vector<DrawItem>& items, const View& view) {
+    for (const DrawItem& item : items) {
+        if (item.kind == DrawItem::Kind::picture)
+            draw_picture(item, view);
+        else
+            draw_label(item, view);
+    }
+}
+
+void SdlRenderer::draw_world(World& world, const View& view) {
+    clear({0, 0, 0, 1});
+    draw(collect_draw_items(world), view);
+}
+
+void SdlRenderer::draw_picture(const DrawItem& item, const View& view) {
+    if (item.color.a <= 0) return;
+    SDL_Texture* t = item.texture ? texture(*item.texture) : nullptr;
+    if (item.texture && !t) return;
+    SDL_Color c = sdl_color(item.color);
+    float w = item.size.x / 2, h = item.size.y / 2;
+    const SDL_Vertex corners[4] = {vertex(view.to_pixels(item.at({-w, -h})), c, 0, 1),
+                                   vertex(view.to_pixels(item.at({-w, h})), c, 0, 0),
+                                   vertex(view.to_pixels(item.at({w, h})), c, 1, 0),
+                                   vertex(view.to_pixels(item.at({w, -h})), c, 1, 1)};
+    draw_quad(renderer_, t, corners);
+}
+
+void SdlRenderer::draw_label(const DrawItem& item, const View& view) {
+    if (!font_ || !item.text || item.color.a <= 0) return;
+    Text& text = *item.text;
+    const auto& quads = text.mesh().quads();
+    if (quads.empty()) return;
+    float pixels_per_label_unit = length(item.unit_y) * view.pixels_per_unit();
+    int font_size = text.font_size();
+    int pixel_size = static_cast<int>(std::lround(font_size * pixels_per_label_unit));
+    if (pixel_size < 1) return;
+
+    // The text block is centred in the node's rect, whatever the modifiers did to it.
+    float minx = quads[0].pos.x, maxx = minx, miny = quads[0].pos.y, maxy = miny;
+    for (const auto& v : quads) {
+        minx = std::min(minx, v.pos.x), maxx = std::max(maxx, v.pos.x);
+        miny = std::min(miny, v.pos.y), maxy = std::max(maxy, v.pos.y);
+    }
+    Vec2 offset{-(minx + maxx) / 2, -(miny + maxy) / 2};
+    auto to_pixels = [&](Vec2 p) {
+        return view.to_pixels(item.at({p.x + offset.x, p.y + offset.y}));
+    };
+
+    // Label units per glyph pixel, so the glyph bitmap covers exactly its place in the layout.
+    float k = static_cast<float>(font_size) / static_cast<float>(pixel_size);
+    float line_h = font_->line_height(font_size);
+    // The label's own colour, not the mesh's: a colour change (an alpha track) keeps the mesh.
+    SDL_Color c = sdl_color(text.color());
+    std::u32string code_points = decode_utf8(text.text());
+    std::size_t count = std::min(code_points.size(), quads.size() / 4);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& glyph = font_->glyph(renderer_, code_points[i], pixel_size);
+        if (!glyph.texture) continue;
+        Vec2 c0{quads[i * 4].pos.x, quads[i * 4].pos.y};
+        Vec2 c1{quads[i * 4 + 1].pos.x, quads[i * 4 + 1].pos.y};
+        Vec2 c2{quads[i * 4 + 2].pos.x, quads[i * 4 + 2].pos.y};
+        // The quad's own axes, so that a modifier that moves or slants corners moves the glyph.
+        float adv = font_->advance(code_points[i], font_size);
+        Vec2 ex = adv > 0 ? Vec2{(c2.x - c1.x) / adv, (c2.y - c1.y) / adv} : Vec2{1, 0};
+        Vec2 ey = line_h > 0 ? Vec2{(c1.x - c0.x) / line_h, (c1.y - c0.y) / line_h} : Vec2{0, 1};
+        float gw = static_cast<float>(glyph.width) * k, gh = static_cast<float>(glyph.height) * k;
+        Vec2 tl = c1;
+        Vec2 tr{c1.x + ex.x * gw, c1.y + ex.y * gw};
+        Vec2 bl{c1.x - ey.x * gh, c1.y - ey.y * gh};
+        Vec2 br{tr.x - ey.x * gh, tr.y - ey.y * gh};
+        const SDL_Vertex corners[4] = {
+            vertex(to_pixels(bl), c, 0, 1), vertex(to_pixels(tl), c, 0, 0),
+            vertex(to_pixels(tr), c, 1, 0), vertex(to_pixels(br), c, 1, 1)};
+        draw_quad(renderer_, glyph.texture, corners);
+    }
+}
+
+void SdlRenderer::fill_rect(float x, float y, float w, float h, Color color) {
+    SDL_Color c = sdl_color(color);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_FRect r{x, y, w, h};
+    SDL_RenderFillRectF(renderer_, &r);
+}
+
+void SdlRenderer::draw_string(const std::string& utf8, Vec2 centre, float pixel_size, Color color) {
+    if (!font_) return;
+    int size = static_cast<int>(std::lround(pixel_size));
+    if (size < 1) return;
+    std::u32string code_points = decode_utf8(utf8);
+    float width = 0;
+    for (char32_t cp : code_points) width += font_->advance(cp, size);
+    float x = centre.x - width / 2;
+    float top = centre.y - font_->line_height(size) / 2;
+    SDL_Color c = sdl_color(color);
+    for (char32_t cp : code_points) {
+        const auto& glyph = font_->glyph(renderer_, cp, size);
+        if (glyph.texture) {
+            SDL_SetTextureColorMod(glyph.texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(glyph.texture, c.a);
+            SDL_FRect r{x, top, static_cast<float>(glyph.width), static_cast<float>(glyph.height)};
+            SDL_RenderCopyF(renderer_, glyph.texture, nullptr, &r);
+            SDL_SetTextureColorMod(glyph.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(glyph.texture, 255);
+        }
+        x += font_->advance(cp, size);
+    }
+}
+
+SDL_Surface* render_to_surface(SDL_Renderer* renderer, int width, int height,
+                               const std::function<void()>& draw) {
+    SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                            SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!target) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    SDL_Surface* surface = nullptr;
+    if (SDL_SetRenderTarget(renderer, target) == 0) {
+        draw();
+        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surface && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                            surface->pixels, surface->pitch) != 0) {
+            SDL_FreeSurface(surface);
+            surface = nullptr;
+        }
+    }
+    SDL_SetRenderTarget(renderer, previous);
+    SDL_DestroyTexture(target);
+    return surface;
+}
+
+Color surface_pixel(SDL_Surface* surface, int x, int y) {
+    if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return {0, 0, 0, 0};
+    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+    Uint32 p = reinterpret_cast<const Uint32*>(row)[x];
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRGBA(p, surface->format, &r, &g, &b, &a);
+    return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
+}
+
+bool save_png(SDL_Surface* surface, const std::filesystem::path& file, std::string* error) {
+    if (IMG_SavePNG(surface, file.string().c_str()) == 0) return true;
+    if (error) *error = IMG_GetError();
+    return false;
+}
+
+}  // namespace rt

@@ -1,0 +1,122 @@
+#pragma once
+// SDL under its offscreen video and dummy audio drivers, a software renderer drawing into
+// off-screen targets, and a world with one canvas, for the window front end's tests.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/escape/options.h"
+#include "platform/backends/sdl/sdl_font.h"
+#include "platform/backends/sdl/sdl_renderer.h"
+#include "platform/components/canvas.h"
+#include "platform/node.h"
+#include "platform/world.h"
+
+namespace rt::test {
+
+// Honours drivers chosen from outside; otherwise no display and no sound card are used, and
+// drawing stays in SDL's software renderer (GL drivers loaded for it leak, as LeakSanitizer sees).
+inline void use_headless_drivers() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+}
+
+// A folder unique per test and process, under $ESCAPE_TEST_TMP or the system's temporary folder.
+inline std::filesystem::path make_window_test_dir() {
+    const char* env = std::getenv("ESCAPE_TEST_TMP");
+    std::filesystem::path base = env && *env ? env : std::filesystem::temp_directory_path();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    auto dir = base / ("window-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+inline bool has_font() {
+    return std::filesystem::exists(app::kDefaultFont);
+}
+
+// A square picture of one colour, as a PNG under dir.
+inline void write_png(const std::filesystem::path& file, Uint8 r, Uint8 g, Uint8 b, int side = 8) {
+    std::filesystem::create_directories(file.parent_path());
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
+    IMG_SavePNG(s, file.string().c_str());
+    SDL_FreeSurface(s);
+}
+
+class SdlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        use_headless_drivers();
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        window_ = SDL_CreateWindow("test", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window_, nullptr) << SDL_GetError();
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+        dir_ = make_window_test_dir();
+    }
+    void TearDown() override {
+        world_.reset();
+        draw_.reset();
+        font_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_Quit();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    // Pictures are written under dir()/Resources before the world is made.
+    World& make_world() {
+        // Textures are cached by object, and a new world has new ones.
+        draw_.reset();
+        world_.reset();
+        WorldConfig config;
+        config.resources_dir = dir_ / "Resources";
+        world_ = std::make_unique<World>(config);
+        return *world_;
+    }
+    SdlFont* font() {
+        if (!font_) font_ = std::make_unique<SdlFont>(app::kDefaultFont);
+        return font_->is_open() ? font_.get() : nullptr;
+    }
+    // The world drawn at that size, read back.
+    SDL_Surface* render(int w, int h) {
+        if (!draw_) draw_ = std::make_unique<SdlRenderer>(renderer_, font());
+        return render_to_surface(renderer_, w, h,
+                                 [&] { draw_->draw_world(*world_, View::of(*world_, w, h)); });
+    }
+    // A root with a canvas scaled 1/108, so that 1080 canvas units fill the height.
+    Node& add_canvas(int sort_order = 0, const std::string& name = "Canvas") {
+        auto root = std::make_unique<Node>(name);
+        root->add_component<Canvas>()->sort_order = sort_order;
+        root->rect().size = {1920, 1080};
+        root->rect().scale = {1 / 108.f, 1 / 108.f, 1 / 108.f};
+        return *world_->add_root(std::move(root));
+    }
+
+    const std::filesystem::path& dir() const { return dir_; }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::filesystem::path dir_;
+    std::unique_ptr<SdlFont> font_;
+    std::unique_ptr<SdlRenderer> draw_;
+    std::unique_ptr<World> world_;
+};
+
+}  // namespace rt::test

@@ -1,0 +1,99 @@
+// Sound through SDL2_mixer on SDL's dummy audio driver: channels per source.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <vector>
+
+#include "platform/backends/sdl/sdl_audio.h"
+#include "platform/resources.h"
+#include "sdl_fixture.h"
+
+namespace rt::test {
+namespace {
+
+// Seconds of silence as a 16-bit mono WAV: long enough to be sounding whenever it is checked.
+void write_wav(const std::filesystem::path& file, int seconds) {
+    const std::uint32_t rate = 11025, samples = rate * static_cast<std::uint32_t>(seconds);
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4), u32(36 + samples * 2), out.write("WAVEfmt ", 8);
+    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+    out.write("data", 4), u32(samples * 2);
+    std::vector<char> zeros(samples * 2, 0);
+    out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+}
+
+class Audio : public ::testing::Test {
+protected:
+    void SetUp() override {
+        use_headless_drivers();
+        dir_ = make_window_test_dir();
+        write_wav(dir_ / "long.wav", 30);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(Audio, OneShotsOverlapAndStopCutsEveryCueOfTheSource) {
+    SdlAudio audio;
+    ASSERT_TRUE(audio.is_open());
+    AudioClip clip("sounds/long", dir_ / "long.wav");
+    audio.play_one_shot(1, clip, 1, false);
+    audio.play_one_shot(1, clip, 1, false);
+    audio.play(2, clip, 0.5f, true, false);
+    EXPECT_EQ(audio.channels_of(1).size(), 2u);
+    EXPECT_EQ(audio.channels_of(2).size(), 1u);
+    audio.stop(1);
+    EXPECT_TRUE(audio.channels_of(1).empty());
+    EXPECT_EQ(audio.channels_of(2).size(), 1u) << "another source keeps sounding";
+}
+
+TEST_F(Audio, PlayReplacesTheSourcesOwnClipButNotItsOneShots) {
+    SdlAudio audio;
+    ASSERT_TRUE(audio.is_open());
+    AudioClip clip("sounds/long", dir_ / "long.wav");
+    audio.play_one_shot(1, clip, 1, false);
+    audio.play(1, clip, 1, true, false);
+    audio.play(1, clip, 1, true, false);
+    EXPECT_EQ(audio.channels_of(1).size(), 2u);
+}
+
+TEST_F(Audio, MuteAndVolumeReachEverySoundOfTheSource) {
+    SdlAudio audio;
+    ASSERT_TRUE(audio.is_open());
+    AudioClip clip("sounds/long", dir_ / "long.wav");
+    audio.play(1, clip, 0.5f, true, false);
+    audio.play_one_shot(1, clip, 0.5f, false);
+    audio.play_one_shot(2, clip, 1, false);
+    for (int ch : audio.channels_of(1)) EXPECT_EQ(audio.channel_volume(ch), 64);
+    audio.set_mute(1, true);
+    for (int ch : audio.channels_of(1)) EXPECT_EQ(audio.channel_volume(ch), 0);
+    for (int ch : audio.channels_of(2)) EXPECT_EQ(audio.channel_volume(ch), 128);
+    audio.set_mute(1, false);
+    audio.set_volume(1, 1);
+    for (int ch : audio.channels_of(1)) EXPECT_EQ(audio.channel_volume(ch), 128);
+    // A muted source starts its next sounds silent.
+    audio.set_mute(2, true);
+    audio.play_one_shot(2, clip, 1, true);
+    for (int ch : audio.channels_of(2)) EXPECT_EQ(audio.channel_volume(ch), 0);
+    audio.release(1);
+    EXPECT_TRUE(audio.channels_of(1).empty());
+}
+
+TEST_F(Audio, ManyCuesAtOnceGetMoreChannels) {
+    SdlAudio audio;
+    ASSERT_TRUE(audio.is_open());
+    AudioClip clip("sounds/long", dir_ / "long.wav");
+    for (int i = 0; i < 40; ++i) audio.play_one_shot(7, clip, 1, false);
+    EXPECT_EQ(audio.channels_of(7).size(), 40u);
+}
+
+}  // namespace
+}  // namespace rt::test

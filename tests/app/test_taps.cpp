@@ -1,0 +1,166 @@
+// Taps at window pixels reach the button that a player sees there, at 16:9 and at 4:3, with the
+// canvas scaled as the game's canvas adaptation scales it (1/108, shrunk on screens narrower
+// than 16:9).
+
+#include <vector>
+
+#include "sdl_fixture.h"
+
+#include "platform/backends/sdl/sdl_input.h"
+#include "platform/components/button.h"
+#include "platform/components/image.h"
+#include "platform/components/text.h"
+
+namespace rt::test {
+namespace {
+
+float canvas_scale(int w, int h) {
+    float a = static_cast<float>(w) / static_cast<float>(h);
+    const float boundary = 1.7777778f;
+    return a < boundary ? (static_cast<float>(w) * 0.009259259f / static_cast<float>(h)) / boundary
+                        : 0.009259259f;
+}
+
+class Taps : public SdlTest {
+protected:
+    // Canvas units: Left (-600, 300) and Right (600, -300) buttons; Covered (0, 300) under a
+    // panel; a button whose picture is a child label; a disabled and a hidden button.
+    void build(int w, int h) {
+        make_world();
+        Node& canvas = add_canvas();
+        float s = canvas_scale(w, h);
+        canvas.rect().scale = {s, s, s};
+        picture(canvas, "Background", {0, 0}, {1920, 1080}, false);
+        picture(canvas, "Left", {-600, 300}, {200, 120}, true);
+        picture(canvas, "Right", {600, -300}, {200, 120}, true);
+        picture(canvas, "Covered", {0, 300}, {200, 120}, true);
+        picture(canvas, "Panel", {0, 250}, {400, 400}, false);
+        Node& labelled = picture(canvas, "Labelled", {-600, -300}, {200, 120}, true);
+        labelled.get_component<Image>()->set_color({1, 1, 1, 0});
+        auto label = std::make_unique<Node>("Caption");
+        label->rect().size = {180, 100};
+        label->add_component<Text>()->set_text("Go");
+        labelled.add_child(std::move(label));
+        picture(canvas, "Disabled", {600, 300}, {200, 120}, true)
+            .get_component<Button>()
+            ->set_enabled(false);
+        picture(canvas, "Hidden", {300, 0}, {200, 120}, true).set_active(false);
+    }
+
+    Node& picture(Node& parent, const std::string& name, Vec2 pos, Vec2 size, bool button) {
+        auto n = std::make_unique<Node>(name);
+        n->rect().pos = {pos.x, pos.y, 0};
+        n->rect().size = size;
+        n->add_component<Image>()->set_color({0.5f, 0.5f, 0.5f, 1});
+        Node* raw = n.get();
+        if (button)
+            n->add_component<Button>()->on_click().add_wired(
+                raw, name, [this, name] { clicked_.push_back(name); });
+        return *parent.add_child(std::move(n));
+    }
+
+    // A left click at a window pixel, through SDL's event and the input mapping.
+    std::string click(int w, int h, int x, int y) {
+        InputMapper mapper;
+        mapper.set_sizes(w, h, w, h);
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.which = 0;
+        e.button.x = x;
+        e.button.y = y;
+        std::vector<InputEvent> events;
+        mapper.feed(e, events);
+        EXPECT_EQ(events.size(), 1u);
+        clicked_.clear();
+        world_->begin_frame(0.02);
+        Button* hit = nullptr;
+        for (auto& ev : events) hit = press_at(*world_, View::of(*world_, w, h), ev.pixel);
+        EXPECT_TRUE(world_->primary_press_began()) << "every press is a primary press";
+        world_->end_frame();
+        std::string got = clicked_.empty() ? "-" : clicked_.front();
+        if (hit && clicked_.empty()) got = "ignored by " + hit->node()->name();
+        return got;
+    }
+
+    std::vector<std::string> clicked_;
+};
+
+struct TapCase {
+    int w, h, x, y;
+    const char* reaches;
+};
+
+TEST_F(Taps, WindowPixelReachesTheButtonSeenThere) {
+    // At 1280 x 720 a canvas unit is 72/108 pixels; at 1024 x 768 it is 0.75 * 76.8/108.
+    const TapCase cases[] = {
+        {1280, 720, 240, 160, "Left"},
+        {1280, 720, 1040, 560, "Right"},
+        {1280, 720, 1040 + 70, 560, "-"},
+        {1280, 720, 640, 160, "-"},
+        {1280, 720, 240, 560, "Labelled"},
+        {1280, 720, 1040, 160, "ignored by Disabled"},
+        {1280, 720, 840, 360, "-"},
+        {1024, 768, 192, 224, "Left"},
+        {1024, 768, 832, 544, "Right"},
+        {1024, 768, 832 + 60, 544, "-"},
+        {1024, 768, 512, 224, "-"},
+        {1024, 768, 192, 544, "Labelled"},
+        {1024, 768, 832, 224, "ignored by Disabled"},
+    };
+    for (const auto& c : cases) {
+        build(c.w, c.h);
+        EXPECT_EQ(click(c.w, c.h, c.x, c.y), c.reaches)
+            << "tap at " << c.x << "," << c.y << " in " << c.w << " x " << c.h;
+    }
+}
+
+TEST_F(Taps, PanelCoversTheButtonBehindIt) {
+    build(1280, 720);
+    SDL_Surface* s = render(1280, 720);
+    ASSERT_NE(s, nullptr);
+    // The panel is drawn over the covered button, and takes its taps.
+    Color c = surface_pixel(s, 640, 160);
+    EXPECT_NEAR(c.r, 0.5f, 0.02f);
+    SDL_FreeSurface(s);
+    EXPECT_EQ(click(1280, 720, 640, 160), "-");
+    world_->scene().roots.front()->find("Panel")->set_active(false);
+    EXPECT_EQ(click(1280, 720, 640, 160), "Covered");
+}
+
+TEST_F(Taps, FingerTouchesAreTapsAndMouseCopiesOfThemAreNot) {
+    build(1280, 720);
+    InputMapper mapper;
+    mapper.set_sizes(1280, 720, 1280, 720);
+    std::vector<InputEvent> events;
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.x = 240.f / 1280;
+    finger.tfinger.y = 160.f / 720;
+    mapper.feed(finger, events);
+    SDL_Event copy{};
+    copy.type = SDL_MOUSEBUTTONDOWN;
+    copy.button.which = SDL_TOUCH_MOUSEID;
+    copy.button.button = SDL_BUTTON_LEFT;
+    mapper.feed(copy, events);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_NEAR(events[0].pixel.x, 240, 0.01);
+    EXPECT_NEAR(events[0].pixel.y, 160, 0.01);
+}
+
+TEST_F(Taps, HighDensityWindowsMapPointsToPixels) {
+    InputMapper mapper;
+    mapper.set_sizes(640, 360, 1280, 720);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 120;
+    e.button.y = 80;
+    std::vector<InputEvent> events;
+    mapper.feed(e, events);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].pixel, (Vec2{240, 160}));
+}
+
+}  // namespace
+}  // namespace rt::test

@@ -1,0 +1,45 @@
+#!/usr/bin/env python3
+"""Writes the sample room's pictures (PNG) and sounds (WAV) under data/Resources.
+
+    python3 tools/art/make_art.py [--out DIR] [--only PATH ...]
+
+The output is committed; run this only to change the art. Standard library only.
+"""
+
+import argparse
+import pathlib
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+
+from pictures import PICTURES  # noqa: E402
+from raster import save_wav  # noqa: E402
+from sounds import SOUNDS  # noqa: E402
+
+
+def main():
+    repo = pathlib.Path(__file__).resolve().parents[2]
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=str(repo / "data" / "Resources"))
+    parser.add_argument("--only", nargs="*", help="resource paths to write, e.g. mate1/key")
+    args = parser.parse_args()
+    out = pathlib.Path(args.out)
+    wanted = set(args.only or [])
+    for path, paint in PICTURES.items():
+        if wanted and path not in wanted:
+            continue
+        file = out / (path + ".png")
+        file.parent.mkdir(parents=True, exist_ok=True)
+        paint().save_png(file)
+        print(file.relative_to(out), file.stat().st_size, "bytes")
+    for path, (synth, rate) in SOUNDS.items():
+        if wanted and path not in wanted:
+            continue
+        file = out / (path + ".wav")
+        file.parent.mkdir(parents=True, exist_ok=True)
+        save_wav(file, synth(), rate)
+        print(file.relative_to(out), file.stat().st_size, "bytes")
+
+
+if __name__ == "__main__":
+    main()
