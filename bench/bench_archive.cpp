@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include <nlohmann/json.hpp>
 
 #include "level_fixture.h"
@@ -54,6 +56,30 @@ void BareWrite(benchmark::State& state) {
         if (!rt::replace_file_atomically(l.archive->Path, bytes, &error)) state.SkipWithError(error.c_str());
 }
 
+// The durable write and the bare atomic write alternate in every iteration, so that both see the
+// same disk at the same moment; the figures come from the two counters.
+void WritesSideBySide(benchmark::State& state) {
+    bench::Level l(static_cast<int>(state.range(0)), "sidebyside");
+    std::string bytes = l.archive_bytes();
+    auto& files = l.world->files();
+    std::string error;
+    std::string bare_path = l.archive->Path + ".bare";
+    double bare = 0, durable = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        if (!rt::replace_file_atomically(bare_path, bytes, &error)) state.SkipWithError(error.c_str());
+        auto t1 = Clock::now();
+        files.write(l.archive->Path, bytes);
+        files.flush();
+        auto t2 = Clock::now();
+        bare += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        durable += std::chrono::duration<double, std::micro>(t2 - t1).count();
+    }
+    state.counters["bare_us"] = bare / static_cast<double>(state.iterations());
+    state.counters["durable_us"] = durable / static_cast<double>(state.iterations());
+}
+
 void Serialise(benchmark::State& state) {
     bench::Level l(static_cast<int>(state.range(0)), "serialise");
     l.archive_bytes();
@@ -96,6 +122,7 @@ void JsonParse(benchmark::State& state) {
 BENCHMARK(ClickMainThread) SIZES;
 BENCHMARK(DurableWrite) SIZES->UseRealTime();
 BENCHMARK(BareWrite) SIZES->UseRealTime();
+BENCHMARK(WritesSideBySide) SIZES->UseRealTime();
 BENCHMARK(Serialise) SIZES;
 BENCHMARK(JsonDump) SIZES;
 BENCHMARK(Restore) SIZES;

@@ -25,11 +25,12 @@ public:
                            : r.time_unit == benchmark::kMillisecond ? 1e3
                                                                      : 1e6;
             times[r.benchmark_name()] = per * scale;
+            for (auto& [name, counter] : r.counters) counters[r.benchmark_name() + ":" + name] = counter.value;
             cpu[r.benchmark_name()] = r.GetAdjustedCPUTime() * scale;
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> times, cpu;
+    std::map<std::string, double> times, cpu, counters;
 };
 
 long resident_bytes() {
@@ -79,6 +80,10 @@ int main(int argc, char** argv) {
         figure("click_main_thread_" + n, click, "us");
         figure("durable_write_" + n, durable, "us");
         figure("bare_write_" + n, bare, "us");
+        figure("side_by_side_durable_write_" + n,
+               collector.counters["WritesSideBySide/" + n + "/real_time:durable_us"], "us");
+        figure("side_by_side_bare_write_" + n,
+               collector.counters["WritesSideBySide/" + n + "/real_time:bare_us"], "us");
         figure("serialise_" + n, ser, "us");
         figure("json_dump_" + n, dump, "us");
         figure("restore_" + n, restore, "us");
@@ -91,8 +96,9 @@ int main(int argc, char** argv) {
         std::string n = size;
         figure("click_vs_sync_write_" + n,
                get("ClickMainThread/" + n) / get("BareWrite/" + n + "/real_time"), "x");
-        figure("durable_vs_bare_write_" + n,
-               get("DurableWrite/" + n + "/real_time") / get("BareWrite/" + n + "/real_time"), "x");
+        auto& c = collector.counters;
+        std::string side = "WritesSideBySide/" + n + "/real_time:";
+        figure("durable_vs_bare_write_" + n, c[side + "durable_us"] / c[side + "bare_us"], "x");
         figure("serialise_vs_json_dump_" + n, get("Serialise/" + n) / get("JsonDump/" + n), "x");
         figure("restore_vs_json_parse_" + n, get("Restore/" + n) / get("JsonParse/" + n), "x");
     }

@@ -1,6 +1,7 @@
 #include "persistence/GameInfo.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -210,22 +211,33 @@ std::size_t utf8_length(std::string_view s, std::size_t i) {
     return n;
 }
 
+// 0: written as it is; 1: escaped; 2: the first byte of a non-ASCII sequence.
+constexpr std::array<unsigned char, 256> kByteClass = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 0x20; ++c) t[c] = 1;
+    t['"'] = 1;
+    t['\\'] = 1;
+    for (int c = 0x80; c < 0x100; ++c) t[c] = 2;
+    return t;
+}();
+
 char* put_escaped(char* p, std::string_view s) {
     static constexpr char hex[] = "0123456789abcdef";
     *p++ = '"';
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        char ch = s[i];
-        auto c = static_cast<unsigned char>(ch);
+    std::size_t i = 0;
+    while (i < s.size()) {
+        auto c = static_cast<unsigned char>(s[i]);
+        std::size_t j = i++;
+        if (kByteClass[c] == 0) {
+            *p++ = static_cast<char>(c);
+            continue;
+        }
         if (c >= 0x80) {
             // A byte that is not UTF-8 (a picture's file name can hold any) would make the whole
             // archive unreadable: it is written as U+FFFD instead.
-            std::size_t n = utf8_length(s, i);
-            p = n ? put_raw(p, s.substr(i, n)) : put_raw(p, "\xEF\xBF\xBD");
-            if (n) i += n - 1;
-            continue;
-        }
-        if (c >= 0x20 && c != '"' && c != '\\') {
-            *p++ = ch;
+            std::size_t n = utf8_length(s, j);
+            p = n ? put_raw(p, s.substr(j, n)) : put_raw(p, "\xEF\xBF\xBD");
+            if (n) i = j + n;
             continue;
         }
         *p++ = '\\';
