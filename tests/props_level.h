@@ -4,6 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "game_fixture.h"
+#include "inventory/Props_button.h"
+#include "platform/components/image.h"
+#include "platform/resources.h"
+
 namespace testing_game {
 
 struct PropSpec {
@@ -69,5 +74,28 @@ inline std::string props_level_json(const std::vector<PropSpec>& props, bool wit
          {"name": "Drawer", "id": "drawer", "active": false}
          )" + prop_nodes + "]}]}";
 }
+
+// A world with the pictures and the 46 cue sounds the props level uses.
+class PropsWorld : public GameWorld {
+protected:
+    void SetUp() override {
+        GameWorld::SetUp();
+        for (const char* t : {"key", "key2", "pic0", "pic1", "pic2", "gem"})
+            resource(std::string("mate1/") + t + ".png");
+        for (int i = 0; i < 46; ++i)
+            resource("sounds/cue" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".wav");
+    }
+    game::Props_button& prop(const std::string& id) { return node(id).component<game::Props_button>(); }
+    rt::Image& image(const std::string& id) { return node(id).component<rt::Image>(); }
+    std::string texture(const std::string& id) {
+        auto* t = image(id).texture();
+        return t ? t->name() : "-";
+    }
+    std::vector<std::string> children(const std::string& id) {
+        std::vector<std::string> out;
+        for (auto& c : node(id).children()) out.push_back(c->name());
+        return out;
+    }
+};
 
 }  // namespace testing_game

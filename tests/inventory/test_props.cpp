@@ -11,29 +11,12 @@ using testing_game::props_level_json;
 
 namespace {
 
-class Props : public testing_game::GameWorld {
+class Props : public testing_game::PropsWorld {
 protected:
-    void SetUp() override {
-        GameWorld::SetUp();
-        for (const char* t : {"key", "key2", "pic0", "pic1", "pic2", "gem"}) resource(std::string("mate1/") + t + ".png");
-        for (int i = 0; i < 46; ++i)
-            resource("sounds/cue" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".wav");
-    }
-    game::Props_button& prop(const std::string& id) { return node(id).component<game::Props_button>(); }
-    rt::Image& image(const std::string& id) { return node(id).component<rt::Image>(); }
-    std::string texture(const std::string& id) {
-        auto* t = image(id).texture();
-        return t ? t->name() : "-";
-    }
     std::vector<std::string> sounds() {
         auto played = world_->headless_audio()->played(sound_mark_);
         sound_mark_ = world_->headless_audio()->events().size();
         return played;
-    }
-    std::vector<std::string> children(const std::string& id) {
-        std::vector<std::string> out;
-        for (auto& c : node(id).children()) out.push_back(c->name());
-        return out;
     }
     void call(const std::function<void()>& f) { world_->guarded("test", f); }
     std::size_t sound_mark_ = 0;

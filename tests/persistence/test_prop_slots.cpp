@@ -10,25 +10,9 @@ using testing_game::props_level_json;
 
 namespace {
 
-class PropSlots : public testing_game::GameWorld {
+class PropSlots : public testing_game::PropsWorld {
 protected:
-    void SetUp() override {
-        GameWorld::SetUp();
-        for (const char* t : {"key", "key2", "pic0", "pic1", "pic2"}) resource(std::string("mate1/") + t + ".png");
-        for (int i = 0; i < 46; ++i)
-            resource("sounds/cue" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".wav");
-    }
-    game::Props_button& prop(const std::string& id) { return node(id).component<game::Props_button>(); }
-    rt::Image& image(const std::string& id) { return node(id).component<rt::Image>(); }
-    std::string texture(const std::string& id) {
-        auto* t = image(id).texture();
-        return t ? t->name() : "-";
-    }
-    std::vector<std::string> bar() {
-        std::vector<std::string> out;
-        for (auto& c : node("bar").children()) out.push_back(c->name());
-        return out;
-    }
+    std::vector<std::string> bar() { return children("bar"); }
     rt::PrefStore& prefs() { return world_->prefs(); }
 };
 
