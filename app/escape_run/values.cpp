@@ -46,7 +46,7 @@ std::string quoted(const std::string& s) {
 }
 
 std::string word(const std::string& s) {
-    bool plain = !s.empty() && s.find_first_of(" \t\n\"\\#") == std::string::npos;
+    bool plain = !s.empty() && s.find_first_of(" \t\r\n\"\\#") == std::string::npos;
     return plain ? s : quoted(s);
 }
 

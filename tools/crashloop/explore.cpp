@@ -1,0 +1,148 @@
+#include "tools/crashloop/explore.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "app/host/game_host.h"
+#include "persistence/GameInfo.h"
+#include "persistence/JsonArchiveControl.h"
+#include "persistence/LevelControl.h"
+#include "platform/components/button.h"
+#include "platform/components/image.h"
+#include "platform/node.h"
+#include "platform/resources.h"
+#include "platform/storage/atomic_file.h"
+#include "platform/storage/file_writer.h"
+#include "platform/storage/pref_store.h"
+
+namespace crashloop {
+
+namespace fs = std::filesystem;
+
+Files read_files(const fs::path& save_dir) {
+    return {rt::read_whole_file(save_dir / kArchive), rt::read_whole_file(save_dir / kPrefs)};
+}
+
+void write_files(const fs::path& save_dir, const Files& files) {
+    fs::remove_all(save_dir);
+    fs::create_directories(save_dir);
+    if (files.archive) std::ofstream(save_dir / kArchive, std::ios::binary) << *files.archive;
+    if (files.prefs) std::ofstream(save_dir / kPrefs, std::ios::binary) << *files.prefs;
+}
+
+namespace {
+
+// The game as escape-run starts it: headless, the first scene, one frame before the first tap.
+std::unique_ptr<app::GameHost> start_host(const fs::path& data_dir, const fs::path& save_dir,
+                                          std::string* error) {
+    app::HostOptions options;
+    options.data_dir = data_dir;
+    options.save_dir = save_dir;
+    auto host = std::make_unique<app::GameHost>(std::move(options));
+    if (!host->start(error)) return nullptr;
+    host->frame(0.02);
+    return host;
+}
+
+rt::Node* resolve(rt::World& world, const std::string& target) {
+    if (target.size() > 1 && target.front() == '#')
+        return world.find_by_id(std::string_view(target).substr(1));
+    return world.find_node(target);
+}
+
+// The bytes the game last handed over for a file of the app data directory.
+std::optional<std::string> newest(rt::World& world, const char* name) {
+    return world.files().read(world.save_dir() / name);
+}
+
+using Ids = std::map<const rt::Node*, std::string>;
+
+std::string target_of(const Ids& ids, const rt::Node* n) {
+    if (!n) return "-";
+    auto it = ids.find(n);
+    return it != ids.end() ? "#" + it->second : n->path();
+}
+
+void walk(rt::Node& n, const Ids& ids, Restored& out, game::GameInfo& capture) {
+    auto* image = n.get_component<rt::Image>();
+    auto* button = n.get_component<rt::Button>();
+    out.targets.push_back(target_of(ids, &n));
+    out.names.push_back(n.name());
+    out.has_image.push_back(image != nullptr);
+    out.has_button.push_back(button != nullptr);
+    capture.textureName->push_back(image && image->texture() ? image->texture()->name() : "");
+    if (button)
+        (button->is_enabled() ? capture.buttonabled : capture.buttonEnabled)->push_back(n.name());
+    capture.activeSelf->push_back(n.active_self());
+    for (auto& child : n.children()) walk(*child, ids, out, capture);
+}
+
+}  // namespace
+
+Explorer::Explorer(fs::path data_dir, fs::path scratch, std::vector<std::string> taps)
+    : data_dir_(std::move(data_dir)), scratch_(std::move(scratch)), taps_(std::move(taps)) {}
+
+const Trajectory& Explorer::from(const Files& seed) {
+    if (auto it = done_.find(seed); it != done_.end()) return it->second;
+    Trajectory t;
+    const fs::path dir = scratch_ / "explore";
+    write_files(dir, seed);
+    std::string error;
+    auto host = start_host(data_dir_, dir, &error);
+    if (!host) throw std::runtime_error("the game does not start: " + error);
+    rt::World& world = host->world();
+    std::set<Files> pass_starts;
+    // A deterministic run repeats itself once a pass starts where an earlier one did.
+    for (int pass = 0; pass < 256; ++pass) {
+        Files here{newest(world, kArchive), newest(world, kPrefs)};
+        if (!pass_starts.insert(here).second) break;
+        for (const std::string& target : taps_) {
+            host->frame(0.02, [&](rt::World& w) {
+                rt::Node* n = resolve(w, target);
+                auto* button = n ? n->get_component<rt::Button>() : nullptr;
+                if (!button) throw std::runtime_error("no button at " + target);
+                w.tap(*button);
+            });
+            if (auto a = newest(world, kArchive)) t.archives.insert(*a);
+            if (auto p = newest(world, kPrefs)) {
+                t.prefs.insert(*p);
+                auto j = nlohmann::json::parse(*p, nullptr, false);
+                if (j.is_object())
+                    for (auto& [key, value] : j.items()) pref_keys_.insert(key);
+            }
+        }
+    }
+    host.reset();
+    return done_.emplace(seed, std::move(t)).first->second;
+}
+
+Restored restore(const fs::path& data_dir, const fs::path& save_dir) {
+    Restored out;
+    auto host = start_host(data_dir, save_dir, &out.error);
+    if (!host) return out;
+    game::LevelControl* level = game::LevelControl::instance.get();
+    game::JsonArchiveControl* archive = game::JsonArchiveControl::instance.get();
+    if (!level || !archive || !level->Root) {
+        out.error = "the scene has no LevelControl with a Root and no JsonArchiveControl";
+        return out;
+    }
+    game::GameInfo capture = archive->info;
+    capture.activeSelf.emplace();
+    capture.textureName.emplace();
+    capture.buttonEnabled.emplace();
+    capture.buttonabled.emplace();
+    Ids ids;
+    for (auto& [id, node] : host->world().scene().ids)
+        if (node) ids.emplace(node.get(), id);
+    walk(*level->Root, ids, out, capture);
+    out.capture = game::serialise(capture);
+    out.prefs = host->world().prefs().serialise();
+    out.bar = target_of(ids, archive->prpo.get());
+    out.park = target_of(ids, archive->dy.get());
+    for (auto& p : archive->props) out.props.push_back(target_of(ids, p.get()));
+    return out;
+}
+
+}  // namespace crashloop
