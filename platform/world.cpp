@@ -17,6 +17,7 @@
 #include "platform/registry.h"
 #include "platform/resources.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/storage/atomic_file.h"
 #include "platform/storage/file_writer.h"
 #include "platform/storage/pref_store.h"
 
@@ -59,6 +60,8 @@ World::World(WorldConfig config) : config_(std::move(config)), scene_(std::make_
     log_.set_echo(config_.log_echo);
     time_.fixed_step = config_.fixed_step > 0 ? config_.fixed_step : 0.02;
     files_ = std::make_unique<FileWriter>(log_);
+    // What a killed run left half-written is junk; the files themselves are whole.
+    if (!config_.save_dir.empty()) remove_stale_temporaries(config_.save_dir);
     if (!config_.save_dir.empty())
         prefs_ = std::make_unique<PrefStore>(*files_, config_.save_dir / "prefs.json", log_);
     resources_ = std::make_unique<Resources>(config_.resources_dir, log_);

@@ -1,12 +1,14 @@
 #include "platform/storage/atomic_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -271,6 +273,29 @@ RenameResult rename_without_replacing(const std::filesystem::path& from,
         // The rename itself happened; report it as done.
     }
     return RenameResult::ok;
+}
+
+int remove_stale_temporaries(const std::filesystem::path& dir) {
+    // ".NAME.tmp-PID-N": left behind when a process died mid-write; junk once PID is gone.
+    int removed = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(dir, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        auto tag = name.rfind(".tmp-");
+        if (name.empty() || name[0] != '.' || tag == std::string::npos) continue;
+        std::string rest = name.substr(tag + 5);
+        auto dash = rest.find('-');
+        if (dash == std::string::npos || dash == 0) continue;
+        char* end = nullptr;
+        long pid = std::strtol(rest.c_str(), &end, 10);
+        if (end != rest.c_str() + dash || pid <= 0) continue;
+        if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        std::error_code rm;
+        if (std::filesystem::remove(it->path(), rm)) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace rt

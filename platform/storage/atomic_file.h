@@ -50,4 +50,7 @@ RenameResult rename_without_replacing(const std::filesystem::path& from,
 // The name used in one-line messages: the path with control characters escaped.
 std::string path_for_message(const std::filesystem::path& path);
 
+// Deletes the temporaries that processes which no longer run left in `dir`; returns how many.
+int remove_stale_temporaries(const std::filesystem::path& dir);
+
 }  // namespace rt

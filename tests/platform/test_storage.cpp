@@ -270,6 +270,25 @@ TEST_F(StorageAtomicFile, CreateDirectoriesDurably) {
     EXPECT_TRUE(one_line(error)) << error;
 }
 
+TEST_F(StorageAtomicFile, StaleTemporariesOfDeadProcessesAreRemoved) {
+    pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    waitpid(dead, nullptr, 0);
+    std::string d = std::to_string(dead), alive = std::to_string(getppid()),
+                me = std::to_string(getpid());
+    for (const std::string& name :
+         {".ArchiveFile.Json.tmp-" + d + "-3", ".prefs.json.tmp-" + alive + "-1",
+          ".prefs.json.tmp-" + me + "-2", std::string("ArchiveFile.Json"), std::string(".tmp-x"),
+          "notes.tmp-" + d + "-1"})
+        put(dir_ / name, "x");
+    EXPECT_EQ(rt::remove_stale_temporaries(dir_), 1);
+    EXPECT_FALSE(fs::exists(dir_ / (".ArchiveFile.Json.tmp-" + d + "-3")));
+    for (const std::string& name :
+         {".prefs.json.tmp-" + alive + "-1", ".prefs.json.tmp-" + me + "-2",
+          std::string("ArchiveFile.Json"), std::string(".tmp-x"), "notes.tmp-" + d + "-1"})
+        EXPECT_TRUE(fs::exists(dir_ / name)) << name;
+}
+
 TEST_F(StorageAtomicFile, RenameWithoutReplacing) {
     put(dir_ / "from", "from");
     put(dir_ / "to", "to");
