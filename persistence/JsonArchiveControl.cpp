@@ -99,14 +99,16 @@ void JsonArchiveControl::OnStart(rt::Node* item) {
 
 void JsonArchiveControl::SaveLevelInfo() {
     if (LevelControl* level = LevelControl::instance.get()) {
-        // New lists, sized like the last capture's.
+        // New lists; the strings of the record's last ones are written over in place.
         activeSelfList.clear();
-        textureNameList.clear();
-        buttonEnabledList.clear();
-        buttonabledList.clear();
         if (info.activeSelf) activeSelfList.reserve(info.activeSelf->size());
-        if (info.textureName) textureNameList.reserve(info.textureName->size());
+        reuse(textureNameList, info.textureName, textures_used_);
+        reuse(buttonEnabledList, info.buttonEnabled, disabled_used_);
+        reuse(buttonabledList, info.buttonabled, enabled_used_);
         SetInfo(level->Root.operator->());
+        textureNameList.resize(textures_used_);
+        buttonEnabledList.resize(disabled_used_);
+        buttonabledList.resize(enabled_used_);
         // The lists are handed over whole; the next capture starts new ones.
         info.activeSelf = std::move(activeSelfList);
         info.buttonEnabled = std::move(buttonEnabledList);
@@ -115,6 +117,22 @@ void JsonArchiveControl::SaveLevelInfo() {
         SaveJson();
     }
     OnProp_save();
+}
+
+void JsonArchiveControl::reuse(std::vector<std::string>& list,
+                               std::optional<std::vector<std::string>>& from, std::size_t& used) {
+    list.clear();
+    if (from) list.swap(*from);
+    used = 0;
+}
+
+void JsonArchiveControl::put(std::vector<std::string>& list, std::size_t& used,
+                             std::string_view text) {
+    if (used < list.size())
+        list[used].assign(text);
+    else
+        list.emplace_back(text);
+    ++used;
 }
 
 void JsonArchiveControl::SetInfo(rt::Node* item) {
@@ -127,11 +145,14 @@ void JsonArchiveControl::SetInfo(rt::Node* item) {
         if (!image && tag == rt::Image::tag()) image = static_cast<const rt::Image*>(c.get());
         if (!button && tag == rt::Button::tag()) button = static_cast<const rt::Button*>(c.get());
     }
-    if (image && image->texture())
-        textureNameList.push_back(image->texture()->name());
-    else
-        textureNameList.emplace_back();
-    if (button) (button->is_enabled() ? buttonabledList : buttonEnabledList).push_back(item->name());
+    put(textureNameList, textures_used_,
+        image && image->texture() ? std::string_view(image->texture()->name()) : std::string_view());
+    if (button) {
+        if (button->is_enabled())
+            put(buttonabledList, enabled_used_, item->name());
+        else
+            put(buttonEnabledList, disabled_used_, item->name());
+    }
     activeSelfList.push_back(item->active_self());
     for (auto& child : item->children()) SetInfo(child.get());
 }

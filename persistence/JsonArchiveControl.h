@@ -54,6 +54,11 @@ private:
     std::vector<std::string> buttonEnabledList;
     std::vector<std::string> buttonabledList;
     std::vector<std::string> textureNameList;
+    // How many entries of each string list this capture has written; the rest are stale.
+    std::size_t textures_used_ = 0, disabled_used_ = 0, enabled_used_ = 0;
+    static void reuse(std::vector<std::string>& list, std::optional<std::vector<std::string>>& from,
+                      std::size_t& used);
+    static void put(std::vector<std::string>& list, std::size_t& used, std::string_view text);
     std::vector<char> scratch_;
 };
 
