@@ -32,17 +32,25 @@ void Volume::on_create() {
     }
 }
 
-void Volume::OnSound(int a) { sound->play_one_shot(rt::at(oun, a)); }
+void Volume::OnSound(int a) {
+    sound->play_one_shot(rt::at(oun, a));
+}
 
-void Volume::OnDelay() { start_sequence(sound_delay(), "sound_delay"); }
+void Volume::OnDelay() {
+    start_sequence(sound_delay(), "sound_delay");
+}
 
 rt::Sequence Volume::sound_delay() {
     co_await rt::wait_seconds(0.6);
     play_cue(5);
 }
 
-void play_cue(int n) { Volume::volume->OnSound(n); }
+void play_cue(int n) {
+    Volume::volume->OnSound(n);
+}
 
-void stop_cues() { Volume::volume->sound->stop(); }
+void stop_cues() {
+    Volume::volume->sound->stop();
+}
 
 }  // namespace game

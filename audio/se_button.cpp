@@ -11,7 +11,9 @@ void se_button::on_first_activation() {
                                                       "se_button.Onse_Button");
 }
 
-void se_button::Onse_Button() { play_cue(a); }
+void se_button::Onse_Button() {
+    play_cue(a);
+}
 
 void se_button::Ondoor() {
     if (doors.empty()) return;

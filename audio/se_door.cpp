@@ -5,7 +5,9 @@
 
 namespace game {
 
-void se_door::OnOpen() { start_sequence(sound_delay(), "sound_delay"); }
+void se_door::OnOpen() {
+    start_sequence(sound_delay(), "sound_delay");
+}
 
 rt::Sequence se_door::sound_delay() {
     co_await rt::wait_seconds(0.6);

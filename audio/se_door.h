@@ -19,7 +19,9 @@ public:
     rt::Sequence sound_delay();
 
     static void describe(rt::ClassInfo<se_door>& c) {
-        c.field("open", &se_door::open).field("op", &se_door::op).handler("OnOpen", &se_door::OnOpen);
+        c.field("open", &se_door::open)
+            .field("op", &se_door::op)
+            .handler("OnOpen", &se_door::OnOpen);
     }
 
 private:

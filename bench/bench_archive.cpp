@@ -53,7 +53,8 @@ void BareWrite(benchmark::State& state) {
     std::string bytes = l.archive_bytes();
     std::string error;
     for (auto _ : state)
-        if (!rt::replace_file_atomically(l.archive->Path, bytes, &error)) state.SkipWithError(error.c_str());
+        if (!rt::replace_file_atomically(l.archive->Path, bytes, &error))
+            state.SkipWithError(error.c_str());
 }
 
 // The durable write and the bare atomic write alternate in every iteration, so that both see the
@@ -68,7 +69,8 @@ void WritesSideBySide(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        if (!rt::replace_file_atomically(bare_path, bytes, &error)) state.SkipWithError(error.c_str());
+        if (!rt::replace_file_atomically(bare_path, bytes, &error))
+            state.SkipWithError(error.c_str());
         auto t1 = Clock::now();
         files.write(l.archive->Path, bytes);
         files.flush();

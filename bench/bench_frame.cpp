@@ -66,9 +66,10 @@ void LoadSceneFile(benchmark::State& state) {
         comps.push_back({{"type", "Image"}, {"texture", "mate1/item" + std::to_string(i % 8)}});
         if (i % 3 == 0)
             comps.push_back({{"type", "Button"},
-                             {"onClick", {{{"target", "#n" + std::to_string(i)},
-                                           {"method", "Node.SetActive"},
-                                           {"arg", false}}}}});
+                             {"onClick",
+                              {{{"target", "#n" + std::to_string(i)},
+                                {"method", "Node.SetActive"},
+                                {"arg", false}}}}});
         children.push_back({{"name", "n" + std::to_string(i)},
                             {"id", "n" + std::to_string(i)},
                             {"active", i % 4 != 0},

@@ -23,9 +23,10 @@ public:
             double scale = r.time_unit == benchmark::kNanosecond    ? 1e-3
                            : r.time_unit == benchmark::kMicrosecond ? 1
                            : r.time_unit == benchmark::kMillisecond ? 1e3
-                                                                     : 1e6;
+                                                                    : 1e6;
             times[r.benchmark_name()] = per * scale;
-            for (auto& [name, counter] : r.counters) counters[r.benchmark_name() + ":" + name] = counter.value;
+            for (auto& [name, counter] : r.counters)
+                counters[r.benchmark_name() + ":" + name] = counter.value;
             cpu[r.benchmark_name()] = r.GetAdjustedCPUTime() * scale;
         }
         ConsoleReporter::ReportRuns(runs);

@@ -37,11 +37,15 @@ void Props_button::describe(rt::ClassInfo<Props_button>& c) {
         .handler("ChangeColor", &Props_button::ChangeColor);
 }
 
-rt::Image& Props_button::image() const { return node()->component<rt::Image>(); }
+rt::Image& Props_button::image() const {
+    return node()->component<rt::Image>();
+}
 
 namespace {
 
-rt::Button& button_of(const rt::Ref<rt::Node>& n) { return n->component<rt::Button>(); }
+rt::Button& button_of(const rt::Ref<rt::Node>& n) {
+    return n->component<rt::Button>();
+}
 
 }  // namespace
 
@@ -72,8 +76,9 @@ void Props_button::OnProps() {
         for (auto& target : fe)
             button_of(target).on_click().append(this, &Props_button::Onback, "Props_button.Onback");
         if (prop)
-            button_of(rt::at(fe, 1)).on_click().append(this, &Props_button::Onback,
-                                                        "Props_button.Onback");
+            button_of(rt::at(fe, 1))
+                .on_click()
+                .append(this, &Props_button::Onback, "Props_button.Onback");
     }
 
     // A full bar hands its first used-up prop (among the first fifteen) to the overflow holder.

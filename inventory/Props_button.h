@@ -16,20 +16,20 @@ inline constexpr rt::Color kFullTint{1, 1, 1, 1};
 
 class Props_button : public rt::Behaviour {
 public:
-    std::vector<rt::Texture*> rep;     // the picture sequence
-    rt::Ref<rt::Image> PropsXX;        // the inspection view
-    std::vector<rt::Texture*> pe;      // pe[0]: the current picture
+    std::vector<rt::Texture*> rep;  // the picture sequence
+    rt::Ref<rt::Image> PropsXX;     // the inspection view
+    std::vector<rt::Texture*> pe;   // pe[0]: the current picture
     int i = 0;
-    rt::Ref<rt::Node> Props;           // the inventory bar
-    rt::Ref<rt::Node> itm;             // the selection marker
-    std::vector<rt::Ref<rt::Node>> fe; // the targets
+    rt::Ref<rt::Node> Props;            // the inventory bar
+    rt::Ref<rt::Node> itm;              // the selection marker
+    std::vector<rt::Ref<rt::Node>> fe;  // the targets
     bool e = false;
-    int savenu = 0;                    // the prop's slot
+    int savenu = 0;  // the prop's slot
     bool me = false;
-    bool prop = false;                 // a two-stage prop not yet used once
+    bool prop = false;  // a two-stage prop not yet used once
     bool itme = false;
     bool button = false;
-    rt::Ref<rt::Node> sx;              // the overflow holder
+    rt::Ref<rt::Node> sx;  // the overflow holder
     int zh = 0;
     bool Fn = false;
     bool ColorButton = false;

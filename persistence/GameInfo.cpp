@@ -27,12 +27,23 @@ public:
         }
         if (in_array_) return fail("holds a null");
         switch (member_) {
-            case Member::activeSelf: info_.activeSelf.reset(); return true;
-            case Member::textureName: info_.textureName.reset(); return true;
-            case Member::buttonEnabled: info_.buttonEnabled.reset(); return true;
-            case Member::buttonabled: info_.buttonabled.reset(); return true;
-            case Member::SaveVersion: info_.SaveVersion.reset(); return true;
-            default: return fail("is null");
+            case Member::activeSelf:
+                info_.activeSelf.reset();
+                return true;
+            case Member::textureName:
+                info_.textureName.reset();
+                return true;
+            case Member::buttonEnabled:
+                info_.buttonEnabled.reset();
+                return true;
+            case Member::buttonabled:
+                info_.buttonabled.reset();
+                return true;
+            case Member::SaveVersion:
+                info_.SaveVersion.reset();
+                return true;
+            default:
+                return fail("is null");
         }
     }
     bool boolean(bool v) override {
@@ -43,15 +54,19 @@ public:
             info_.activeSelf->push_back(v);
             return true;
         }
-        if (member_ == Member::sound) info_.sound = v;
-        else if (member_ == Member::LevelClear) info_.LevelClear = v;
-        else return fail("is not of its type");
+        if (member_ == Member::sound)
+            info_.sound = v;
+        else if (member_ == Member::LevelClear)
+            info_.LevelClear = v;
+        else
+            return fail("is not of its type");
         return true;
     }
     bool number_integer(std::int64_t v) override { return integer(v, true); }
     bool number_unsigned(std::uint64_t v) override {
-        return integer(v > static_cast<std::uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<std::int64_t>(v),
-                       v <= static_cast<std::uint64_t>(INT64_MAX));
+        return integer(
+            v > static_cast<std::uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<std::int64_t>(v),
+            v <= static_cast<std::uint64_t>(INT64_MAX));
     }
     bool number_float(double, const std::string&) override {
         if (skipping()) return true;
@@ -98,11 +113,20 @@ public:
         if (in_array_) return fail("holds a list");
         in_array_ = true;
         switch (member_) {
-            case Member::activeSelf: info_.activeSelf.emplace(); return true;
-            case Member::textureName: info_.textureName.emplace(); return true;
-            case Member::buttonEnabled: info_.buttonEnabled.emplace(); return true;
-            case Member::buttonabled: info_.buttonabled.emplace(); return true;
-            default: return fail("is not of its type");
+            case Member::activeSelf:
+                info_.activeSelf.emplace();
+                return true;
+            case Member::textureName:
+                info_.textureName.emplace();
+                return true;
+            case Member::buttonEnabled:
+                info_.buttonEnabled.emplace();
+                return true;
+            case Member::buttonabled:
+                info_.buttonabled.emplace();
+                return true;
+            default:
+                return fail("is not of its type");
         }
     }
     bool end_array() override {
@@ -120,21 +144,37 @@ public:
     bool object_seen_ = false;
 
 private:
-    enum class Member { sound, activeSelf, textureName, buttonEnabled, buttonabled, LevelClear,
-                        SaveVersion, BundleVersion, OpenNum, other };
+    enum class Member {
+        sound,
+        activeSelf,
+        textureName,
+        buttonEnabled,
+        buttonabled,
+        LevelClear,
+        SaveVersion,
+        BundleVersion,
+        OpenNum,
+        other
+    };
 
     static Member member_of(const std::string& k) {
         static const std::pair<const char*, Member> names[] = {
-            {"sound", Member::sound}, {"activeSelf", Member::activeSelf},
-            {"textureName", Member::textureName}, {"buttonEnabled", Member::buttonEnabled},
-            {"buttonabled", Member::buttonabled}, {"LevelClear", Member::LevelClear},
-            {"SaveVersion", Member::SaveVersion}, {"BundleVersion", Member::BundleVersion},
+            {"sound", Member::sound},
+            {"activeSelf", Member::activeSelf},
+            {"textureName", Member::textureName},
+            {"buttonEnabled", Member::buttonEnabled},
+            {"buttonabled", Member::buttonabled},
+            {"LevelClear", Member::LevelClear},
+            {"SaveVersion", Member::SaveVersion},
+            {"BundleVersion", Member::BundleVersion},
             {"OpenNum", Member::OpenNum}};
         for (auto& [n, m] : names)
             if (k == n) return m;
         return Member::other;
     }
-    bool skipping() const { return skip_depth_ > 0 || (depth_ == 1 && member_ == Member::other && !in_array_); }
+    bool skipping() const {
+        return skip_depth_ > 0 || (depth_ == 1 && member_ == Member::other && !in_array_);
+    }
     bool enter_skip() {
         ++skip_depth_;
         return true;
@@ -159,15 +199,20 @@ private:
         if (!fits || v < std::numeric_limits<std::int32_t>::min() ||
             v > std::numeric_limits<std::int32_t>::max())
             return fail("is not a 32-bit integer");
-        (member_ == Member::OpenNum ? info_.OpenNum : info_.BundleVersion) = static_cast<std::int32_t>(v);
+        (member_ == Member::OpenNum ? info_.OpenNum : info_.BundleVersion) =
+            static_cast<std::int32_t>(v);
         return true;
     }
     std::vector<std::string>* string_list() {
         switch (member_) {
-            case Member::textureName: return &*info_.textureName;
-            case Member::buttonEnabled: return &*info_.buttonEnabled;
-            case Member::buttonabled: return &*info_.buttonabled;
-            default: return nullptr;
+            case Member::textureName:
+                return &*info_.textureName;
+            case Member::buttonEnabled:
+                return &*info_.buttonEnabled;
+            case Member::buttonabled:
+                return &*info_.buttonabled;
+            default:
+                return nullptr;
         }
     }
 
@@ -242,13 +287,27 @@ char* put_escaped(char* p, std::string_view s) {
         }
         *p++ = '\\';
         switch (c) {
-            case '"': *p++ = '"'; break;
-            case '\\': *p++ = '\\'; break;
-            case '\b': *p++ = 'b'; break;
-            case '\f': *p++ = 'f'; break;
-            case '\n': *p++ = 'n'; break;
-            case '\r': *p++ = 'r'; break;
-            case '\t': *p++ = 't'; break;
+            case '"':
+                *p++ = '"';
+                break;
+            case '\\':
+                *p++ = '\\';
+                break;
+            case '\b':
+                *p++ = 'b';
+                break;
+            case '\f':
+                *p++ = 'f';
+                break;
+            case '\n':
+                *p++ = 'n';
+                break;
+            case '\r':
+                *p++ = 'r';
+                break;
+            case '\t':
+                *p++ = 't';
+                break;
             default:
                 p = put_raw(p, "u00");
                 *p++ = hex[c >> 4];
@@ -279,12 +338,14 @@ std::string_view serialise_to(const GameInfo& info, std::vector<char>& scratch) 
         size += 2 + 6 * info.activeSelf->size();
     }
     size += strings_bound(info.textureName) + strings_bound(info.buttonEnabled) +
-            strings_bound(info.buttonabled) + (info.SaveVersion ? 6 * info.SaveVersion->size() + 2 : 4);
+            strings_bound(info.buttonabled) +
+            (info.SaveVersion ? 6 * info.SaveVersion->size() + 2 : 4);
     // Grown, never shrunk: a click's save fills room it already has.
     if (scratch.size() < size) scratch.resize(std::max(size, 2 * scratch.size()));
     char* const start = scratch.data();
     char* p = start;
-    p = put_raw(p, info.sound ? "{\"sound\":true,\"activeSelf\":" : "{\"sound\":false,\"activeSelf\":");
+    p = put_raw(
+        p, info.sound ? "{\"sound\":true,\"activeSelf\":" : "{\"sound\":false,\"activeSelf\":");
     if (!info.activeSelf) {
         p = put_raw(p, "null");
     } else {

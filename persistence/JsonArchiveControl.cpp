@@ -1,15 +1,15 @@
 #include "persistence/JsonArchiveControl.h"
 
+#include "inventory/Props_button.h"
 #include "persistence/LevelControl.h"
 #include "persistence/archive_file.h"
 #include "persistence/pref_keys.h"
-#include "inventory/Props_button.h"
-#include "platform/storage/pref_store.h"
 #include "platform/components/button.h"
 #include "platform/components/image.h"
 #include "platform/node.h"
 #include "platform/resources.h"
 #include "platform/storage/file_writer.h"
+#include "platform/storage/pref_store.h"
 #include "platform/world.h"
 
 namespace game {
@@ -39,7 +39,9 @@ void JsonArchiveControl::on_create() {
     InitPath = "InitArchiveFile";
 }
 
-bool JsonArchiveControl::archive_exists() { return world_ref().files().exists(Path); }
+bool JsonArchiveControl::archive_exists() {
+    return world_ref().files().exists(Path);
+}
 
 GameInfo JsonArchiveControl::parse_or_stop(const std::string& text, const std::string& what) {
     ArchiveRead r = read_archive(text);
@@ -93,7 +95,8 @@ void JsonArchiveControl::StartInit() {
 void JsonArchiveControl::OnStart(rt::Node* item) {
     if (!item) throw rt::Error("OnStart: no level root");
     if (auto* b = item->get_component<rt::Button>())
-        b->on_click().append(this, &JsonArchiveControl::SaveLevelInfo, "JsonArchiveControl.SaveLevelInfo");
+        b->on_click().append(this, &JsonArchiveControl::SaveLevelInfo,
+                             "JsonArchiveControl.SaveLevelInfo");
     for (auto& child : item->children()) OnStart(child.get());
 }
 
@@ -146,7 +149,8 @@ void JsonArchiveControl::SetInfo(rt::Node* item) {
         if (!button && tag == rt::Button::tag()) button = static_cast<const rt::Button*>(c.get());
     }
     put(textureNameList, textures_used_,
-        image && image->texture() ? std::string_view(image->texture()->name()) : std::string_view());
+        image && image->texture() ? std::string_view(image->texture()->name())
+                                  : std::string_view());
     if (button) {
         if (button->is_enabled())
             put(buttonabledList, enabled_used_, item->name());

@@ -1,15 +1,15 @@
 #include "persistence/LevelControl.h"
 
+#include "inventory/Props_button.h"
 #include "persistence/JsonArchiveControl.h"
 #include "persistence/archive_file.h"
 #include "persistence/pref_keys.h"
-#include "inventory/Props_button.h"
-#include "platform/storage/pref_store.h"
 #include "platform/components/button.h"
 #include "platform/components/image.h"
 #include "platform/node.h"
 #include "platform/resources.h"
 #include "platform/storage/file_writer.h"
+#include "platform/storage/pref_store.h"
 #include "platform/world.h"
 
 namespace game {
@@ -85,7 +85,8 @@ void LevelControl::LevelInit() {
     if (described != walked) report_size_mismatch(described, walked);
 
     disabled_.clear();
-    if (info.buttonEnabled) disabled_.insert(info.buttonEnabled->begin(), info.buttonEnabled->end());
+    if (info.buttonEnabled)
+        disabled_.insert(info.buttonEnabled->begin(), info.buttonEnabled->end());
     restoring_ = &info;
     textures_.clear();
     infoNum = 0;
@@ -132,16 +133,16 @@ void LevelControl::SetInfo(rt::Node* item) {
         rt::Texture* current = image->texture();
         // Most pictures are already the saved one: no lookup for those.
         rt::Texture* tex = current && is_mate1_picture(*current, name) ? current
-                           : name.empty()                             ? nullptr
-                                                                      : find_texture(name);
+                           : name.empty()                              ? nullptr
+                                                                       : find_texture(name);
         if (current != tex) image->set_texture(tex);
     }
     if (button && described) {
-        bool disabled = restoring_ ? disabled_.count(item->name()) > 0
-                                   : info->buttonEnabled &&
-                                         std::find(info->buttonEnabled->begin(),
-                                                   info->buttonEnabled->end(),
-                                                   item->name()) != info->buttonEnabled->end();
+        bool disabled =
+            restoring_ ? disabled_.count(item->name()) > 0
+                       : info->buttonEnabled &&
+                             std::find(info->buttonEnabled->begin(), info->buttonEnabled->end(),
+                                       item->name()) != info->buttonEnabled->end();
         button->set_enabled(!disabled);
     }
     infoNum = static_cast<int>(k + 1);
@@ -172,19 +173,20 @@ void LevelControl::OnProp_Load() {
             ++Index_a;
             auto& p = n.component<Props_button>();
             n.component<rt::Button>().on_click().append(&p, &Props_button::OnProps_y,
-                                                         "Props_button.OnProps_y");
+                                                        "Props_button.OnProps_y");
             if (!p.fe.empty())
                 p.fe[0]->component<rt::Button>().on_click().append(&p, &Props_button::Onback,
                                                                    "Props_button.Onback");
-            n.component<rt::Image>().set_color(store.get_int(keys::itm_colol(slot)) == 1 ? kDimmed
-                                                                                         : kFullTint);
+            n.component<rt::Image>().set_color(
+                store.get_int(keys::itm_colol(slot)) == 1 ? kDimmed : kFullTint);
             p.button = store.get_int(keys::butto(slot)) == 1;
             n.component<rt::Button>().set_enabled(!p.button);
             if (store.get_int(keys::prop(slot)) != 1) p.prop = false;
             p.ColorButton = store.get_int(keys::ColorButton(slot)) == 1;
             p.itme = store.get_int(keys::itme(slot)) == 1;
             if (store.has(keys::saveitm(slot)) && !p.rep.empty()) {
-                rt::Texture* t = resources().texture("mate1/" + store.get_string(keys::saveitm(slot)));
+                rt::Texture* t =
+                    resources().texture("mate1/" + store.get_string(keys::saveitm(slot)));
                 rt::at(p.pe, 0) = t;
                 if (t == p.rep.back()) {
                     n.component<rt::Image>().set_texture(t);

@@ -17,7 +17,8 @@ std::string Behaviour::type_name() const {
 
 std::unique_ptr<Component> Behaviour::clone() const {
     if (World* w = world(); w && w->registry())
-        if (const ClassEntry* e = w->registry()->find(typeid(*this)); e && e->copy) return e->copy(*this);
+        if (const ClassEntry* e = w->registry()->find(typeid(*this)); e && e->copy)
+            return e->copy(*this);
     throw Error(type_name() + " cannot be copied");
 }
 
@@ -44,10 +45,20 @@ void Behaviour::stop_sequence(std::string_view name) {
     if (World* w = world()) w->stop_sequences(*this, name);
 }
 
-Log& Behaviour::log() const { return world_ref().log(); }
-PrefStore& Behaviour::prefs() const { return world_ref().prefs(); }
-Resources& Behaviour::resources() const { return world_ref().resources(); }
-void Behaviour::log_error(std::string text) const { log().error(std::move(text)); }
-void Behaviour::log_info(std::string text) const { log().info(std::move(text)); }
+Log& Behaviour::log() const {
+    return world_ref().log();
+}
+PrefStore& Behaviour::prefs() const {
+    return world_ref().prefs();
+}
+Resources& Behaviour::resources() const {
+    return world_ref().resources();
+}
+void Behaviour::log_error(std::string text) const {
+    log().error(std::move(text));
+}
+void Behaviour::log_info(std::string text) const {
+    log().info(std::move(text));
+}
 
 }  // namespace rt

@@ -24,8 +24,8 @@ bool target_gone(const CallbackList::Entry& e) {
 }  // namespace
 
 void CallbackList::add_wired(Object* target, std::string label, std::function<void()> call) {
-    wired_.push_back({target ? target->anchor() : nullptr, {}, std::move(call), std::move(label),
-                      false});
+    wired_.push_back(
+        {target ? target->anchor() : nullptr, {}, std::move(call), std::move(label), false});
 }
 
 void CallbackList::append_call(Object* target, std::function<void()> call, std::string label) {

@@ -43,7 +43,7 @@ struct BoundArg {
     static const Stored& load(const Stored& v) { return v; }
 };
 template <class T>
-    requires std::is_base_of_v<Object, T>
+requires std::is_base_of_v<Object, T>
 struct BoundArg<T*> {
     using Stored = Ref<T>;
     static Stored store(T* v) { return Ref<T>(v); }
@@ -75,15 +75,16 @@ public:
 
     template <class T>
     void append(T* target, void (T::*method)(), std::string label = {}) {
-        push(target, HandlerKey::of(method), [target, method] { (target->*method)(); },
-             std::move(label));
+        push(
+            target, HandlerKey::of(method), [target, method] { (target->*method)(); },
+            std::move(label));
     }
     template <class T, class A>
     void append(T* target, void (T::*method)(A), typename BoundArg<A>::Stored arg,
                 std::string label = {}) {
-        push(target, HandlerKey::of(method),
-             [target, method, arg] { (target->*method)(BoundArg<A>::load(arg)); },
-             std::move(label));
+        push(
+            target, HandlerKey::of(method),
+            [target, method, arg] { (target->*method)(BoundArg<A>::load(arg)); }, std::move(label));
     }
     void append(void (*function)(), std::string label = {}) {
         push(nullptr, HandlerKey::of(function), function, std::move(label));

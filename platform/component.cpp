@@ -4,6 +4,8 @@
 
 namespace rt {
 
-World* Component::world() const { return node_ ? node_->world() : nullptr; }
+World* Component::world() const {
+    return node_ ? node_->world() : nullptr;
+}
 
 }  // namespace rt

@@ -18,7 +18,8 @@ std::string GameConfig::setting(const std::string& key) const {
     return it == settings.end() ? "" : it->second;
 }
 
-std::optional<GameConfig> load_game_config(const std::filesystem::path& data_dir, std::string* error) {
+std::optional<GameConfig> load_game_config(const std::filesystem::path& data_dir,
+                                           std::string* error) {
     auto fail = [&](const std::string& what) -> std::optional<GameConfig> {
         if (error) *error = "game.json: " + what;
         return std::nullopt;
@@ -30,7 +31,8 @@ std::optional<GameConfig> load_game_config(const std::filesystem::path& data_dir
     auto doc = nlohmann::json::parse(s.str(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return fail("is not a JSON object");
     GameConfig c;
-    if (!doc.contains("scenes") || !doc["scenes"].is_array()) return fail("\"scenes\" must be a list of names");
+    if (!doc.contains("scenes") || !doc["scenes"].is_array())
+        return fail("\"scenes\" must be a list of names");
     for (auto& n : doc["scenes"]) {
         if (!n.is_string()) return fail("\"scenes\" must be a list of names");
         c.scenes.push_back(n.get<std::string>());

@@ -22,6 +22,7 @@ struct GameConfig {
 };
 
 // Reads data_dir/game.json; on failure returns nullopt and sets *error to one line.
-std::optional<GameConfig> load_game_config(const std::filesystem::path& data_dir, std::string* error);
+std::optional<GameConfig> load_game_config(const std::filesystem::path& data_dir,
+                                           std::string* error);
 
 }  // namespace rt

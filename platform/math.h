@@ -23,6 +23,8 @@ struct Color {
     friend bool operator==(const Color&, const Color&) = default;
 };
 
-inline bool nearly_equal(float a, float b, float eps = 1e-5f) { return std::fabs(a - b) <= eps; }
+inline bool nearly_equal(float a, float b, float eps = 1e-5f) {
+    return std::fabs(a - b) <= eps;
+}
 
 }  // namespace rt

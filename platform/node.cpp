@@ -18,7 +18,9 @@ Vec3 rotate(Vec3 v, float degrees) {
     return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
 
-float safe_div(float a, float b) { return b == 0 ? 0 : a / b; }
+float safe_div(float a, float b) {
+    return b == 0 ? 0 : a / b;
+}
 
 }  // namespace
 
@@ -56,7 +58,9 @@ Node* Node::root() {
     return n;
 }
 
-Node* Node::child(long long index) const { return at(children_, index).get(); }
+Node* Node::child(long long index) const {
+    return at(children_, index).get();
+}
 
 int Node::sibling_index() const {
     if (!parent_) {

@@ -18,9 +18,9 @@ namespace rt {
 class World;
 
 struct RectTransform {
-    Vec3 pos;                    // local position
-    Vec2 size{100, 100};         // width, height in the parent's units
-    float rotation = 0;          // degrees about the view axis
+    Vec3 pos;             // local position
+    Vec2 size{100, 100};  // width, height in the parent's units
+    float rotation = 0;   // degrees about the view axis
     Vec3 scale{1, 1, 1};
 };
 

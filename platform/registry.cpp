@@ -23,7 +23,9 @@ const HandlerInfo* ClassEntry::handler(std::string_view n, bool with_arg) const 
     return nullptr;
 }
 
-Registry::Registry() { add_runtime_classes(); }
+Registry::Registry() {
+    add_runtime_classes();
+}
 
 ClassEntry& Registry::make_entry(std::string name, std::type_index type) {
     auto e = std::make_unique<ClassEntry>();
@@ -75,31 +77,39 @@ void Registry::add_runtime_classes() {
                              }});
 
     add<Image>("Image", [](ClassInfo<Image>& c) {
-        c.property("texture", [](const Image& i) { return i.texture(); },
-                   [](Image& i, Texture* t) { i.set_texture(t); })
-            .property("color", [](const Image& i) { return i.color(); },
-                      [](Image& i, Color v) { i.set_color(v); })
+        c.property(
+             "texture", [](const Image& i) { return i.texture(); },
+             [](Image& i, Texture* t) { i.set_texture(t); })
+            .property(
+                "color", [](const Image& i) { return i.color(); },
+                [](Image& i, Color v) { i.set_color(v); })
             .handler("SetTexture", &Image::set_texture)
             .handler("SetColor", &Image::set_color);
     });
     add<SpriteImage>("SpriteImage", [](ClassInfo<SpriteImage>& c) {
-        c.property("sprite", [](const SpriteImage& i) { return i.sprite(); },
-                   [](SpriteImage& i, Texture* t) { i.set_sprite(t); })
-            .property("color", [](const SpriteImage& i) { return i.color(); },
-                      [](SpriteImage& i, Color v) { i.set_color(v); });
+        c.property(
+             "sprite", [](const SpriteImage& i) { return i.sprite(); },
+             [](SpriteImage& i, Texture* t) { i.set_sprite(t); })
+            .property(
+                "color", [](const SpriteImage& i) { return i.color(); },
+                [](SpriteImage& i, Color v) { i.set_color(v); });
     });
     add<Text>("Text", [](ClassInfo<Text>& c) {
-        c.property("text", [](const Text& t) { return t.text(); },
-                   [](Text& t, const std::string& v) { t.set_text(v); })
-            .property("fontSize", [](const Text& t) { return t.font_size(); },
-                      [](Text& t, int v) { t.set_font_size(v); })
-            .property("color", [](const Text& t) { return t.color(); },
-                      [](Text& t, Color v) { t.set_color(v); })
+        c.property(
+             "text", [](const Text& t) { return t.text(); },
+             [](Text& t, const std::string& v) { t.set_text(v); })
+            .property(
+                "fontSize", [](const Text& t) { return t.font_size(); },
+                [](Text& t, int v) { t.set_font_size(v); })
+            .property(
+                "color", [](const Text& t) { return t.color(); },
+                [](Text& t, Color v) { t.set_color(v); })
             .handler("SetText", &Text::set_text);
     });
     add<Button>("Button", [](ClassInfo<Button>& c) {
-        c.property("enabled", [](const Button& b) { return b.is_enabled(); },
-                   [](Button& b, bool v) { b.set_enabled(v); })
+        c.property(
+             "enabled", [](const Button& b) { return b.is_enabled(); },
+             [](Button& b, bool v) { b.set_enabled(v); })
             .member("onClick", [](Button& b) -> CallbackList& { return b.on_click(); })
             .handler("SetEnabled", &Button::set_enabled);
     });
@@ -120,14 +130,18 @@ void Registry::add_runtime_classes() {
             });
     });
     add<AudioSource>("AudioSource", [](ClassInfo<AudioSource>& c) {
-        c.property("clip", [](const AudioSource& a) { return a.clip(); },
-                   [](AudioSource& a, AudioClip* v) { a.set_clip(v); })
-            .property("mute", [](const AudioSource& a) { return a.is_muted(); },
-                      [](AudioSource& a, bool v) { a.set_mute(v); })
-            .property("volume", [](const AudioSource& a) { return a.volume(); },
-                      [](AudioSource& a, float v) { a.set_volume(v); })
-            .property("loop", [](const AudioSource& a) { return a.loop(); },
-                      [](AudioSource& a, bool v) { a.set_loop(v); })
+        c.property(
+             "clip", [](const AudioSource& a) { return a.clip(); },
+             [](AudioSource& a, AudioClip* v) { a.set_clip(v); })
+            .property(
+                "mute", [](const AudioSource& a) { return a.is_muted(); },
+                [](AudioSource& a, bool v) { a.set_mute(v); })
+            .property(
+                "volume", [](const AudioSource& a) { return a.volume(); },
+                [](AudioSource& a, float v) { a.set_volume(v); })
+            .property(
+                "loop", [](const AudioSource& a) { return a.loop(); },
+                [](AudioSource& a, bool v) { a.set_loop(v); })
             .field("playOnStart", &AudioSource::play_on_start)
             .handler("Play", &AudioSource::play)
             .handler("Stop", &AudioSource::stop)

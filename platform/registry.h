@@ -66,7 +66,8 @@ struct ArgCodec {
         if constexpr (std::is_pointer_v<Value> &&
                       std::is_base_of_v<Object, std::remove_pointer_t<Value>>) {
             if (j.is_null()) return Stored{};
-            if (!j.is_string()) ctx.fail("expected a node reference \"#id\", found " + short_json(j));
+            if (!j.is_string())
+                ctx.fail("expected a node reference \"#id\", found " + short_json(j));
             return Stored(ctx.resolve_node(j.get<std::string>()));
         } else {
             Value v{};
@@ -105,51 +106,49 @@ public:
     template <class Get, class Set>
     ClassInfo& property(std::string name, Get get, Set set) {
         using V = std::decay_t<std::invoke_result_t<Get, const T&>>;
-        entry_.fields.push_back({std::move(name), Codec<V>::type(),
-                                 [set](Component& c, const Json& j, LoadContext& ctx) {
-                                     V v{};
-                                     Codec<V>::read(v, j, ctx);
-                                     set(static_cast<T&>(c), v);
-                                 },
-                                 [get](const Component& c) {
-                                     return Codec<V>::write(get(static_cast<const T&>(c)));
-                                 }});
+        entry_.fields.push_back(
+            {std::move(name), Codec<V>::type(),
+             [set](Component& c, const Json& j, LoadContext& ctx) {
+                 V v{};
+                 Codec<V>::read(v, j, ctx);
+                 set(static_cast<T&>(c), v);
+             },
+             [get](const Component& c) { return Codec<V>::write(get(static_cast<const T&>(c))); }});
         return *this;
     }
     // A value reached by reference, e.g. a click list behind an accessor.
     template <class Access>
     ClassInfo& member(std::string name, Access access) {
         using V = std::remove_reference_t<std::invoke_result_t<Access, T&>>;
-        entry_.fields.push_back(
-            {std::move(name), Codec<V>::type(),
-             [access](Component& c, const Json& j, LoadContext& ctx) {
-                 Codec<V>::read(access(static_cast<T&>(c)), j, ctx);
-             },
-             [access](const Component& c) {
-                 return Codec<V>::write(access(const_cast<T&>(static_cast<const T&>(c))));
-             }});
+        entry_.fields.push_back({std::move(name), Codec<V>::type(),
+                                 [access](Component& c, const Json& j, LoadContext& ctx) {
+                                     Codec<V>::read(access(static_cast<T&>(c)), j, ctx);
+                                 },
+                                 [access](const Component& c) {
+                                     return Codec<V>::write(
+                                         access(const_cast<T&>(static_cast<const T&>(c))));
+                                 }});
         return *this;
     }
 
     ClassInfo& handler(std::string name, void (T::*method)()) {
-        entry_.handlers.push_back({std::move(name), "",
-                                   [method](Object& target, const Json&, LoadContext&) {
-                                       T* t = static_cast<T*>(&target);
-                                       return std::function<void()>([t, method] { (t->*method)(); });
-                                   }});
+        entry_.handlers.push_back(
+            {std::move(name), "", [method](Object& target, const Json&, LoadContext&) {
+                 T* t = static_cast<T*>(&target);
+                 return std::function<void()>([t, method] { (t->*method)(); });
+             }});
         return *this;
     }
     template <class A>
     ClassInfo& handler(std::string name, void (T::*method)(A)) {
-        entry_.handlers.push_back(
-            {std::move(name), ArgCodec<std::decay_t<A>>::type(),
-             [method](Object& target, const Json& arg, LoadContext& ctx) {
-                 T* t = static_cast<T*>(&target);
-                 auto stored = ArgCodec<std::decay_t<A>>::read(arg, ctx);
-                 return std::function<void()>([t, method, stored] {
-                     (t->*method)(BoundArg<std::decay_t<A>>::load(stored));
-                 });
-             }});
+        entry_.handlers.push_back({std::move(name), ArgCodec<std::decay_t<A>>::type(),
+                                   [method](Object& target, const Json& arg, LoadContext& ctx) {
+                                       T* t = static_cast<T*>(&target);
+                                       auto stored = ArgCodec<std::decay_t<A>>::read(arg, ctx);
+                                       return std::function<void()>([t, method, stored] {
+                                           (t->*method)(BoundArg<std::decay_t<A>>::load(stored));
+                                       });
+                                   }});
         return *this;
     }
     // A static handler of the class: no target object is needed.
@@ -161,9 +160,9 @@ public:
         return *this;
     }
     // Any other call shape: `make(target, arg, ctx)` returns the call.
-    ClassInfo& custom_handler(std::string name, std::string arg_type,
-                              std::function<std::function<void()>(Object&, const Json&,
-                                                                  LoadContext&)> make) {
+    ClassInfo& custom_handler(
+        std::string name, std::string arg_type,
+        std::function<std::function<void()>(Object&, const Json&, LoadContext&)> make) {
         entry_.handlers.push_back({std::move(name), std::move(arg_type), std::move(make)});
         return *this;
     }

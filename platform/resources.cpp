@@ -23,9 +23,12 @@ std::optional<ResourceKind> kind_of(std::string ext) {
 std::unique_ptr<Resource> make(ResourceKind kind, const std::string& path,
                                const std::filesystem::path& file) {
     switch (kind) {
-        case ResourceKind::texture: return std::make_unique<Texture>(path, file);
-        case ResourceKind::audio: return std::make_unique<AudioClip>(path, file);
-        case ResourceKind::text: return std::make_unique<TextAsset>(path, file);
+        case ResourceKind::texture:
+            return std::make_unique<Texture>(path, file);
+        case ResourceKind::audio:
+            return std::make_unique<AudioClip>(path, file);
+        case ResourceKind::text:
+            return std::make_unique<TextAsset>(path, file);
     }
     return nullptr;
 }
@@ -78,8 +81,8 @@ bool Resources::is_plain_path(std::string_view path) {
     std::size_t start = 0;
     while (!bad && start <= path.size()) {
         auto end = path.find('/', start);
-        auto part = path.substr(start, end == std::string_view::npos ? std::string_view::npos
-                                                                       : end - start);
+        auto part = path.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (part == ".." || part == "." || part.empty()) bad = true;
         if (end == std::string_view::npos) break;
         start = end + 1;

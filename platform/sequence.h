@@ -20,7 +20,7 @@ namespace rt {
 struct Wait {
     enum class Kind { none, frame, scaled, real, until };
     Kind kind = Kind::none;
-    double seconds = 0;           // as asked; turned into `until_time` when the sequence suspends
+    double seconds = 0;  // as asked; turned into `until_time` when the sequence suspends
     double until_time = 0;
     std::function<bool()> condition;
 };
@@ -69,11 +69,17 @@ struct WaitAwaiter {
 };
 
 // Seconds of scaled game time.
-inline WaitAwaiter wait_seconds(double seconds) { return {{Wait::Kind::scaled, seconds, 0, {}}}; }
+inline WaitAwaiter wait_seconds(double seconds) {
+    return {{Wait::Kind::scaled, seconds, 0, {}}};
+}
 // Seconds of real time, whatever the time scale.
-inline WaitAwaiter wait_real_seconds(double seconds) { return {{Wait::Kind::real, seconds, 0, {}}}; }
+inline WaitAwaiter wait_real_seconds(double seconds) {
+    return {{Wait::Kind::real, seconds, 0, {}}};
+}
 // Resumes in the next frame's sequence stage.
-inline WaitAwaiter next_frame() { return {{Wait::Kind::frame, 0, 0, {}}}; }
+inline WaitAwaiter next_frame() {
+    return {{Wait::Kind::frame, 0, 0, {}}};
+}
 // Checked once a frame in the sequence stage.
 inline WaitAwaiter wait_until(std::function<bool()> condition) {
     return {{Wait::Kind::until, 0, 0, std::move(condition)}};

@@ -52,7 +52,9 @@ void World::log_error_at(const Component& c, const char* stage, const char* what
     log_.error(where(c, stage) + ": " + what);
 }
 
-World* World::current() { return current_world; }
+World* World::current() {
+    return current_world;
+}
 
 World::World(WorldConfig config) : config_(std::move(config)), scene_(std::make_unique<Scene>()) {
     previous_current_ = current_world;
@@ -120,7 +122,8 @@ Node* World::add_root(std::unique_ptr<Node> root) {
 
 std::unique_ptr<Node> World::take_root(Node& root) {
     for (auto* list : {&scene_->roots, &persistent_}) {
-        auto it = std::find_if(list->begin(), list->end(), [&](auto& n) { return n.get() == &root; });
+        auto it =
+            std::find_if(list->begin(), list->end(), [&](auto& n) { return n.get() == &root; });
         if (it != list->end()) {
             auto out = std::move(*it);
             list->erase(it);
@@ -183,7 +186,8 @@ Node* World::find_node(std::string_view path) const {
 }
 
 Node* World::find_by_id(std::string_view id) const {
-    if (auto it = scene_->ids.find(id); it != scene_->ids.end() && it->second) return it->second.get();
+    if (auto it = scene_->ids.find(id); it != scene_->ids.end() && it->second)
+        return it->second.get();
     if (auto it = persistent_ids_.find(id); it != persistent_ids_.end()) return it->second.get();
     return nullptr;
 }
@@ -452,17 +456,22 @@ void World::run_sequences() {
         bool due = false;
         switch (w.kind) {
             case Wait::Kind::none:
-            case Wait::Kind::frame: due = true; break;
-            case Wait::Kind::scaled: due = time_.time + kTimeEpsilon >= w.until_time; break;
-            case Wait::Kind::real: due = time_.real_time + kTimeEpsilon >= w.until_time; break;
+            case Wait::Kind::frame:
+                due = true;
+                break;
+            case Wait::Kind::scaled:
+                due = time_.time + kTimeEpsilon >= w.until_time;
+                break;
+            case Wait::Kind::real:
+                due = time_.real_time + kTimeEpsilon >= w.until_time;
+                break;
             case Wait::Kind::until:
                 guarded("sequence condition", [&] { due = !w.condition || w.condition(); });
                 break;
         }
         if (due) resume(rec);
     }
-    std::erase_if(sequences_,
-                  [](auto& rec) { return rec->state != SequenceState::running; });
+    std::erase_if(sequences_, [](auto& rec) { return rec->state != SequenceState::running; });
 }
 
 void World::stop_sequence(const SequenceHandle& handle) {
@@ -477,9 +486,9 @@ void World::stop_sequences(Behaviour& starter, std::string_view name) {
 }
 
 std::size_t World::running_sequences() const {
-    return static_cast<std::size_t>(std::count_if(sequences_.begin(), sequences_.end(), [](auto& r) {
-        return r->state == SequenceState::running;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(sequences_.begin(), sequences_.end(),
+                      [](auto& r) { return r->state == SequenceState::running; }));
 }
 
 void World::cancel_sequences_below(Node& node, bool only_inactive) {
@@ -596,9 +605,13 @@ void World::end_of_frame() {
     if (prefs_ && prefs_->is_dirty()) prefs_->flush();
 }
 
-void World::switch_scene(std::unique_ptr<Scene> next) { pending_scene_ = std::move(next); }
+void World::switch_scene(std::unique_ptr<Scene> next) {
+    pending_scene_ = std::move(next);
+}
 
-void World::switch_scene_now(std::unique_ptr<Scene> next) { install_scene(std::move(next)); }
+void World::switch_scene_now(std::unique_ptr<Scene> next) {
+    install_scene(std::move(next));
+}
 
 void World::install_scene(std::unique_ptr<Scene> next) {
     auto old = std::move(scene_);
@@ -626,7 +639,9 @@ void World::install_scene(std::unique_ptr<Scene> next) {
 
 // ---- platform facilities ----
 
-bool World::network_reachable() const { return network_->reachable(); }
+bool World::network_reachable() const {
+    return network_->reachable();
+}
 
 bool World::open_url(const std::string& url) {
     if (!is_openable_url(url)) {

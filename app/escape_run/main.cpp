@@ -1,3 +1,5 @@
 #include "app/escape_run/runner.h"
 
-int main(int argc, char** argv) { return app::run_escape(argc, argv, {}); }
+int main(int argc, char** argv) {
+    return app::run_escape(argc, argv, {});
+}

@@ -32,7 +32,8 @@ const AnimationClip* AnimationPlayer::find(std::string_view name) const {
 
 void AnimationPlayer::play(std::string_view name) {
     auto it = std::find_if(clips.begin(), clips.end(), [&](auto& c) { return c.name == name; });
-    if (it == clips.end()) throw Error("AnimationPlayer has no clip named \"" + std::string(name) + "\"");
+    if (it == clips.end())
+        throw Error("AnimationPlayer has no clip named \"" + std::string(name) + "\"");
     current_ = static_cast<int>(it - clips.begin());
     time_ = 0;
     last_played_ = it->name;
@@ -42,7 +43,9 @@ void AnimationPlayer::play(std::string_view name) {
     fire_events(*it, -1.f, 0.f);
 }
 
-void AnimationPlayer::stop() { current_ = -1; }
+void AnimationPlayer::stop() {
+    current_ = -1;
+}
 
 void AnimationPlayer::advance(float dt) {
     if (current_ < 0) return;
@@ -101,8 +104,12 @@ void AnimationPlayer::apply(const AnimationClip& clip, float t) {
             case AnimatedProperty::scale:
                 r.scale = {v[0], v[1], track.width >= 3 ? v[2] : r.scale.z};
                 break;
-            case AnimatedProperty::rotation: r.rotation = v[0]; break;
-            case AnimatedProperty::active: target->set_active(v[0] >= 0.5f); break;
+            case AnimatedProperty::rotation:
+                r.rotation = v[0];
+                break;
+            case AnimatedProperty::active:
+                target->set_active(v[0] >= 0.5f);
+                break;
         }
     }
 }

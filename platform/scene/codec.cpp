@@ -70,7 +70,8 @@ namespace {
 // Binds one {target, method, arg} entry; runs once every node exists. An animation event's
 // entry carries its "time" too.
 void bind_entry(CallbackList& out, const Json& e, LoadContext& ctx, bool event = false) {
-    if (!e.is_object()) ctx.fail("expected {\"target\", \"method\", \"arg\"}, found " + short_json(e));
+    if (!e.is_object())
+        ctx.fail("expected {\"target\", \"method\", \"arg\"}, found " + short_json(e));
     for (auto it = e.begin(); it != e.end(); ++it)
         if (it.key() != "target" && it.key() != "method" && it.key() != "arg" &&
             (it.key() != "time" || !event))
@@ -93,9 +94,8 @@ void bind_entry(CallbackList& out, const Json& e, LoadContext& ctx, bool event =
                        : "unknown handler " + method);
     }
     Json arg = with_arg ? e["arg"] : Json();
-    std::string target = e.contains("target") && e["target"].is_string()
-                             ? e["target"].get<std::string>()
-                             : "";
+    std::string target =
+        e.contains("target") && e["target"].is_string() ? e["target"].get<std::string>() : "";
     ctx.defer([&out, &ctx, entry, h, target, arg, method] {
         Object* obj = nullptr;
         if (!target.empty()) {
@@ -104,7 +104,8 @@ void bind_entry(CallbackList& out, const Json& e, LoadContext& ctx, bool event =
             if (colon != std::string::npos && target.substr(colon + 1) != entry->name)
                 ctx.fail("target \"" + target + "\" does not match method " + method);
             obj = entry->find_on(*node);
-            if (!obj) ctx.fail("node " + node->path() + " has no " + entry->name + " for " + method);
+            if (!obj)
+                ctx.fail("node " + node->path() + " has no " + entry->name + " for " + method);
         } else {
             ctx.fail("a callback needs \"target\": \"#id\" for " + method);
         }
@@ -132,14 +133,18 @@ Json write_callback_list(const CallbackList& list) {
 }
 
 void Codec<AnimationClip>::read(AnimationClip& out, const Json& j, LoadContext& ctx) {
-    if (!j.is_object()) ctx.fail("expected a clip {\"name\", \"length\", ...}, found " + short_json(j));
+    if (!j.is_object())
+        ctx.fail("expected a clip {\"name\", \"length\", ...}, found " + short_json(j));
     std::string base = ctx.field;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
         ctx.field = base + "." + k;
-        if (k == "name") Codec<std::string>::read(out.name, *it, ctx);
-        else if (k == "length") Codec<float>::read(out.length, *it, ctx);
-        else if (k == "loop") Codec<bool>::read(out.loop, *it, ctx);
+        if (k == "name")
+            Codec<std::string>::read(out.name, *it, ctx);
+        else if (k == "length")
+            Codec<float>::read(out.length, *it, ctx);
+        else if (k == "loop")
+            Codec<bool>::read(out.loop, *it, ctx);
         else if (k == "tracks") {
             if (!it->is_array()) ctx.fail("expected a list of tracks, found " + short_json(*it));
             out.tracks.resize(it->size());
@@ -158,13 +163,21 @@ void Codec<AnimationClip>::read(AnimationClip& out, const Json& j, LoadContext& 
                     Codec<std::string>::read(prop, tj["property"], ctx);
                     ctx.field = base + ".tracks[" + std::to_string(t) + "]";
                 }
-                if (prop == "alpha") track.property = AnimatedProperty::alpha;
-                else if (prop == "pos") track.property = AnimatedProperty::pos;
-                else if (prop == "scale") track.property = AnimatedProperty::scale;
-                else if (prop == "rotation") track.property = AnimatedProperty::rotation;
-                else if (prop == "active") track.property = AnimatedProperty::active;
-                else ctx.fail("unknown property \"" + prop + "\" (alpha, pos, scale, rotation, active)");
-                if (!tj.contains("keys") || !tj["keys"].is_array()) ctx.fail("a track needs \"keys\"");
+                if (prop == "alpha")
+                    track.property = AnimatedProperty::alpha;
+                else if (prop == "pos")
+                    track.property = AnimatedProperty::pos;
+                else if (prop == "scale")
+                    track.property = AnimatedProperty::scale;
+                else if (prop == "rotation")
+                    track.property = AnimatedProperty::rotation;
+                else if (prop == "active")
+                    track.property = AnimatedProperty::active;
+                else
+                    ctx.fail("unknown property \"" + prop +
+                             "\" (alpha, pos, scale, rotation, active)");
+                if (!tj.contains("keys") || !tj["keys"].is_array())
+                    ctx.fail("a track needs \"keys\"");
                 for (auto& key : tj["keys"]) {
                     // [time, value] or [time, [x, y(, z)]]; active takes true/false too.
                     if (!key.is_array() || key.size() != 2 || !key[0].is_number())
@@ -178,7 +191,8 @@ void Codec<AnimationClip>::read(AnimationClip& out, const Json& j, LoadContext& 
                         k2.value[0] = v.get<float>();
                     } else if (v.is_array() && v.size() >= 1 && v.size() <= 3) {
                         for (std::size_t n = 0; n < v.size(); ++n) {
-                            if (!v[n].is_number()) ctx.fail("expected numbers in key " + short_json(key));
+                            if (!v[n].is_number())
+                                ctx.fail("expected numbers in key " + short_json(key));
                             k2.value[n] = v[n].get<float>();
                         }
                         track.width = static_cast<int>(v.size());

@@ -92,12 +92,15 @@ struct Codec<Vec3> {
 };
 
 template <class R>
-    requires std::derived_from<R, Resource>
+requires std::derived_from<R, Resource>
 struct Codec<R*> {
     static std::string type() {
-        if constexpr (std::is_same_v<R, Texture>) return "texture";
-        else if constexpr (std::is_same_v<R, AudioClip>) return "audio";
-        else return "text";
+        if constexpr (std::is_same_v<R, Texture>)
+            return "texture";
+        else if constexpr (std::is_same_v<R, AudioClip>)
+            return "audio";
+        else
+            return "text";
     }
     static void read(R*& out, const Json& j, LoadContext& ctx) {
         if (j.is_null()) {
@@ -110,9 +113,12 @@ struct Codec<R*> {
         if (!Resources::is_plain_path(path))
             ctx.fail("resource path \"" + path + "\" refused: it must be a relative path " +
                      "inside data/Resources, without \"..\"");
-        if constexpr (std::is_same_v<R, Texture>) out = ctx.resources.texture(path);
-        else if constexpr (std::is_same_v<R, AudioClip>) out = ctx.resources.audio(path);
-        else out = ctx.resources.text(path);
+        if constexpr (std::is_same_v<R, Texture>)
+            out = ctx.resources.texture(path);
+        else if constexpr (std::is_same_v<R, AudioClip>)
+            out = ctx.resources.audio(path);
+        else
+            out = ctx.resources.text(path);
         if (!out) ctx.fail("no " + type() + " resource \"" + path + "\" in data/Resources");
     }
     static Json write(R* const& v) { return v ? Json(v->path()) : Json(nullptr); }
@@ -123,7 +129,7 @@ struct Codec<R*> {
 Object* find_named_component(LoadContext& ctx, Node& node, const std::string& type_name);
 
 template <class T>
-    requires std::derived_from<T, Object>
+requires std::derived_from<T, Object>
 struct Codec<Ref<T>> {
     static std::string type();
     static void read(Ref<T>& out, const Json& j, LoadContext& ctx) {
@@ -144,14 +150,15 @@ struct Codec<Ref<T>> {
             } else {
                 T* found = nullptr;
                 if (colon != std::string::npos) {
-                    found = dynamic_cast<T*>(
-                        find_named_component(ctx, *node, ref.substr(colon + 1)));
+                    found =
+                        dynamic_cast<T*>(find_named_component(ctx, *node, ref.substr(colon + 1)));
                 } else {
                     for (auto& c : node->components())
                         if ((found = dynamic_cast<T*>(c.get()))) break;
                 }
                 if (!found)
-                    ctx.fail("\"" + ref + "\" has no component of type " + type().substr(4, type().size() - 5));
+                    ctx.fail("\"" + ref + "\" has no component of type " +
+                             type().substr(4, type().size() - 5));
                 out = found;
             }
         });
@@ -163,14 +170,12 @@ std::string ref_type_name(const std::type_info& t);
 Json write_object_ref(const Object* o);
 
 template <class T>
-    requires std::derived_from<T, Object>
-std::string Codec<Ref<T>>::type() {
+requires std::derived_from<T, Object> std::string Codec<Ref<T>>::type() {
     return "ref<" + ref_type_name(typeid(T)) + ">";
 }
 
 template <class T>
-    requires std::derived_from<T, Object>
-Json Codec<Ref<T>>::write(const Ref<T>& v) {
+requires std::derived_from<T, Object> Json Codec<Ref<T>>::write(const Ref<T>& v) {
     return write_object_ref(v.get());
 }
 
@@ -197,8 +202,10 @@ struct Codec<std::vector<E>> {
     static Json write(const std::vector<E>& v) {
         Json a = Json::array();
         for (std::size_t i = 0; i < v.size(); ++i) {
-            if constexpr (std::is_same_v<E, bool>) a.push_back(static_cast<bool>(v[i]));
-            else a.push_back(Codec<E>::write(v[i]));
+            if constexpr (std::is_same_v<E, bool>)
+                a.push_back(static_cast<bool>(v[i]));
+            else
+                a.push_back(Codec<E>::write(v[i]));
         }
         return a;
     }
@@ -244,7 +251,9 @@ template <class R>
 class RecordInfo;
 
 template <class R>
-concept DescribedRecord = requires(RecordInfo<R>& info) { R::describe(info); };
+concept DescribedRecord = requires(RecordInfo<R>& info) {
+    R::describe(info);
+};
 
 template <class R>
 class RecordInfo {
@@ -262,11 +271,10 @@ public:
     }
     template <class V>
     RecordInfo& field(std::string n, V R::*member) {
-        members_.push_back({std::move(n), Codec<V>::type(),
-                            [member](R& r, const Json& j, LoadContext& ctx) {
-                                Codec<V>::read(r.*member, j, ctx);
-                            },
-                            [member](const R& r) { return Codec<V>::write(r.*member); }});
+        members_.push_back(
+            {std::move(n), Codec<V>::type(),
+             [member](R& r, const Json& j, LoadContext& ctx) { Codec<V>::read(r.*member, j, ctx); },
+             [member](const R& r) { return Codec<V>::write(r.*member); }});
         return *this;
     }
     const std::string& record_name() const { return name_; }
@@ -287,7 +295,7 @@ private:
 };
 
 template <class R>
-    requires DescribedRecord<R>
+requires DescribedRecord<R>
 struct Codec<R> {
     static std::string type() { return "record<" + RecordInfo<R>::get().record_name() + ">"; }
     static void read(R& out, const Json& j, LoadContext& ctx) {

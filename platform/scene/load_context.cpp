@@ -5,12 +5,16 @@ namespace rt {
 std::string LoadContext::location() const {
     std::string out = file;
     if (!node_path.empty()) out += ": " + node_path;
-    if (!component.empty()) out += ": " + component + (field.empty() ? "" : "." + field);
-    else if (!field.empty()) out += ": " + field;
+    if (!component.empty())
+        out += ": " + component + (field.empty() ? "" : "." + field);
+    else if (!field.empty())
+        out += ": " + field;
     return out + ": ";
 }
 
-void LoadContext::fail(const std::string& what) const { throw LoadError(location() + what); }
+void LoadContext::fail(const std::string& what) const {
+    throw LoadError(location() + what);
+}
 
 void LoadContext::defer(std::function<void()> fix) {
     deferred_.push_back({node_path, component, field, std::move(fix)});
@@ -29,7 +33,8 @@ void LoadContext::run_deferred() {
 }
 
 Node* LoadContext::resolve_node(const std::string& ref) {
-    if (ref.size() < 2 || ref[0] != '#') fail("expected a node reference \"#id\", found \"" + ref + "\"");
+    if (ref.size() < 2 || ref[0] != '#')
+        fail("expected a node reference \"#id\", found \"" + ref + "\"");
     auto colon = ref.find(':');
     std::string id = ref.substr(1, colon == std::string::npos ? std::string::npos : colon - 1);
     auto it = ids.find(id);

@@ -14,7 +14,8 @@ namespace {
 
 void read_rect(RectTransform& r, const Json& j, LoadContext& ctx) {
     ctx.field = "rect";
-    if (!j.is_object()) ctx.fail("expected {\"pos\", \"size\", \"rotation\", \"scale\"}, found " + short_json(j));
+    if (!j.is_object())
+        ctx.fail("expected {\"pos\", \"size\", \"rotation\", \"scale\"}, found " + short_json(j));
     for (auto it = j.begin(); it != j.end(); ++it) {
         ctx.field = "rect." + it.key();
         if (it.key() == "pos") {
@@ -75,7 +76,8 @@ std::unique_ptr<Node> read_node(const Json& j, const std::string& parent_path, L
         const std::string& k = it.key();
         if (k == "name" || k == "components" || k == "children") continue;
         if (k == "id") {
-            if (!it->is_string() || it->get<std::string>().empty()) ctx.fail("\"id\" must be a non-empty string");
+            if (!it->is_string() || it->get<std::string>().empty())
+                ctx.fail("\"id\" must be a non-empty string");
             std::string id = it->get<std::string>();
             if (id.find(':') != std::string::npos || id.find('/') != std::string::npos)
                 ctx.fail("id \"" + id + "\" may not hold ':' or '/'");
@@ -113,7 +115,8 @@ std::unique_ptr<Scene> build_scene(const Json& doc, const std::string& file,
     LoadContext ctx(registry, resources, file);
     if (!doc.is_object()) ctx.fail("a scene file holds one object {\"nodes\": [...]}");
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "nodes") ctx.fail("unknown key \"" + it.key() + "\" (a scene holds \"nodes\")");
+        if (it.key() != "nodes")
+            ctx.fail("unknown key \"" + it.key() + "\" (a scene holds \"nodes\")");
     if (!doc.contains("nodes") || !doc["nodes"].is_array()) ctx.fail("\"nodes\" must be a list");
     auto scene = std::make_unique<Scene>();
     for (auto& n : doc["nodes"]) scene->roots.push_back(read_node(n, "", ctx));

@@ -68,7 +68,8 @@ std::shared_ptr<AsyncLoad> SceneManager::load_async(const std::string& name) {
     // Reading and parsing happen off the main thread; the nodes are made on it.
     auto path = file_of(name);
     std::string file = "scenes/" + name + ".json";
-    load->parsing_ = std::async(std::launch::async, [path, file] { return read_scene_json(path, file); });
+    load->parsing_ =
+        std::async(std::launch::async, [path, file] { return read_scene_json(path, file); });
     loads_.push_back(load);
     return load;
 }
@@ -106,8 +107,12 @@ void SceneManager::switch_released() {
     std::erase_if(loads_, [](auto& l) { return l->switched_ || l->failed_; });
 }
 
-const std::string& SceneManager::active_scene() const { return world_.scene().name; }
+const std::string& SceneManager::active_scene() const {
+    return world_.scene().name;
+}
 
-int SceneManager::active_build_index() const { return world_.scene().build_index; }
+int SceneManager::active_build_index() const {
+    return world_.scene().build_index;
+}
 
 }  // namespace rt

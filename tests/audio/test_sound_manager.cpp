@@ -20,7 +20,8 @@ protected:
         std::vector<std::string> out;
         auto& events = world_->headless_audio()->events();
         for (std::size_t i = mark_; i < events.size(); ++i)
-            if (events[i].kind == rt::AudioEvent::Kind::one_shot || events[i].kind == rt::AudioEvent::Kind::play)
+            if (events[i].kind == rt::AudioEvent::Kind::one_shot ||
+                events[i].kind == rt::AudioEvent::Kind::play)
                 out.push_back(events[i].clip);
         mark_ = events.size();
         return out;
@@ -30,17 +31,25 @@ protected:
 };
 
 std::string scene_with(const std::string& nodes, const std::string& manager = "SoundManager") {
-    return R"({"nodes": [)" + testing_game::sound_manager_json(manager) + (nodes.empty() ? "" : ",") + nodes + "]}";
+    return R"({"nodes": [)" + testing_game::sound_manager_json(manager) +
+           (nodes.empty() ? "" : ",") + nodes + "]}";
 }
 
 TEST_F(SoundManager, CuesOverlapUnlessTheCueSourceIsStopped) {
     start();
     load(scene_with(""));
     sounds();
-    call([] { game::play_cue(5); game::play_cue(12); });
+    call([] {
+        game::play_cue(5);
+        game::play_cue(12);
+    });
     EXPECT_EQ(sounds(), (std::vector<std::string>{"sounds/cue05", "sounds/cue12"}));
     auto& events = world_->headless_audio()->events();
-    call([] { game::play_cue(5); game::stop_cues(); game::play_cue(12); });
+    call([] {
+        game::play_cue(5);
+        game::stop_cues();
+        game::play_cue(12);
+    });
     EXPECT_EQ(events[events.size() - 2].kind, rt::AudioEvent::Kind::stop);
 }
 

@@ -6,8 +6,8 @@
 #include "platform/components/image.h"
 #include "platform/resources.h"
 
-using testing_game::PropSpec;
 using testing_game::props_level_json;
+using testing_game::PropSpec;
 
 namespace {
 
@@ -95,8 +95,12 @@ TEST_F(Props, TwoStagePropsLoseTheFirstStageThenDim) {
     for (Case c : {Case{"door", false}, Case{"door2", true}}) {
         SCOPED_TRACE(c.target);
         start();
-        load(props_level_json(
-            {{"p0", 0, "mate1/key", {}, {"#door", "#door2"}, R"(, "prop": true, "button": true)"}}));
+        load(props_level_json({{"p0",
+                                0,
+                                "mate1/key",
+                                {},
+                                {"#door", "#door2"},
+                                R"(, "prop": true, "button": true)"}}));
         tap("p0");
         tap("p0");
         EXPECT_TRUE(node("door").active_self());
@@ -115,7 +119,12 @@ TEST_F(Props, TwoStagePropsLoseTheFirstStageThenDim) {
 
 TEST_F(Props, PictureStepsShowEachPictureAndTheLastOneOnTheProp) {
     start();
-    load(props_level_json({{"p0", 0, "mate1/key", {"mate1/pic0", "mate1/pic1", "mate1/pic2"}, {}, R"(, "me": true)"}}));
+    load(props_level_json({{"p0",
+                            0,
+                            "mate1/key",
+                            {"mate1/pic0", "mate1/pic1", "mate1/pic2"},
+                            {},
+                            R"(, "me": true)"}}));
     tap("p0");
     auto& p = prop("p0");
     std::vector<std::string> shown;
@@ -133,7 +142,8 @@ TEST_F(Props, PictureStepsShowEachPictureAndTheLastOneOnTheProp) {
 
 TEST_F(Props, ColorButtonAndChangeColor) {
     start();
-    load(props_level_json({{"p0", 0, "mate1/key", {}, {"#door"}, R"(, "ColorButton": true)"}, {"p1", 1}}));
+    load(props_level_json(
+        {{"p0", 0, "mate1/key", {}, {"#door"}, R"(, "ColorButton": true)"}, {"p1", 1}}));
     tap("p0");
     call([&] { prop("p0").Onback(); });
     EXPECT_EQ(image("p0").color(), game::kFullTint);
@@ -150,7 +160,8 @@ TEST_F(Props, SixteenthPickUpMovesTheFirstDimmedPropToTheOverflow) {
     for (bool with_dimmed : {true, false}) {
         SCOPED_TRACE(with_dimmed);
         std::vector<PropSpec> specs;
-        for (int i = 0; i < 16; ++i) specs.push_back({"p" + std::to_string(i), i, "mate1/key", {}, {}});
+        for (int i = 0; i < 16; ++i)
+            specs.push_back({"p" + std::to_string(i), i, "mate1/key", {}, {}});
         start();
         load(props_level_json(specs));
         for (int i = 0; i < 15; ++i) tap("p" + std::to_string(i));

@@ -41,8 +41,9 @@ public:
 std::string level_json() {
     std::string bits, refs;
     for (int i = 0; i < 2 * kBits; ++i) {
-        bits += std::string(i ? "," : "") + R"({"name": "bit)" + std::to_string(i) + R"(", "id": "b)" +
-                std::to_string(i) + R"(", "active": )" + (i < kBits ? "false" : "true") + "}";
+        bits += std::string(i ? "," : "") + R"({"name": "bit)" + std::to_string(i) +
+                R"(", "id": "b)" + std::to_string(i) + R"(", "active": )" +
+                (i < kBits ? "false" : "true") + "}";
         refs += std::string(i ? "," : "") + "\"#b" + std::to_string(i) + "\"";
     }
     return R"({"nodes": [
@@ -50,8 +51,10 @@ std::string level_json() {
                                        {"type": "JsonArchiveControl"}]},
       {"name": "LevelRoot", "id": "root", "components": [
          {"type": "Button", "onClick": [{"target": "#root", "method": "Counter.Step"}]},
-         {"type": "Counter", "bits": [)" + refs + R"(]}],
-       "children": [)" + bits + "]}]}";
+         {"type": "Counter", "bits": [)" +
+           refs + R"(]}],
+       "children": [)" +
+           bits + "]}]}";
 }
 
 // The step number an archive shows, or -1 when it is not a state the level could have.

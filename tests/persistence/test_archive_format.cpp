@@ -13,10 +13,11 @@ TEST(ArchiveFormat, ExampleRecordByteForByte) {
     g.textureName = std::vector<std::string>{"", "item10", ""};
     g.buttonEnabled = std::vector<std::string>{"Props1_1"};
     g.buttonabled = std::vector<std::string>{};
-    EXPECT_EQ(serialise(g),
-              "{\"sound\":false,\"activeSelf\":[true,true,false],\"textureName\":[\"\",\"item10\",\"\"],"
-              "\"buttonEnabled\":[\"Props1_1\"],\"buttonabled\":[],\"LevelClear\":false,"
-              "\"SaveVersion\":null,\"BundleVersion\":0,\"OpenNum\":0}");
+    EXPECT_EQ(
+        serialise(g),
+        "{\"sound\":false,\"activeSelf\":[true,true,false],\"textureName\":[\"\",\"item10\",\"\"],"
+        "\"buttonEnabled\":[\"Props1_1\"],\"buttonabled\":[],\"LevelClear\":false,"
+        "\"SaveVersion\":null,\"BundleVersion\":0,\"OpenNum\":0}");
 }
 
 TEST(ArchiveFormat, EmptyAbsentAndScalars) {
@@ -45,10 +46,11 @@ TEST(ArchiveFormat, EmptyAbsentAndScalars) {
 TEST(ArchiveFormat, EscapesOnlyWhatJsonRequires) {
     GameInfo g;
     g.textureName = std::vector<std::string>{"a\"b\\c", std::string("t\n\x01\x1f", 4), "é/ü"};
-    EXPECT_EQ(serialise(g),
-              R"({"sound":false,"activeSelf":null,"textureName":["a\"b\\c","t\n\u0001\u001f","é/ü"],)"
-              R"("buttonEnabled":null,"buttonabled":null,"LevelClear":false,"SaveVersion":null,)"
-              R"("BundleVersion":0,"OpenNum":0})");
+    EXPECT_EQ(
+        serialise(g),
+        R"({"sound":false,"activeSelf":null,"textureName":["a\"b\\c","t\n\u0001\u001f","é/ü"],)"
+        R"("buttonEnabled":null,"buttonabled":null,"LevelClear":false,"SaveVersion":null,)"
+        R"("BundleVersion":0,"OpenNum":0})");
     auto back = read_archive(serialise(g));
     ASSERT_EQ(back.status, ArchiveRead::Status::record);
     EXPECT_EQ(back.info, g);

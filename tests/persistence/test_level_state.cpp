@@ -28,8 +28,9 @@ const char* kLevel = R"({"nodes": [
 std::string archive_of(const std::string& active, const std::string& textures,
                        const std::string& disabled, const std::string& version = "\"1\"") {
     return R"({"sound":false,"activeSelf":)" + active + R"(,"textureName":)" + textures +
-           R"(,"buttonEnabled":)" + disabled + R"(,"buttonabled":[],"LevelClear":false,"SaveVersion":)" +
-           version + R"(,"BundleVersion":0,"OpenNum":3})";
+           R"(,"buttonEnabled":)" + disabled +
+           R"(,"buttonabled":[],"LevelClear":false,"SaveVersion":)" + version +
+           R"(,"BundleVersion":0,"OpenNum":3})";
 }
 
 class LevelState : public GameWorld {
@@ -58,10 +59,11 @@ TEST_F(LevelState, ClickCapturesTheTreeInWalkOrderAfterTheClickHandlers) {
     load(kLevel);
     EXPECT_FALSE(has_archive());
     tap("a");
-    EXPECT_EQ(archive(),
-              R"({"sound":false,"activeSelf":[true,true,false,true],"textureName":["bg","item10","",""],)"
-              R"("buttonEnabled":["C"],"buttonabled":["A"],"LevelClear":false,"SaveVersion":"1",)"
-              R"("BundleVersion":0,"OpenNum":3})");
+    EXPECT_EQ(
+        archive(),
+        R"({"sound":false,"activeSelf":[true,true,false,true],"textureName":["bg","item10","",""],)"
+        R"("buttonEnabled":["C"],"buttonabled":["A"],"LevelClear":false,"SaveVersion":"1",)"
+        R"("BundleVersion":0,"OpenNum":3})");
 }
 
 TEST_F(LevelState, RestartRestoresFlagsTexturesAndButtons) {
@@ -86,7 +88,8 @@ TEST_F(LevelState, RestartRestoresFlagsTexturesAndButtons) {
 TEST_F(LevelState, RestoreAppliesTheEntriesOfTheArchive) {
     // Root saved inactive comes back active; A's texture only exists under UI/; both buttons
     // named "A" and "C" listed as disabled.
-    put_archive(archive_of("[false,false,true,true]", R"(["item11","back","",""])", R"(["C","A"])"));
+    put_archive(
+        archive_of("[false,false,true,true]", R"(["item11","back","",""])", R"(["C","A"])"));
     start();
     load(kLevel);
     EXPECT_TRUE(node("root").active_self());
@@ -160,8 +163,8 @@ TEST_F(LevelState, ArchiveWithoutARecordCountsAsMissing) {
 }
 
 TEST_F(LevelState, UnreadableArchiveStopsTheRestoreBeforeAnythingChanges) {
-    for (const char* text : {"{not json", R"({"activeSelf": [false, 1, 0, 0]})",
-                             R"({"textureName": "bg"})"}) {
+    for (const char* text :
+         {"{not json", R"({"activeSelf": [false, 1, 0, 0]})", R"({"textureName": "bg"})"}) {
         SCOPED_TRACE(text);
         put_archive(text);
         start();
@@ -186,12 +189,14 @@ TEST_F(LevelState, ArchiveOfASmallerTreeRestoresWhatItDescribes) {
     EXPECT_TRUE(node("b").active_self());
     EXPECT_FALSE(node("c").component<rt::Button>().is_enabled());
     EXPECT_EQ(errors(), 1);
-    EXPECT_TRUE(world_->log().contains(
-        "ArchiveFile.Json describes 2 nodes, the level has 4: the other nodes keep their state from the scene"));
+    EXPECT_TRUE(
+        world_->log().contains("ArchiveFile.Json describes 2 nodes, the level has 4: the other "
+                               "nodes keep their state from the scene"));
 }
 
 TEST_F(LevelState, ArchiveOfALargerTreeIgnoresTheExtraEntries) {
-    put_archive(archive_of("[true,true,false,true,false,false]", R"(["bg","","","","x","y"])", "[]"));
+    put_archive(
+        archive_of("[true,true,false,true,false,false]", R"(["bg","","","","x","y"])", "[]"));
     start();
     load(kLevel);
     EXPECT_FALSE(node("b").active_self());
@@ -202,7 +207,8 @@ TEST_F(LevelState, ArchiveOfALargerTreeIgnoresTheExtraEntries) {
 
 TEST_F(LevelState, TextureNamesOnlyReachTheResourceIndex) {
     resource("secret.png");
-    put_archive(archive_of("[true,true,true,true]", R"(["../secret","../../Resources/secret","",""])", "[]"));
+    put_archive(archive_of("[true,true,true,true]",
+                           R"(["../secret","../../Resources/secret","",""])", "[]"));
     start();
     load(kLevel);
     EXPECT_EQ(texture_name("root"), "-");

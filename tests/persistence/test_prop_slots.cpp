@@ -5,8 +5,8 @@
 #include "platform/components/image.h"
 #include "platform/resources.h"
 
-using testing_game::PropSpec;
 using testing_game::props_level_json;
+using testing_game::PropSpec;
 
 namespace {
 
@@ -18,13 +18,17 @@ protected:
 
 TEST_F(PropSlots, PickUpTwoUseOneRestartBothBackUsedOneDimmed) {
     std::string level = props_level_json(
-        {{"p0", 0}, {"p1", 1, "mate1/pic0", {"mate1/pic0", "mate1/pic1", "mate1/pic2"}, {"#door2"}},
+        {{"p0", 0},
+         {"p1", 1, "mate1/pic0", {"mate1/pic0", "mate1/pic1", "mate1/pic2"}, {"#door2"}},
          {"p2", 2, "mate1/key2", {}, {}}});
     start();
     load(level);
     tap("p0");
     tap("p1");
-    world_->guarded("test", [&] { prop("p1").OnPicture(); prop("p1").OnPicture(); });
+    world_->guarded("test", [&] {
+        prop("p1").OnPicture();
+        prop("p1").OnPicture();
+    });
     tap("p0");  // select: the door appears
     tap("door");
     EXPECT_EQ(image("p0").color(), game::kDimmed);
@@ -69,15 +73,16 @@ TEST_F(PropSlots, SlotRestoreAppliesTheStoredFlags) {
     std::string level = props_level_json(
         {{"p0", 0, "mate1/key", {}, {"#door"}, R"(, "prop": false, "itme": false)"},
          {"p1", 1, "mate1/pic0", {"mate1/pic0", "mate1/pic1", "mate1/pic2"}, {}, R"(, "me": true)"},
-         {"p2", 2, "mate1/key2", {}, {}}, {"p3", 3, "mate1/key2", {}, {}}});
+         {"p2", 2, "mate1/key2", {}, {}},
+         {"p3", 3, "mate1/key2", {}, {}}});
     start();
     load(level);
     tap("wall");
     start();
     auto& p = world_->prefs();
     p.set_int("save0", 1);
-    p.set_int("prop0", 1);     // a 1 leaves the configured (cleared) flag
-    p.set_int("butto0", 1);    // the prop's own button is disabled
+    p.set_int("prop0", 1);   // a 1 leaves the configured (cleared) flag
+    p.set_int("butto0", 1);  // the prop's own button is disabled
     p.set_int("itme0", 1);
     p.set_int("ColorButton0", 1);
     p.set_int("itm_colol0", 1);

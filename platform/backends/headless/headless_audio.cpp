@@ -19,7 +19,9 @@ void HeadlessAudio::play_one_shot(std::uint64_t source, const AudioClip& clip, f
     record({0, AudioEvent::Kind::one_shot, source, clip.path(), muted, volume});
 }
 
-void HeadlessAudio::stop(std::uint64_t source) { record({0, AudioEvent::Kind::stop, source, {}, false, 1}); }
+void HeadlessAudio::stop(std::uint64_t source) {
+    record({0, AudioEvent::Kind::stop, source, {}, false, 1});
+}
 
 void HeadlessAudio::set_mute(std::uint64_t source, bool muted) {
     record({0, muted ? AudioEvent::Kind::mute : AudioEvent::Kind::unmute, source, {}, muted, 1});
@@ -36,7 +38,8 @@ void HeadlessAudio::release(std::uint64_t source) {
 std::vector<std::string> HeadlessAudio::played(std::size_t from) const {
     std::vector<std::string> out;
     for (std::size_t i = from; i < events_.size(); ++i)
-        if (events_[i].kind == AudioEvent::Kind::play || events_[i].kind == AudioEvent::Kind::one_shot)
+        if (events_[i].kind == AudioEvent::Kind::play ||
+            events_[i].kind == AudioEvent::Kind::one_shot)
             out.push_back(events_[i].clip);
     return out;
 }
