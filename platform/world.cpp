@@ -1,5 +1,7 @@
 #include "platform/world.h"
 
+#include "platform/world_detail.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -23,16 +25,12 @@
 
 namespace rt {
 
+using detail::kTimeEpsilon;
+using detail::where;
+
 namespace {
 
 thread_local World* current_world = nullptr;
-
-// Two times within this are the same instant: frame lengths add up with rounding.
-constexpr double kTimeEpsilon = 1e-9;
-
-std::string where(const Component& c, const char* stage) {
-    return (c.node() ? c.node()->path() : std::string("?")) + ": " + c.type_name() + "." + stage;
-}
 
 // Components of the subtree that is active in hierarchy, in tree order.
 void collect_active(Node& n, std::vector<Component*>& out) {
@@ -374,134 +372,6 @@ void World::note_animation_played(AnimationPlayer& player, const std::string& cl
     animations_played_.emplace_back(player.node() ? player.node()->path() : "?", clip);
 }
 
-// ---- sequences ----
-
-SequenceState SequenceHandle::state() const {
-    return record_ ? record_->state : SequenceState::done;
-}
-
-SequenceHandle World::start_sequence(Behaviour& starter, Sequence sequence, std::string name) {
-    auto rec = std::make_shared<SequenceRecord>();
-    rec->handle = sequence.release();
-    rec->owner = starter.node();
-    rec->starter = &starter;
-    rec->name = std::move(name);
-    if (!rec->handle) {
-        rec->state = SequenceState::done;
-        return SequenceHandle(rec);
-    }
-    if (!starter.node() || !starter.node()->active_in_hierarchy() ||
-        starter.node()->destroy_pending_in_hierarchy()) {
-        log_.error(where(starter, "start_sequence") + ": " +
-                   (rec->name.empty() ? "a sequence" : "sequence " + rec->name) +
-                   " cannot start while the node is inactive");
-        finish(*rec, SequenceState::cancelled);
-        return SequenceHandle(rec);
-    }
-    sequences_.push_back(rec);
-    resume(rec);
-    return SequenceHandle(rec);
-}
-
-void World::finish(SequenceRecord& rec, SequenceState state) {
-    if (rec.state == SequenceState::running) rec.state = state;
-    if (rec.handle && !rec.resuming) {
-        rec.handle.destroy();
-        rec.handle = {};
-    }
-}
-
-void World::resume(const std::shared_ptr<SequenceRecord>& rec) {
-    rec->resuming = true;
-    rec->handle.resume();
-    rec->resuming = false;
-    auto& promise = rec->handle.promise();
-    if (promise.error) {
-        try {
-            std::rethrow_exception(promise.error);
-        } catch (const std::exception& e) {
-            std::string owner = rec->starter ? where(*rec->starter.get(), "sequence") : "sequence";
-            log_.error(owner + (rec->name.empty() ? "" : " " + rec->name) + ": " + e.what());
-        } catch (...) {
-            log_.error("sequence: unknown error");
-        }
-        finish(*rec, SequenceState::done);
-        return;
-    }
-    if (rec->handle.done()) {
-        finish(*rec, SequenceState::done);
-        return;
-    }
-    if (rec->state != SequenceState::running) {
-        // Cancelled by its own step: the step completed, nothing more runs.
-        finish(*rec, rec->state);
-        return;
-    }
-    rec->suspended_frame = time_.frame;
-    Wait& w = promise.wait;
-    if (w.kind == Wait::Kind::scaled) w.until_time = time_.time + w.seconds;
-    if (w.kind == Wait::Kind::real) w.until_time = time_.real_time + w.seconds;
-}
-
-void World::run_sequences() {
-    auto snapshot = sequences_;
-    for (auto& rec : snapshot) {
-        if (rec->state != SequenceState::running || !rec->handle) continue;
-        // Its node goes at the end of this frame, which cancels it.
-        if (Node* owner = rec->owner.get(); owner && owner->destroy_pending_in_hierarchy())
-            continue;
-        // A wait always lasts into a later frame than the one it began in.
-        if (rec->suspended_frame >= time_.frame) continue;
-        Wait& w = rec->handle.promise().wait;
-        bool due = false;
-        switch (w.kind) {
-            case Wait::Kind::none:
-            case Wait::Kind::frame:
-                due = true;
-                break;
-            case Wait::Kind::scaled:
-                due = time_.time + kTimeEpsilon >= w.until_time;
-                break;
-            case Wait::Kind::real:
-                due = time_.real_time + kTimeEpsilon >= w.until_time;
-                break;
-            case Wait::Kind::until:
-                guarded("sequence condition", [&] { due = !w.condition || w.condition(); });
-                break;
-        }
-        if (due) resume(rec);
-    }
-    std::erase_if(sequences_, [](auto& rec) { return rec->state != SequenceState::running; });
-}
-
-void World::stop_sequence(const SequenceHandle& handle) {
-    if (handle.record()) finish(*handle.record(), SequenceState::cancelled);
-}
-
-void World::stop_sequences(Behaviour& starter, std::string_view name) {
-    for (auto& rec : sequences_)
-        if (rec->state == SequenceState::running && rec->starter.get() == &starter &&
-            rec->name == name)
-            finish(*rec, SequenceState::cancelled);
-}
-
-std::size_t World::running_sequences() const {
-    return static_cast<std::size_t>(
-        std::count_if(sequences_.begin(), sequences_.end(),
-                      [](auto& r) { return r->state == SequenceState::running; }));
-}
-
-void World::cancel_sequences_below(Node& node, bool only_inactive) {
-    for (auto& rec : sequences_) {
-        if (rec->state != SequenceState::running) continue;
-        Node* owner = rec->owner.get();
-        bool below = !owner || owner == &node || node.is_ancestor_of(owner);
-        if (!below) continue;
-        if (only_inactive && owner && owner->active_in_hierarchy()) continue;
-        finish(*rec, SequenceState::cancelled);
-    }
-}
-
 // ---- frame ----
 
 void World::begin_frame(double real_dt) {
@@ -635,70 +505,6 @@ void World::install_scene(std::unique_ptr<Scene> next) {
     }
     on_structure_changed();
     activate_tree(tops);
-}
-
-// ---- platform facilities ----
-
-bool World::network_reachable() const {
-    return network_->reachable();
-}
-
-bool World::open_url(const std::string& url) {
-    if (!is_openable_url(url)) {
-        log_.error("refused to open \"" + url + "\": only http and https links are opened");
-        return false;
-    }
-    browser_->open(url);
-    return true;
-}
-
-Camera* World::main_camera() {
-    for (Component* c : active_runtime_components())
-        if (auto* cam = dynamic_cast<Camera*>(c); cam && cam->main) return cam;
-    return nullptr;
-}
-
-Collider* World::raycast_from_main_camera(Vec3 direction, float max_distance) {
-    Camera* cam = main_camera();
-    if (!cam) return nullptr;
-    return raycast(cam->node()->world_position(), direction, max_distance);
-}
-
-Collider* World::raycast(Vec3 origin, Vec3 dir, float max_distance) {
-    float len = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
-    if (len == 0) return nullptr;
-    float d[3] = {dir.x / len, dir.y / len, dir.z / len};
-    float o[3] = {origin.x, origin.y, origin.z};
-    Collider* best = nullptr;
-    float best_t = max_distance;
-    for (Component* c : active_runtime_components()) {
-        auto* col = dynamic_cast<Collider*>(c);
-        if (!col) continue;
-        Vec3 center = col->node()->world_position() + col->center;
-        Vec3 s = col->node()->world_scale();
-        float half[3] = {std::fabs(col->size.x * s.x) / 2, std::fabs(col->size.y * s.y) / 2,
-                         std::fabs(col->size.z * s.z) / 2};
-        float cc[3] = {center.x, center.y, center.z};
-        float t0 = 0, t1 = max_distance;
-        bool hit = true;
-        for (int i = 0; i < 3 && hit; ++i) {
-            float lo = cc[i] - half[i], hi = cc[i] + half[i];
-            if (std::fabs(d[i]) < 1e-12f) {
-                if (o[i] < lo || o[i] > hi) hit = false;
-                continue;
-            }
-            float ta = (lo - o[i]) / d[i], tb = (hi - o[i]) / d[i];
-            if (ta > tb) std::swap(ta, tb);
-            t0 = std::max(t0, ta);
-            t1 = std::min(t1, tb);
-            if (t0 > t1) hit = false;
-        }
-        if (hit && t0 <= best_t) {
-            best_t = t0;
-            best = col;
-        }
-    }
-    return best;
 }
 
 }  // namespace rt
