@@ -133,7 +133,8 @@ Json read_scene_json(const std::filesystem::path& path, const std::string& file)
     s << in.rdbuf();
     try {
         return Json::parse(s.str());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // A number too large to hold is refused like a syntax error, not thrown past the loader.
         throw LoadError(file + ": not valid JSON: " + e.what());
     }
 }
