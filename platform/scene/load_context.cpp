@@ -13,7 +13,21 @@ std::string LoadContext::location() const {
 }
 
 void LoadContext::fail(const std::string& what) const {
-    throw LoadError(location() + what);
+    // Names and values come from the file; control characters in them would break the line.
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string line;
+    for (unsigned char c : location() + what) {
+        if (c >= 0x20) {
+            line.push_back(static_cast<char>(c));
+        } else if (c == '\n') {
+            line += "\\n";
+        } else {
+            line += "\\x";
+            line.push_back(hex[c >> 4]);
+            line.push_back(hex[c & 15]);
+        }
+    }
+    throw LoadError(line);
 }
 
 void LoadContext::defer(std::function<void()> fix) {
