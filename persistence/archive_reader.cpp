@@ -26,25 +26,16 @@ public:
             return true;
         }
         if (in_array_) return fail("holds a null");
-        switch (member_) {
-            case Member::activeSelf:
-                info_.activeSelf.reset();
-                return true;
-            case Member::textureName:
-                info_.textureName.reset();
-                return true;
-            case Member::buttonEnabled:
-                info_.buttonEnabled.reset();
-                return true;
-            case Member::buttonabled:
-                info_.buttonabled.reset();
-                return true;
-            case Member::SaveVersion:
-                info_.SaveVersion.reset();
-                return true;
-            default:
-                return fail("is null");
+        if (member_ == Member::activeSelf) {
+            info_.activeSelf.reset();
+        } else if (member_ == Member::SaveVersion) {
+            info_.SaveVersion.reset();
+        } else if (auto* list = strings_member()) {
+            list->reset();
+        } else {
+            return fail("is null");
         }
+        return true;
     }
     bool boolean(bool v) override {
         if (skipping()) return true;
@@ -112,22 +103,14 @@ public:
         if (depth_ == 0) return top_level();
         if (in_array_) return fail("holds a list");
         in_array_ = true;
-        switch (member_) {
-            case Member::activeSelf:
-                info_.activeSelf.emplace();
-                return true;
-            case Member::textureName:
-                info_.textureName.emplace();
-                return true;
-            case Member::buttonEnabled:
-                info_.buttonEnabled.emplace();
-                return true;
-            case Member::buttonabled:
-                info_.buttonabled.emplace();
-                return true;
-            default:
-                return fail("is not of its type");
+        if (member_ == Member::activeSelf) {
+            info_.activeSelf.emplace();
+        } else if (auto* list = strings_member()) {
+            list->emplace();
+        } else {
+            return fail("is not of its type");
         }
+        return true;
     }
     bool end_array() override {
         if (skip_depth_ > 0) return leave_skip();
@@ -203,17 +186,22 @@ private:
             static_cast<std::int32_t>(v);
         return true;
     }
-    std::vector<std::string>* string_list() {
+    // The string-list member being read, or null for any other.
+    std::optional<std::vector<std::string>>* strings_member() {
         switch (member_) {
             case Member::textureName:
-                return &*info_.textureName;
+                return &info_.textureName;
             case Member::buttonEnabled:
-                return &*info_.buttonEnabled;
+                return &info_.buttonEnabled;
             case Member::buttonabled:
-                return &*info_.buttonabled;
+                return &info_.buttonabled;
             default:
                 return nullptr;
         }
+    }
+    std::vector<std::string>* string_list() {
+        auto* list = strings_member();
+        return list ? &**list : nullptr;
     }
 
     GameInfo& info_;

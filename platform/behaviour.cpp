@@ -23,8 +23,7 @@ std::unique_ptr<Component> Behaviour::clone() const {
 }
 
 bool Behaviour::is_active() const {
-    return is_activated() && !destroy_pending_ && node() && node()->active_in_hierarchy() &&
-           !node()->destroy_pending_in_hierarchy();
+    return is_activated() && !destroy_pending_ && node() && node()->live_and_active_in_hierarchy();
 }
 
 World& Behaviour::world_ref() const {

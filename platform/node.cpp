@@ -44,6 +44,12 @@ bool Node::destroy_pending_in_hierarchy() const {
     return false;
 }
 
+bool Node::live_and_active_in_hierarchy() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (!n->active_ || n->destroy_pending_) return false;
+    return true;
+}
+
 void Node::set_active(bool active) {
     if (active_ == active) return;
     bool was = active_in_hierarchy();

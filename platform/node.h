@@ -38,6 +38,8 @@ public:
     bool active_in_hierarchy() const;
     // Destroy was asked for this node or a parent: it goes at the end of the frame.
     bool destroy_pending_in_hierarchy() const;
+    // Active in hierarchy and no destroy pending on the way up: one walk of the parents.
+    bool live_and_active_in_hierarchy() const;
     void set_active(bool active);
 
     Node* parent() const { return parent_; }
