@@ -28,12 +28,29 @@ nlohmann::json as_document(const game::GameInfo& g) {
     return j;
 }
 
+// A click on a level whose bar holds eight props: the capture, the archive (when it changed)
+// and the prop slots.
 void ClickMainThread(benchmark::State& state) {
-    bench::Level l(static_cast<int>(state.range(0)), "click");
+    bench::Level l(static_cast<int>(state.range(0)), "click", 8);
     for (auto _ : state) {
         l.archive->SaveLevelInfo();
         state.PauseTiming();
-        l.world->files().flush();
+        l.world->flush();
+        state.ResumeTiming();
+    }
+}
+
+// The same, when the click's handlers changed a node: the archive is written every time.
+void ClickChangingMainThread(benchmark::State& state) {
+    bench::Level l(static_cast<int>(state.range(0)), "changing", 8);
+    rt::Node& lamp = *l.root->children().front();
+    for (auto _ : state) {
+        state.PauseTiming();
+        lamp.set_active(!lamp.active_self());
+        state.ResumeTiming();
+        l.archive->SaveLevelInfo();
+        state.PauseTiming();
+        l.world->flush();
         state.ResumeTiming();
     }
 }
@@ -122,6 +139,7 @@ void JsonParse(benchmark::State& state) {
 #define SIZES ->Arg(100)->Arg(1000)->Arg(10000)
 // Main-thread CPU: the frame goes on while the writer thread does the disk work.
 BENCHMARK(ClickMainThread) SIZES;
+BENCHMARK(ClickChangingMainThread) SIZES;
 BENCHMARK(DurableWrite) SIZES->UseRealTime();
 BENCHMARK(BareWrite) SIZES->UseRealTime();
 BENCHMARK(WritesSideBySide) SIZES->UseRealTime();

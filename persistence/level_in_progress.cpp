@@ -1,0 +1,26 @@
+#include "persistence/level_in_progress.h"
+
+#include "inventory/prop_slot.h"
+#include "persistence/pref_keys.h"
+#include "platform/storage/pref_store.h"
+
+namespace game {
+
+bool holds_level(const rt::PrefStore& store, std::string_view scene) {
+    return !store.has(keys::archive_scene) || store.get_string(keys::archive_scene) == scene;
+}
+
+void start_saving_level(rt::PrefStore& store, std::string_view scene) {
+    if (!store.has(keys::archive_scene)) {
+        store.set_string(keys::archive_scene, scene);
+    } else if (store.get_string(keys::archive_scene) != scene) {
+        reset_prop_slots(store);
+        store.set_string(keys::archive_scene, scene);
+    }
+}
+
+void forget_level_in_progress(rt::PrefStore& store) {
+    store.remove(keys::archive_scene);
+}
+
+}  // namespace game

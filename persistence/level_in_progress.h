@@ -1,0 +1,25 @@
+#pragma once
+// The game keeps one save, of the level in progress: the archive file and the prop slots. The
+// preference keys::archive_scene names the level scene that wrote them.
+
+#include <string_view>
+
+namespace rt {
+class PrefStore;
+}
+
+namespace game {
+
+// True when the stored save is `scene`'s. A save from before the key existed (key missing) is
+// taken as the current level's, so that players keep their progress.
+bool holds_level(const rt::PrefStore& store, std::string_view scene);
+
+// Before `scene` writes its save: it becomes the level in progress, and the prop slots of another
+// level are cleared, since a slot whose prop is still in the room is never written by a save.
+void start_saving_level(rt::PrefStore& store, std::string_view scene);
+
+// No level in progress, for the new-game reset (which also resets the slots and deletes the
+// archive file).
+void forget_level_in_progress(rt::PrefStore& store);
+
+}  // namespace game
