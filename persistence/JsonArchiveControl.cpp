@@ -42,9 +42,9 @@ void JsonArchiveControl::on_create() {
     InitPath = "InitArchiveFile";
     scene_ = world_ref().scene().name;
     if (!holds_this_level())
-        log_info(std::string(kArchiveFileName) + " and the prop slots are level \"" +
-                 world_ref().prefs().get_string(keys::archive_scene) + "\"'s: \"" + scene_ +
-                 "\" starts as its scene sets it up");
+        log_info(std::string(kArchiveFileName) + " and the prop slots belong to level " +
+                 world_ref().prefs().get_string(keys::archive_scene) + "; level " + scene_ +
+                 " starts as its scene sets it up");
 }
 
 bool JsonArchiveControl::holds_this_level() {

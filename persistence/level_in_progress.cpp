@@ -1,8 +1,12 @@
 #include "persistence/level_in_progress.h"
 
 #include "inventory/prop_slot.h"
+#include "persistence/JsonArchiveControl.h"
+#include "persistence/archive_file.h"
 #include "persistence/pref_keys.h"
+#include "platform/storage/file_writer.h"
 #include "platform/storage/pref_store.h"
+#include "platform/world.h"
 
 namespace game {
 
@@ -21,6 +25,13 @@ void start_saving_level(rt::PrefStore& store, std::string_view scene) {
 
 void forget_level_in_progress(rt::PrefStore& store) {
     store.remove(keys::archive_scene);
+}
+
+void clear_level_save(rt::World& world) {
+    reset_prop_slots(world.prefs());
+    world.files().remove(archive_path(world));
+    forget_level_in_progress(world.prefs());
+    if (JsonArchiveControl* archive = JsonArchiveControl::instance.get()) archive->forget_written();
 }
 
 }  // namespace game

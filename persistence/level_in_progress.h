@@ -6,7 +6,8 @@
 
 namespace rt {
 class PrefStore;
-}
+class World;
+}  // namespace rt
 
 namespace game {
 
@@ -18,8 +19,11 @@ bool holds_level(const rt::PrefStore& store, std::string_view scene);
 // level are cleared, since a slot whose prop is still in the room is never written by a save.
 void start_saving_level(rt::PrefStore& store, std::string_view scene);
 
-// No level in progress, for the new-game reset (which also resets the slots and deletes the
-// archive file).
+// No level in progress.
 void forget_level_in_progress(rt::PrefStore& store);
+
+// The new-game reset's part of the save: the prop slots 0 to 15 reset, the archive file deleted
+// and no level in progress. A level still running writes its archive again at its next save.
+void clear_level_save(rt::World& world);
 
 }  // namespace game
