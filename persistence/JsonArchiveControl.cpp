@@ -48,7 +48,8 @@ void JsonArchiveControl::on_create() {
 }
 
 bool JsonArchiveControl::holds_this_level() {
-    return holds_level(world_ref().prefs(), scene_);
+    rt::World& world = world_ref();
+    return !world.has_prefs() || holds_level(world.prefs(), scene_);
 }
 
 void JsonArchiveControl::write_archive(std::string_view bytes) {
