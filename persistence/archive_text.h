@@ -21,7 +21,8 @@ inline constexpr std::string_view kButtonEnabled = ",\"buttonEnabled\":";
 inline constexpr std::string_view kButtonabled = ",\"buttonabled\":";
 
 inline char* put_raw(char* p, std::string_view s) {
-    std::memcpy(p, s.data(), s.size());
+    // An empty view may have no data at all, which memcpy must not be given.
+    if (!s.empty()) std::memcpy(p, s.data(), s.size());
     return p + s.size();
 }
 
