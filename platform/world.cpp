@@ -408,6 +408,8 @@ void World::end_frame() {
     run_sequences();
     run_animations();
     end_of_frame();
+    // Last, so that the draw, hit tests and checks see the tree as the frame left it.
+    apply_layouts();
 }
 
 void World::flush() {

@@ -4,7 +4,7 @@
 //   begin_frame(dt)   clock, ads events                          \  stage 1, with the
 //   tap/press/pause   backend events from the front end          /  front end's events
 //   end_frame()       fixed steps, first activations, per frame, sequences, animations,
-//                     end of frame (destroys, scene switch, preference flush)
+//                     end of frame (destroys, scene switch, preference flush), layouts
 
 #include <filesystem>
 #include <functional>
@@ -39,6 +39,7 @@ class FontMetrics;
 class HeadlessAudio;
 class HeadlessBrowser;
 class HeadlessNetwork;
+class LayoutGroup;
 class Network;
 class Node;
 class PrefStore;
@@ -172,6 +173,10 @@ public:
     void stop_sequences(Behaviour& starter, std::string_view name);
     std::size_t running_sequences() const;
     void note_animation_played(AnimationPlayer& player, const std::string& clip);
+    // A layout group whose children changed; it is laid out by the end of the frame.
+    void request_layout(LayoutGroup& group);
+    // Lays out every group asked for so far, for a reader that cannot wait for the frame's end.
+    void apply_layouts();
     // (node path, clip) of every clip played, in order.
     const std::vector<std::pair<std::string, std::string>>& animations_played() const {
         return animations_played_;
@@ -244,6 +249,7 @@ private:
     std::vector<Ref<Node>> pending_destroy_;
     std::vector<std::shared_ptr<SequenceRecord>> sequences_;
     std::vector<std::pair<std::string, std::string>> animations_played_;
+    std::vector<Ref<LayoutGroup>> layouts_due_;
 
     std::vector<Behaviour*> active_behaviours_;
     std::vector<Component*> active_runtime_;
