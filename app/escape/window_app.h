@@ -43,6 +43,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_renderer_ = nullptr;
     bool vsync_ = false;
+    // The window's backends, handed to the host; it goes first (see the destructor).
     std::unique_ptr<rt::SdlAudio> audio_;
     rt::SdlBrowser browser_;
     std::unique_ptr<rt::SdlFont> font_;
