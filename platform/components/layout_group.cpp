@@ -4,7 +4,7 @@
 
 #include "platform/node.h"
 #include "platform/scene/codec.h"
-#include "platform/world.h"
+#include "platform/services.h"
 
 namespace rt {
 
@@ -22,12 +22,16 @@ void CellSize::describe(RecordInfo<CellSize>& r) {
 
 void LayoutGroup::mark_dirty() {
     dirty_ = true;
-    // Outside a world the activation asks instead; asking twice costs one look at the flag.
-    if (World* w = world()) w->request_layout(*this);
+    queue_layout();
 }
 
 void LayoutGroup::on_activate() {
-    if (World* w = world(); w && dirty_) w->request_layout(*this);
+    if (dirty_) queue_layout();
+}
+
+void LayoutGroup::queue_layout() {
+    // Outside a world the activation queues it; queued twice, it is laid out once.
+    if (Services* s = services()) s->dirty_layouts.emplace_back(this);
 }
 
 void LayoutGroup::layout() {

@@ -4,7 +4,7 @@
 // children's local centres in the node's own units (its rect is centred on its position, y up);
 // inactive children keep their place in the tree but take none in the line.
 
-#include "platform/component.h"
+#include "platform/components/runtime_component.h"
 
 namespace rt {
 
@@ -23,19 +23,8 @@ struct CellSize {
     static void describe(RecordInfo<CellSize>& r);
 };
 
-class LayoutGroup final : public Component {
+class LayoutGroup final : public RuntimeComponent<LayoutGroup, "LayoutGroup"> {
 public:
-    static std::string static_type_name() { return "LayoutGroup"; }
-    std::string type_name() const override { return static_type_name(); }
-    static const void* tag() {
-        static const char t = 0;
-        return &t;
-    }
-    const void* class_tag() const override { return tag(); }
-    std::unique_ptr<Component> clone() const override {
-        return std::make_unique<LayoutGroup>(*this);
-    }
-
     bool vertical = false;  // a column, top to bottom; else a row, left to right
     float spacing = 0;      // between neighbours along the line
     Padding padding;
@@ -51,6 +40,8 @@ public:
     void on_children_changed() override { mark_dirty(); }
 
 private:
+    void queue_layout();
+
     bool dirty_ = true;
 };
 
