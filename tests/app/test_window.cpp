@@ -49,6 +49,7 @@ TEST(EscapeOptions, RefusesBadValuesWithOneLine) {
         {{"--after", "-1"}, "bad value \"-1\" for --after"},
         {{"--after", "soon"}, "bad value \"soon\" for --after"},
         {{"--data"}, "--data needs a value"},
+        {{"--screenshot", ""}, "bad value \"\" for --screenshot"},
         {{"--fullscreen"}, "unknown option \"--fullscreen\""},
     };
     for (const auto& [args, message] : cases) {
@@ -56,6 +57,20 @@ TEST(EscapeOptions, RefusesBadValuesWithOneLine) {
         EXPECT_FALSE(parse(args, &error));
         EXPECT_EQ(error, message);
     }
+}
+
+TEST(EscapeOptions, HelpIsAskedForAndListsEveryOption) {
+    std::string error;
+    for (const char* flag : {"--help", "-h"}) {
+        auto o = parse({"--scene", "room", flag}, &error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_TRUE(o->help) << flag;
+    }
+    EXPECT_FALSE(parse({}, &error)->help);
+    const std::string usage = escape_usage();
+    for (const char* option : {"--data DIR", "--save-dir DIR", "--scene NAME", "--size WxH",
+                               "--font FILE", "--screenshot FILE.png", "--after SECONDS"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
 TEST(EscapeWindow, ScreenshotShowsTheSampleRoom) {
