@@ -1,5 +1,7 @@
 #include "platform/scene/load_context.h"
 
+#include "platform/text_escape.h"
+
 namespace rt {
 
 std::string LoadContext::location() const {
@@ -14,20 +16,7 @@ std::string LoadContext::location() const {
 
 void LoadContext::fail(const std::string& what) const {
     // Names and values come from the file; control characters in them would break the line.
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string line;
-    for (unsigned char c : location() + what) {
-        if (c >= 0x20) {
-            line.push_back(static_cast<char>(c));
-        } else if (c == '\n') {
-            line += "\\n";
-        } else {
-            line += "\\x";
-            line.push_back(hex[c >> 4]);
-            line.push_back(hex[c & 15]);
-        }
-    }
-    throw LoadError(line);
+    throw LoadError(escape_control(location() + what));
 }
 
 void LoadContext::defer(std::function<void()> fix) {
