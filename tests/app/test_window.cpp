@@ -75,7 +75,7 @@ TEST(EscapeOptions, HelpIsAskedForAndListsEveryOption) {
 
 TEST(EscapeWindow, ScreenshotShowsTheSampleRoom) {
     rt::test::use_headless_drivers();
-    auto dir = rt::test::make_window_test_dir();
+    rt::test::TestDir dir("window");
     EscapeOptions o;
     o.data_dir = ESCAPE_DATA_DIR;
     o.save_dir = dir / "save";
@@ -106,8 +106,6 @@ TEST(EscapeWindow, ScreenshotShowsTheSampleRoom) {
     SDL_FreeSurface(argb);
     SDL_FreeSurface(shot);
     SDL_Quit();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace
