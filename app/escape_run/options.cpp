@@ -39,14 +39,19 @@ void add_options(CLI::App& cli, RunOptions& o) {
         ->group("");
 }
 
-// The options of the command line as given, without the carried ones.
+// The options given on the command line with the values they took (a repeated one its last),
+// without the carried ones.
 std::vector<std::string> given_options(const CLI::App& cli) {
     std::vector<std::string> given;
     for (const CLI::Option* option : cli.get_options()) {
-        if (option->get_group().empty()) continue;
-        for (const std::string& value : option->results()) {
+        if (option->get_group().empty() || option->results().empty()) continue;
+        const std::string& value = option->results().back();
+        // A flag takes a value only when attached: --describe=false.
+        if (option->get_expected_max() == 0) {
+            given.push_back(option->get_name() + "=" + value);
+        } else {
             given.push_back(option->get_name());
-            if (option->get_expected_max() > 0) given.push_back(value);
+            given.push_back(value);
         }
     }
     return given;
