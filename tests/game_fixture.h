@@ -9,7 +9,7 @@
 #include <string>
 
 #include "game/register_game.h"
-#include "platform/backends/headless/headless_audio.h"
+#include "platform/backends/headless/headless_backends.h"
 #include "platform/components/button.h"
 #include "platform/node.h"
 #include "platform/registry.h"
@@ -45,7 +45,8 @@ protected:
         write_file(data_ / "Resources" / rel, bytes);
     }
 
-    // A new world (as after a restart of the app): only what is on disk carries over.
+    // A new world (as after a restart of the app): only what is on disk carries over; the
+    // headless backends record afresh.
     rt::World& start() {
         if (world_) world_->flush();
         rt::WorldConfig c;
@@ -53,6 +54,7 @@ protected:
         c.registry = &registry_;
         return make_world(std::move(c));
     }
+    rt::HeadlessAudio& audio() { return headless().audio; }
 
     // Loads a scene from JSON into the running world, then runs one frame.
     void load(const std::string& json, const std::string& name = "level") {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backends/headless/headless_backends.h"
 #include "platform/behaviour.h"
 #include "platform/log.h"
 #include "platform/node.h"
@@ -20,20 +21,31 @@ namespace fs = std::filesystem;
 
 class WorldTest : public ::testing::Test {
 protected:
-    void TearDown() override { world_.reset(); }
+    void TearDown() override {
+        world_.reset();
+        headless_.reset();
+    }
 
-    // (Re)creates the world; the save folder is always this test's own.
+    // (Re)creates the world; the save folder is always this test's own. Backends the config
+    // leaves null are fresh headless ones, recording from nothing.
     World& make_world(WorldConfig config = {}) {
         world_.reset();
         config.save_dir = save_dir();
         fs::create_directories(config.save_dir);
-        world_ = std::make_unique<World>(std::move(config));
+        headless_ = std::make_unique<HeadlessBackends>();
+        world_ = std::make_unique<World>(headless_->fill_in(config));
+        headless_->follow(world_->time());
         return *world_;
     }
     void destroy_world() { world_.reset(); }
     World& world() {
         if (!world_) make_world();
         return *world_;
+    }
+    // The headless backends of the current world.
+    HeadlessBackends& headless() {
+        world();
+        return *headless_;
     }
     const fs::path& dir() const { return dir_.path(); }
     // The app data folder of every world the test makes.
@@ -63,9 +75,10 @@ protected:
 
 private:
     TestDir dir_{"world"};
+    std::unique_ptr<HeadlessBackends> headless_;
 
 protected:
-    // Fixtures built on this one reach it directly; it goes before the folder does.
+    // Fixtures built on this one reach it directly; it goes before its backends and folder do.
     std::unique_ptr<World> world_;
 };
 
