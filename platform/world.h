@@ -176,7 +176,8 @@ public:
     const std::vector<std::pair<std::string, std::string>>& animations_played() const {
         return animations_played_;
     }
-    int order_of(const Behaviour& b) const;
+    // Gives a behaviour its registry entry (and so its execution order) when it has none yet.
+    void stamp_entry(Behaviour& b) const;
 
     // Runs f; an exception becomes one error line "where: what".
     template <class F>
