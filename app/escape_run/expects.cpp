@@ -155,13 +155,13 @@ void since(const Check& k, const std::vector<std::string>& all, std::size_t& ind
 }
 
 void opened(const Check& k) {
-    auto* browser = k.s.world().headless_browser();
+    auto* browser = k.s.host().headless_browser();
     since(k, browser ? browser->opened : std::vector<std::string>{}, k.s.opened_index, "opened",
           "no link opened");
 }
 
 void sound(const Check& k) {
-    auto* audio = k.s.world().headless_audio();
+    auto* audio = k.s.host().headless_audio();
     std::vector<std::string> played;
     std::size_t from = k.s.sound_index;
     if (audio) {
