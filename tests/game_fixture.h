@@ -13,10 +13,10 @@
 #include "platform/components/button.h"
 #include "platform/node.h"
 #include "platform/registry.h"
-#include "platform/scene/load_context.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/storage/file_writer.h"
 #include "platform/storage/pref_store.h"
+#include "platform/values/load_context.h"
 #include "platform/world.h"
 #include "tests/platform/world_fixture.h"
 

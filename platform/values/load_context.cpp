@@ -1,4 +1,6 @@
-#include "platform/scene/load_context.h"
+#include "platform/values/load_context.h"
+
+#include "platform/node.h"
 
 #include "platform/text_escape.h"
 
@@ -43,6 +45,12 @@ Node* LoadContext::resolve_node(const std::string& ref) {
     auto it = ids.find(id);
     if (it == ids.end()) fail("no node with id \"" + id + "\" in this scene");
     return it->second;
+}
+
+Object& LoadContext::named_component(Node& node, const std::string& type_name) {
+    Object* o = find_component_ ? find_component_(*this, node, type_name) : nullptr;
+    if (!o) fail("node " + node.path() + " has no " + type_name);
+    return *o;
 }
 
 }  // namespace rt
