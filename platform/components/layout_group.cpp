@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/node.h"
-#include "platform/scene/codec.h"
+#include "platform/values/record.h"
 #include "platform/services.h"
 
 namespace rt {
