@@ -13,6 +13,7 @@
 #include "game/register_game.h"
 #include "persistence/JsonArchiveControl.h"
 #include "persistence/LevelControl.h"
+#include "platform/backends/headless/headless_backends.h"
 #include "platform/components/button.h"
 #include "platform/components/image.h"
 #include "platform/node.h"
@@ -55,6 +56,7 @@ inline std::unique_ptr<rt::Node> make_tree(rt::World& world, int nodes, unsigned
 struct Level {
     std::filesystem::path dir;
     rt::Registry registry;
+    rt::HeadlessBackends backends;
     std::unique_ptr<rt::World> world;
     game::JsonArchiveControl* archive = nullptr;
     game::LevelControl* level = nullptr;
@@ -67,7 +69,7 @@ struct Level {
         c.resources_dir = dir / "data/Resources";
         c.save_dir = dir / "save";
         c.registry = &registry;
-        world = std::make_unique<rt::World>(c);
+        world = std::make_unique<rt::World>(backends.fill_in(c));
         root = world->add_root(make_tree(*world, nodes));
         auto holder = std::make_unique<rt::Node>("Level");
         archive = holder->add_component<game::JsonArchiveControl>();

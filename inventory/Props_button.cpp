@@ -1,7 +1,7 @@
 #include "inventory/Props_button.h"
 
 #include "audio/Volume.h"
-#include "persistence/pref_keys.h"
+#include "inventory/prop_slot_keys.h"
 #include "platform/components/button.h"
 #include "platform/node.h"
 #include "platform/storage/pref_store.h"
@@ -62,7 +62,7 @@ void Props_button::OnProps() {
         Onitm();
     }
     PropsXX->set_texture(current());
-    node()->set_parent(Props.operator->(), false);
+    node()->set_parent(Props.checked(), false);
     rt::Image& img = image();
     img.set_texture(current());
     img.set_color(kFullTint);
@@ -87,7 +87,7 @@ void Props_button::OnProps() {
         for (int k = 0; k < 15; ++k) {
             rt::Node* child = bar.child(k);
             if (child->component<rt::Image>().color() != kFullTint) {
-                child->set_parent(sx.operator->(), false);
+                child->set_parent(sx.checked(), false);
                 break;
             }
         }

@@ -1,18 +1,13 @@
 #include "persistence/AutomaticSave.h"
 
-#include "inventory/Props_button.h"
-#include "persistence/pref_keys.h"
-#include "platform/node.h"
-#include "platform/storage/pref_store.h"
+#include "inventory/prop_slot.h"
 
 namespace game {
 
 void AutomaticSave::on_first_activation() {
-    for (std::size_t i = 0; i < props.size(); ++i) {
-        if (prefs().get_int(keys::save(static_cast<int>(i))) != 1) continue;
-        props[i]->set_active(true);
-        props[i]->component<Props_button>().OnProps();
-    }
+    rt::World& world = world_ref();
+    for (std::size_t i = 0; i < props.size(); ++i)
+        repick_prop(world, props[i], static_cast<int>(i));
 }
 
 }  // namespace game

@@ -1,15 +1,13 @@
 #include "persistence/JsonArchiveControl.h"
 
-#include "inventory/Props_button.h"
+#include "inventory/prop_slot.h"
 #include "persistence/LevelControl.h"
 #include "persistence/archive_file.h"
-#include "persistence/pref_keys.h"
 #include "platform/components/button.h"
 #include "platform/components/image.h"
 #include "platform/node.h"
 #include "platform/resources.h"
 #include "platform/storage/file_writer.h"
-#include "platform/storage/pref_store.h"
 #include "platform/world.h"
 
 namespace game {
@@ -108,7 +106,7 @@ void JsonArchiveControl::SaveLevelInfo() {
         reuse(textureNameList, info.textureName, textures_used_);
         reuse(buttonEnabledList, info.buttonEnabled, disabled_used_);
         reuse(buttonabledList, info.buttonabled, enabled_used_);
-        SetInfo(level->Root.operator->());
+        SetInfo(level->Root.checked());
         textureNameList.resize(textures_used_);
         buttonEnabledList.resize(disabled_used_);
         buttonabledList.resize(enabled_used_);
@@ -162,43 +160,18 @@ void JsonArchiveControl::SetInfo(rt::Node* item) {
 }
 
 void JsonArchiveControl::on_first_activation() {
-    auto& store = prefs();
+    rt::World& world = world_ref();
     for (std::size_t i = 0; i < props.size(); ++i) {
         int slot = static_cast<int>(i);
-        if (store.get_int(keys::save(slot)) != 1) continue;
-        props[i]->set_active(true);
-        auto& p = props[i]->component<Props_button>();
-        p.OnProps();
-        if (p.Fn && !p.rep.empty())
-            props[i]->component<rt::Image>().set_texture(
-                resources().texture("mate1/" + store.get_string(keys::saveitm(slot))));
+        if (repick_prop(world, props[i], slot)) show_saved_picture(world, *props[i], slot);
     }
-    OnStart(LevelControl::instance->Root.operator->());
+    OnStart(LevelControl::instance->Root.checked());
 }
 
 void JsonArchiveControl::OnProp_save() {
-    auto& store = prefs();
-    for (std::size_t i = 0; i < props.size(); ++i) {
-        int slot = static_cast<int>(i);
-        rt::Node& n = *props[i];
-        rt::Node* parent = n.parent();
-        if (parent && parent == prpo.get()) {
-            auto& p = n.component<Props_button>();
-            store.set_int(keys::save(slot), 1);
-            store.set_int(keys::butto(slot), p.button);
-            store.set_int(keys::prop(slot), p.prop);
-            store.set_int(keys::ColorButton(slot), p.ColorButton);
-            store.set_int(keys::itme(slot), p.itme);
-            if (!p.rep.empty()) {
-                rt::Texture* t = rt::at(p.pe, 0);
-                std::string name = t ? t->name() : std::string();
-                store.set_string(keys::saveitm(slot), name);
-                log_info("save" + name);
-            }
-        } else if (parent && parent == dy.get()) {
-            store.set_int(keys::save(slot), 2);
-        }
-    }
+    rt::World& world = world_ref();
+    for (std::size_t i = 0; i < props.size(); ++i)
+        save_prop_slot(world, *props[i], static_cast<int>(i), {prpo, dy});
 }
 
 }  // namespace game

@@ -1,15 +1,13 @@
 #include "persistence/LevelControl.h"
 
-#include "inventory/Props_button.h"
+#include "inventory/prop_slot.h"
 #include "persistence/JsonArchiveControl.h"
 #include "persistence/archive_file.h"
-#include "persistence/pref_keys.h"
 #include "platform/components/button.h"
 #include "platform/components/image.h"
 #include "platform/node.h"
 #include "platform/resources.h"
 #include "platform/storage/file_writer.h"
-#include "platform/storage/pref_store.h"
 #include "platform/world.h"
 
 namespace game {
@@ -91,7 +89,7 @@ void LevelControl::LevelInit() {
     textures_.clear();
     infoNum = 0;
     try {
-        SetInfo(Root.operator->());
+        SetInfo(Root.checked());
     } catch (...) {
         restoring_ = nullptr;
         infoNum = 0;
@@ -162,46 +160,10 @@ rt::Texture* LevelControl::find_texture(const std::string& name) {
 
 void LevelControl::OnProp_Load() {
     JsonArchiveControl& archive = *JsonArchiveControl::instance;
-    auto& store = prefs();
-    for (std::size_t i = 0; i < archive.props.size(); ++i) {
-        int slot = static_cast<int>(i);
-        rt::Node& n = *archive.props[i];
-        int place = store.get_int(keys::save(slot));
-        if (place == 1) {
-            n.set_parent(archive.prpo.operator->(), true);
-            n.set_sibling_index(Index_a);
-            ++Index_a;
-            auto& p = n.component<Props_button>();
-            n.component<rt::Button>().on_click().append(&p, &Props_button::OnProps_y,
-                                                        "Props_button.OnProps_y");
-            if (!p.fe.empty())
-                p.fe[0]->component<rt::Button>().on_click().append(&p, &Props_button::Onback,
-                                                                   "Props_button.Onback");
-            n.component<rt::Image>().set_color(
-                store.get_int(keys::itm_colol(slot)) == 1 ? kDimmed : kFullTint);
-            p.button = store.get_int(keys::butto(slot)) == 1;
-            n.component<rt::Button>().set_enabled(!p.button);
-            if (store.get_int(keys::prop(slot)) != 1) p.prop = false;
-            p.ColorButton = store.get_int(keys::ColorButton(slot)) == 1;
-            p.itme = store.get_int(keys::itme(slot)) == 1;
-            if (store.has(keys::saveitm(slot)) && !p.rep.empty()) {
-                rt::Texture* t =
-                    resources().texture("mate1/" + store.get_string(keys::saveitm(slot)));
-                rt::at(p.pe, 0) = t;
-                if (t == p.rep.back()) {
-                    n.component<rt::Image>().set_texture(t);
-                    p.me = false;
-                }
-                for (std::size_t j = 0; j < p.rep.size(); ++j)
-                    if (p.rep[j] == t) {
-                        p.zh = static_cast<int>(j + 1);
-                        break;
-                    }
-            }
-        } else if (place == 2) {
-            n.set_parent(archive.dy.operator->(), true);
-        }
-    }
+    rt::World& world = world_ref();
+    for (std::size_t i = 0; i < archive.props.size(); ++i)
+        restore_prop_slot(world, *archive.props[i], static_cast<int>(i), {archive.prpo, archive.dy},
+                          Index_a);
 }
 
 }  // namespace game

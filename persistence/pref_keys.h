@@ -1,49 +1,14 @@
 #pragma once
-// Every preference key of the game. Per-slot keys are the prefix followed by the slot number in
-// decimal ("save15").
+// Every preference key of the game: the per-slot keys of the props, which live with the props,
+// and the keys below.
 
-#include <string>
+#include "inventory/prop_slot_keys.h"
 
 namespace game::keys {
-
-inline std::string slot(const char* prefix, int i) {
-    return prefix + std::to_string(i);
-}
-
-// Place of the prop of slot i: 0 not picked up, 1 in the inventory bar, 2 parked.
-inline std::string save(int i) {
-    return slot("save", i);
-}
-inline std::string butto(int i) {
-    return slot("butto", i);
-}
-inline std::string prop(int i) {
-    return slot("prop", i);
-}
-inline std::string ColorButton(int i) {
-    return slot("ColorButton", i);
-}
-inline std::string itme(int i) {
-    return slot("itme", i);
-}
-// Name of the prop's current picture (string).
-inline std::string saveitm(int i) {
-    return slot("saveitm", i);
-}
-// 1: the prop is used up and shown dimmed.
-inline std::string itm_colol(int i) {
-    return slot("itm_colol", i);
-}
-inline std::string Props_fjname(int i) {
-    return slot("Props_fjname", i);
-}
 
 inline constexpr const char* Props_fj = "Props_fj";
 inline constexpr const char* M = "M";
 inline constexpr const char* level = "level";
 inline constexpr const char* mute = "mute";
-
-// A new game resets the slots 0 to 15.
-inline constexpr int kSlots = 16;
 
 }  // namespace game::keys

@@ -4,7 +4,6 @@
 
 #include "platform/log.h"
 #include "platform/node.h"
-#include "platform/world.h"
 
 namespace rt {
 
@@ -70,17 +69,6 @@ void CallbackList::invoke(Log& log, const std::string& where) const {
                       (e.label.empty() ? "" : " " + e.label) + ": " + ex.what());
         }
     }
-}
-
-void CallbackList::invoke() const {
-    World* w = World::current();
-    if (w) {
-        invoke(w->log(), "callback list");
-        return;
-    }
-    Log fallback;
-    fallback.set_echo(stderr);
-    invoke(fallback, "callback list");
 }
 
 }  // namespace rt

@@ -103,10 +103,9 @@ public:
     void remove(void (*function)()) { erase(nullptr, HandlerKey::of(function)); }
     void clear_appended() { appended_.clear(); }
 
-    // Runs the list. `where` starts every error line ("/Root/Key: Button.onClick").
+    // Runs the list; errors go to `log`, each line starting with `where`
+    // ("/Root/Key: Button.onClick").
     void invoke(Log& log, const std::string& where) const;
-    // Same, with the log of the current world.
-    void invoke() const;
 
     std::size_t size() const { return wired_.size() + appended_.size(); }
     bool empty() const { return size() == 0; }

@@ -8,8 +8,10 @@
 
 namespace rt {
 
+class CallbackList;
 class Node;
 class World;
+struct Services;
 
 class Component : public Object {
 public:
@@ -21,6 +23,8 @@ public:
     Node* node() const { return node_; }
     // The node's world, or nullptr while the node is outside one.
     World* world() const;
+    // The services of the node's world, or nullptr outside one.
+    Services* services() const;
     // The class name as scene files spell it.
     virtual std::string type_name() const = 0;
     virtual std::unique_ptr<Component> clone() const = 0;
@@ -30,6 +34,11 @@ public:
     virtual void on_activate() {}
     virtual void on_deactivate() {}
     bool is_activated() const { return activated_; }
+
+protected:
+    // Runs a click or callback list; errors go to the log of the node's world, or to standard
+    // error outside one.
+    void run_callbacks(const CallbackList& list, const std::string& where) const;
 
 private:
     friend class Node;

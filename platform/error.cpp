@@ -21,13 +21,3 @@ void throw_index_error(long long index, std::size_t size) {
 }
 
 }  // namespace rt
-
-#include "platform/object.h"
-
-namespace rt {
-
-void throw_empty_ref() {
-    throw Error("reference to an object that does not exist (never set, or destroyed)");
-}
-
-}  // namespace rt

@@ -99,6 +99,10 @@ bool Node::is_ancestor_of(const Node* other) const {
     return false;
 }
 
+Services* Node::services() const {
+    return world_ ? &world_->services() : nullptr;
+}
+
 void Node::set_world_recursive(World* world) {
     world_ = world;
     for (auto& c : children_) c->set_world_recursive(world);

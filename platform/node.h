@@ -16,6 +16,7 @@
 namespace rt {
 
 class World;
+struct Services;
 
 struct RectTransform {
     Vec3 pos;             // local position
@@ -109,6 +110,8 @@ public:
     std::unique_ptr<Node> clone() const;
 
     World* world() const { return world_; }
+    // What the runtime's components reach in the node's world; null outside one.
+    Services* services() const;
 
 private:
     friend class World;

@@ -36,6 +36,7 @@ private:
     std::shared_ptr<Anchor> anchor_;
 };
 
+// Throws the runtime's error for a Ref read while empty.
 [[noreturn]] void throw_empty_ref();
 
 template <class T>
@@ -49,7 +50,13 @@ public:
 
     T* get() const { return anchor_ && anchor_->object ? ptr_ : nullptr; }
     explicit operator bool() const { return get() != nullptr; }
-    // Reading an empty Ref is the runtime's error, caught at the handler boundary.
+    // The object, never null: reading an empty Ref is the runtime's error, caught at the
+    // handler boundary.
+    T* checked() const {
+        T* object = get();
+        if (!object) throw_empty_ref();
+        return object;
+    }
     T* operator->() const { return checked(); }
     T& operator*() const { return *checked(); }
     void reset() { *this = Ref(); }
@@ -58,12 +65,6 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
 private:
-    T* checked() const {
-        T* object = get();
-        if (!object) throw_empty_ref();
-        return object;
-    }
-
     std::shared_ptr<Anchor> anchor_;
     T* ptr_ = nullptr;
 };

@@ -1,9 +1,19 @@
 #pragma once
-// The small backend facilities besides sound: the system browser and network reachability.
+// The small backend facilities besides sound (the system browser, network reachability), and
+// what the runtime's components reach in a running world.
 
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/object.h"
 
 namespace rt {
+
+class AudioDevice;
+class FontMetrics;
+class Log;
+class Text;
 
 class Browser {
 public:
@@ -20,5 +30,18 @@ public:
 
 // True for an http or https link without spaces or control characters.
 bool is_openable_url(const std::string& url);
+
+// Owned and filled in by the world; a component reaches it through its node
+// (Component::services()), so that components need nothing of the world itself.
+struct Services {
+    Log* log = nullptr;
+    AudioDevice* audio = nullptr;
+    // Glyph advances for labels; null: monospace.
+    const FontMetrics* fonts = nullptr;
+    // Labels whose geometry changed while active, laid out again in the animation stage.
+    std::vector<Ref<Text>> dirty_labels;
+    // (node path, clip) of every clip played, in order.
+    std::vector<std::pair<std::string, std::string>> animations_played;
+};
 
 }  // namespace rt

@@ -1,10 +1,11 @@
 #pragma once
 // One running game: the scene tree, the clock, the lifecycle and the services behaviours use.
-// The frame order lives here and nowhere else (docs/design.md, "A frame"):
-//   begin_frame(dt)   clock, ads events                          \  stage 1, with the
+// The frame order lives here and nowhere else (docs/design.md, "The frame"):
+//   begin_frame(dt)   clock, ads events, the frame hook's start  \  stage 1, with the
 //   tap/press/pause   backend events from the front end          /  front end's events
 //   end_frame()       fixed steps, first activations, per frame, sequences, animations,
-//                     end of frame (destroys, scene switch, preference flush)
+//                     end of frame (the frame hook's end, destroys, scene switch,
+//                     preference flush)
 
 #include <filesystem>
 #include <functional>
@@ -14,59 +15,29 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/frame_hook.h"
 #include "platform/log.h"
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/scene/scene.h"
 #include "platform/sequence.h"
+#include "platform/services.h"
 #include "platform/time.h"
+#include "platform/world_config.h"
 
 namespace rt {
 
-namespace ads {
-class AdsSdk;
-}
-
 class AnimationPlayer;
-class AudioDevice;
 class Behaviour;
-class Browser;
 class Button;
 class Camera;
 class Collider;
 class Component;
 class FileWriter;
-class FontMetrics;
-class HeadlessAudio;
-class HeadlessBrowser;
-class HeadlessNetwork;
-class Network;
 class Node;
 class PrefStore;
-class Registry;
 class Resources;
 class SceneManager;
-
-struct WorldConfig {
-    std::filesystem::path resources_dir;  // data/Resources
-    std::filesystem::path save_dir;       // app data directory; empty: no preference store
-    double fixed_step = 0.02;
-    const Registry* registry = nullptr;
-    // Backends; the world uses headless ones of its own for those left null.
-    AudioDevice* audio = nullptr;
-    Browser* browser = nullptr;
-    Network* network = nullptr;
-    ads::AdsSdk* ads = nullptr;
-    std::FILE* log_echo = nullptr;
-};
-
-// A loaded scene: its root nodes, owned here until the next switch destroys them.
-struct Scene {
-    std::string name;
-    int build_index = -1;
-    std::vector<std::unique_ptr<Node>> roots;
-    // The ids the scene file gave its nodes.
-    std::map<std::string, Ref<Node>, std::less<>> ids;
-};
 
 struct SequenceRecord {
     Sequence::Handle handle;
@@ -80,13 +51,11 @@ struct SequenceRecord {
 
 class World {
 public:
+    // Throws rt::Error when the config leaves a backend null.
     explicit World(WorldConfig config);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
-
-    // The world running on this thread, for the few static entry points of game code.
-    static World* current();
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -96,18 +65,18 @@ public:
     bool has_prefs() const { return prefs_ != nullptr; }
     Resources& resources() { return *resources_; }
     const std::filesystem::path& save_dir() const { return config_.save_dir; }
-    AudioDevice* audio() { return audio_; }
     const Registry* registry() const { return config_.registry; }
-    // Scene loading by name; null until a front end sets one up.
+    // Scene loading by name, for behaviours; null until a front end sets one up. The world
+    // itself reaches the scene manager only through its frame hook.
     SceneManager* scenes() { return scenes_; }
     void set_scene_manager(SceneManager* scenes) { scenes_ = scenes; }
+    // Null for none; the hook must outlive the world or be unset first.
+    void set_frame_hook(FrameHook* hook) { frame_hook_ = hook; }
+    FrameHook* frame_hook() const { return frame_hook_; }
     ads::AdsSdk* ads() { return config_.ads; }
-    const FontMetrics* font_metrics() const { return font_metrics_; }
-    void set_font_metrics(const FontMetrics* metrics) { font_metrics_ = metrics; }
-    // The world's own headless backends, when the config supplied none (else nullptr).
-    HeadlessAudio* headless_audio() { return own_audio_.get(); }
-    HeadlessBrowser* headless_browser() { return own_browser_.get(); }
-    HeadlessNetwork* headless_network() { return own_network_.get(); }
+    const FontMetrics* font_metrics() const { return services_.fonts; }
+    // The metrics must outlive the world.
+    void set_font_metrics(const FontMetrics* metrics) { services_.fonts = metrics; }
 
     // Platform facilities.
     bool primary_press_began() const { return press_began_; }
@@ -164,23 +133,12 @@ public:
     void flush();
     void quit() { flush(); }
 
-    // Called by the runtime's own objects.
-    void on_activation_changed(Node& node, bool now_active);
-    void on_component_added(Component& component);
-    void on_structure_changed() { cache_valid_ = false; }
-    void defer_destroy(Node& node);
-    // Hands over a root of the scene or of the survive-loads set, e.g. to re-parent it.
-    std::unique_ptr<Node> take_root(Node& root);
-    SequenceHandle start_sequence(Behaviour& starter, Sequence sequence, std::string name);
-    void stop_sequence(const SequenceHandle& handle);
-    void stop_sequences(Behaviour& starter, std::string_view name);
+    // For tests and tools.
     std::size_t running_sequences() const;
-    void note_animation_played(AnimationPlayer& player, const std::string& clip);
     // (node path, clip) of every clip played, in order.
     const std::vector<std::pair<std::string, std::string>>& animations_played() const {
-        return animations_played_;
+        return services_.animations_played;
     }
-    int order_of(const Behaviour& b) const;
 
     // Runs f; an exception becomes one error line "where: what".
     template <class F>
@@ -192,7 +150,24 @@ public:
         }
     }
 
-    // The same for a lifecycle call; the location is only spelled out when something failed.
+private:
+    // Called by the runtime's own objects: the tree's nodes and the behaviours' sequences.
+    friend class Node;
+    friend class Behaviour;
+    void on_activation_changed(Node& node, bool now_active);
+    void on_component_added(Component& component);
+    void on_structure_changed() { cache_valid_ = false; }
+    void defer_destroy(Node& node);
+    // Hands over a root of the scene or of the survive-loads set, e.g. to re-parent it.
+    std::unique_ptr<Node> take_root(Node& root);
+    SequenceHandle start_sequence(Behaviour& starter, Sequence sequence, std::string name);
+    void stop_sequence(const SequenceHandle& handle);
+    void stop_sequences(Behaviour& starter, std::string_view name);
+    int order_of(const Behaviour& b) const;
+    Services& services() { return services_; }
+
+    // The same as guarded() for a lifecycle call; the location is only spelled out when
+    // something failed.
     template <class F>
     void guarded_at(const Component& c, const char* stage, F&& f) {
         try {
@@ -201,9 +176,8 @@ public:
             log_error_at(c, stage, e.what());
         }
     }
-
-private:
     void log_error_at(const Component& c, const char* stage, const char* what);
+
     void activate_tree(const std::vector<Node*>& tops);
     void deactivate_tree(Node& top);
     void activate_component(Component& c);
@@ -225,6 +199,8 @@ private:
     const std::vector<Behaviour*>& active_behaviours();
     // The other components on such nodes, in tree order.
     const std::vector<Component*>& active_runtime_components();
+    // The animation players among them.
+    const std::vector<AnimationPlayer*>& active_players();
 
     WorldConfig config_;
     Log log_;
@@ -232,31 +208,25 @@ private:
     std::unique_ptr<FileWriter> files_;
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<Resources> resources_;
-    std::unique_ptr<HeadlessAudio> own_audio_;
-    std::unique_ptr<HeadlessBrowser> own_browser_;
-    std::unique_ptr<HeadlessNetwork> own_network_;
-    AudioDevice* audio_ = nullptr;
-    Browser* browser_ = nullptr;
-    Network* network_ = nullptr;
-    const FontMetrics* font_metrics_ = nullptr;
+    Services services_;
 
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> pending_scene_;
     std::vector<std::unique_ptr<Node>> persistent_;
     std::map<std::string, Ref<Node>, std::less<>> persistent_ids_;
     SceneManager* scenes_ = nullptr;
+    FrameHook* frame_hook_ = nullptr;
     std::vector<Ref<Node>> pending_destroy_;
     std::vector<std::shared_ptr<SequenceRecord>> sequences_;
-    std::vector<std::pair<std::string, std::string>> animations_played_;
 
     std::vector<Behaviour*> active_behaviours_;
     std::vector<Component*> active_runtime_;
+    std::vector<AnimationPlayer*> active_players_;
     bool cache_valid_ = false;
     bool starts_pending_ = false;
     bool press_began_ = false;
     bool paused_ = false;
     Vec2 screen_size_{1920, 1080};
-    World* previous_current_ = nullptr;
 };
 
 }  // namespace rt

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "game/register_game.h"
-#include "platform/backends/headless/headless_audio.h"
+#include "platform/backends/headless/headless_backends.h"
 #include "platform/components/button.h"
 #include "platform/node.h"
 #include "platform/registry.h"
@@ -54,6 +54,7 @@ protected:
     }
     void TearDown() override {
         world_.reset();
+        headless_.reset();
         std::filesystem::remove_all(data_);
         std::filesystem::remove_all(save_);
     }
@@ -63,7 +64,8 @@ protected:
         write_file(data_ / "Resources" / rel, bytes);
     }
 
-    // A new world (as after a restart of the app): only what is on disk carries over.
+    // A new world (as after a restart of the app): only what is on disk carries over; the
+    // headless backends record afresh.
     rt::World& start() {
         if (world_) world_->flush();
         world_.reset();
@@ -71,9 +73,12 @@ protected:
         c.resources_dir = data_ / "Resources";
         c.save_dir = save_;
         c.registry = &registry_;
-        world_ = std::make_unique<rt::World>(c);
+        headless_ = std::make_unique<rt::HeadlessBackends>();
+        world_ = std::make_unique<rt::World>(headless_->fill_in(c));
+        headless_->follow(world_->time());
         return *world_;
     }
+    rt::HeadlessAudio& audio() { return headless_->audio; }
 
     // Loads a scene from JSON into the running world, then runs one frame.
     void load(const std::string& json, const std::string& name = "level") {
@@ -109,6 +114,8 @@ protected:
 
     std::filesystem::path data_, save_;
     rt::Registry registry_;
+    // Declared before the world, which must not outlive them.
+    std::unique_ptr<rt::HeadlessBackends> headless_;
     std::unique_ptr<rt::World> world_;
 };
 

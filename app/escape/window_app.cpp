@@ -1,9 +1,7 @@
 #include "app/escape/window_app.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 
@@ -37,47 +35,19 @@ WindowApp::~WindowApp() {
     host_.reset();
     renderer_.reset();
     font_.reset();
-    if (sdl_renderer_) SDL_DestroyRenderer(sdl_renderer_);
-    if (window_) SDL_DestroyWindow(window_);
+    window_.close();
     audio_.reset();
-    if (sdl_) {
-        IMG_Quit();
-        SDL_Quit();
-    }
 }
 
 bool WindowApp::start(std::string* error) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        *error = std::string("cannot start SDL: ") + SDL_GetError();
-        return false;
-    }
-    sdl_ = true;
-    IMG_Init(IMG_INIT_PNG);
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    window_ = SDL_CreateWindow("Escape Room", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options_.width, options_.height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) {
-        *error = std::string("cannot open a window: ") + SDL_GetError();
-        return false;
-    }
-    sdl_renderer_ =
-        SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    if (!sdl_renderer_) sdl_renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!sdl_renderer_) {
-        *error = std::string("cannot draw in the window: ") + SDL_GetError();
-        return false;
-    }
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(sdl_renderer_, &info) == 0)
-        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    if (!window_.open("Escape Room", options_.width, options_.height, error)) return false;
 
     font_ = std::make_unique<rt::SdlFont>(options_.font);
     if (!font_->is_open())
         std::fprintf(stderr, "escape: cannot open the font %s; labels are not drawn\n",
                      options_.font.string().c_str());
-    renderer_ =
-        std::make_unique<rt::SdlRenderer>(sdl_renderer_, font_->is_open() ? font_.get() : nullptr);
+    renderer_ = std::make_unique<rt::SdlRenderer>(window_.renderer(),
+                                                  font_->is_open() ? font_.get() : nullptr);
     audio_ = std::make_unique<rt::SdlAudio>();
 
     HostOptions host;
@@ -101,20 +71,9 @@ bool WindowApp::start(std::string* error) {
     return true;
 }
 
-rt::Vec2 WindowApp::pixel_size() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdl_renderer_, &w, &h);
-    return {static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1))};
-}
-
 void WindowApp::frame(double dt) {
-    rt::Vec2 pixels = pixel_size();
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    input_.set_sizes(ww, wh, static_cast<int>(pixels.x), static_cast<int>(pixels.y));
-    events_.clear();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) input_.feed(e, events_);
+    rt::Vec2 pixels = window_.pixel_size();
+    window_.poll_events(pixels, input_, events_);
 
     rt::World& world = host_->world();
     world.set_screen_size(pixels);
@@ -146,19 +105,16 @@ void WindowApp::frame(double dt) {
 
 void WindowApp::draw_frame() {
     rt::World& world = host_->world();
-    rt::Vec2 pixels = pixel_size();
+    rt::Vec2 pixels = window_.pixel_size();
     renderer_->draw_world(
         world, rt::View::of(world, static_cast<int>(pixels.x), static_cast<int>(pixels.y)));
     overlay_->draw(*renderer_, pixels, world.time().real_time);
 }
 
 bool WindowApp::save_screenshot() {
-    rt::Vec2 pixels = pixel_size();
-    SDL_Surface* shot = rt::render_to_surface(sdl_renderer_, static_cast<int>(pixels.x),
-                                              static_cast<int>(pixels.y), [&] { draw_frame(); });
-    std::string error = shot ? "" : SDL_GetError();
-    bool ok = shot && rt::save_png(shot, options_.screenshot, &error);
-    if (shot) SDL_FreeSurface(shot);
+    std::string error;
+    bool ok = window_.save_screenshot(
+        options_.screenshot, [&] { draw_frame(); }, &error);
     if (!ok)
         std::fprintf(stderr, "escape: cannot save %s: %s\n", options_.screenshot.string().c_str(),
                      error.c_str());
@@ -166,23 +122,23 @@ bool WindowApp::save_screenshot() {
 }
 
 int WindowApp::run() {
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(rt::performance_frequency());
+    std::uint64_t last = rt::performance_counter();
     while (running_) {
-        Uint64 now = SDL_GetPerformanceCounter();
+        std::uint64_t now = rt::performance_counter();
         double dt = std::min(static_cast<double>(now - last) / freq, kLongestFrame);
         last = now;
         frame(dt);
         if (!running_) break;
         draw_frame();
-        SDL_RenderPresent(sdl_renderer_);
+        window_.present();
         if (!options_.screenshot.empty() && host_->world().time().real_time >= options_.after) {
             if (!save_screenshot()) status_ = 1;
             running_ = false;
         }
-        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-        double wait = 1 / (vsync_ ? kFpsWithVsync : kFpsWithoutVsync) - spent;
-        if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
+        double spent = static_cast<double>(rt::performance_counter() - now) / freq;
+        double wait = 1 / (window_.vsync() ? kFpsWithVsync : kFpsWithoutVsync) - spent;
+        if (wait > 0) rt::delay_ms(static_cast<std::uint32_t>(wait * 1000));
     }
     return status_;
 }

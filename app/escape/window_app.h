@@ -14,9 +14,7 @@
 #include "platform/backends/sdl/sdl_input.h"
 #include "platform/backends/sdl/sdl_renderer.h"
 #include "platform/backends/sdl/sdl_services.h"
-
-struct SDL_Window;
-struct SDL_Renderer;
+#include "platform/backends/sdl/sdl_window.h"
 
 namespace app {
 
@@ -36,13 +34,10 @@ private:
     void frame(double dt);
     void draw_frame();
     bool save_screenshot();
-    rt::Vec2 pixel_size() const;
 
     EscapeOptions options_;
-    bool sdl_ = false;
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* sdl_renderer_ = nullptr;
-    bool vsync_ = false;
+    rt::SdlWindow window_;
+    // The window's backends, handed to the host; it goes first (see the destructor).
     std::unique_ptr<rt::SdlAudio> audio_;
     rt::SdlBrowser browser_;
     std::unique_ptr<rt::SdlFont> font_;

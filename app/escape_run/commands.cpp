@@ -65,7 +65,7 @@ void foreground(Session& s, const Command&) {
 
 void network(Session& s, const Command& c) {
     bool on = on_off(c, c.arg(0));
-    if (auto* net = s.world().headless_network()) net->online = on;
+    if (auto* net = s.host().headless_network()) net->online = on;
     s.host().ads().set_network(on);
 }
 

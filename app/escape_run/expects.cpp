@@ -161,14 +161,14 @@ void since(const Check& k, const std::vector<std::string>& all, std::size_t& ind
 }
 
 void opened(const Check& k) {
-    auto* browser = k.s.world().headless_browser();
+    auto* browser = k.s.host().headless_browser();
     since(k, browser ? browser->opened : std::vector<std::string>{}, k.s.opened_index, "opened",
           "no link opened");
 }
 
 // Clips started since the previous sound expectation; the mark moves to the end.
 std::vector<std::string> sounds_since_mark(Session& s) {
-    auto* audio = s.world().headless_audio();
+    auto* audio = s.host().headless_audio();
     if (!audio) return {};
     auto played = audio->played(s.sound_index);
     s.sound_index = audio->events().size();

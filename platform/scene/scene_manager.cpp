@@ -16,12 +16,22 @@ SceneManager::SceneManager(World& world, const Registry& registry, GameConfig co
       data_dir_(std::move(data_dir)),
       wait_for_background_(wait_for_background) {
     world_.set_scene_manager(this);
+    world_.set_frame_hook(this);
 }
 
 SceneManager::~SceneManager() {
     for (auto& l : loads_)
         if (l->parsing_.valid()) l->parsing_.wait();
     if (world_.scenes() == this) world_.set_scene_manager(nullptr);
+    if (world_.frame_hook() == this) world_.set_frame_hook(nullptr);
+}
+
+void SceneManager::on_begin_frame() {
+    world_.guarded("scene loading", [&] { poll(); });
+}
+
+void SceneManager::on_end_frame() {
+    world_.guarded("scene loading", [&] { switch_released(); });
 }
 
 std::filesystem::path SceneManager::file_of(const std::string& name) const {

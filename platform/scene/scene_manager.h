@@ -11,7 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/frame_hook.h"
 #include "platform/game_config.h"
+#include "platform/scene/scene.h"
 
 namespace rt {
 
@@ -40,12 +42,17 @@ private:
     bool switched_ = false;
 };
 
-class SceneManager {
+// Reaches the frame through the world's frame hook: background loads are polled at the start of
+// every frame, and a released load switches at its end.
+class SceneManager : private FrameHook {
 public:
     // `wait_for_background` makes a background load ready by the next frame (headless runs).
+    // The world and the registry must outlive the scene manager.
     SceneManager(World& world, const Registry& registry, GameConfig config,
                  std::filesystem::path data_dir, bool wait_for_background);
     ~SceneManager();
+    SceneManager(const SceneManager&) = delete;
+    SceneManager& operator=(const SceneManager&) = delete;
 
     const GameConfig& config() const { return config_; }
     // The scene switches at the end of this frame. False, with an error line, when the name is
@@ -58,14 +65,15 @@ public:
     const std::string& active_scene() const;
     int active_build_index() const;
 
+private:
+    void on_begin_frame() override;
+    void on_end_frame() override;
     // Start of a frame: background loads that finished, released loads that can switch.
     void poll();
     // End of a frame, before the pending switch: a ready load released during the frame
     // switches with it.
     void switch_released();
-
-private:
-    std::unique_ptr<struct Scene> build(const std::string& name, const nlohmann::json& doc);
+    std::unique_ptr<Scene> build(const std::string& name, const nlohmann::json& doc);
     std::filesystem::path file_of(const std::string& name) const;
 
     World& world_;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/escape/options.h"
+#include "platform/backends/headless/headless_backends.h"
 #include "platform/backends/sdl/sdl_font.h"
 #include "platform/backends/sdl/sdl_renderer.h"
 #include "platform/components/canvas.h"
@@ -87,7 +88,8 @@ protected:
         world_.reset();
         WorldConfig config;
         config.resources_dir = dir_ / "Resources";
-        world_ = std::make_unique<World>(config);
+        world_ = std::make_unique<World>(backends_.fill_in(config));
+        backends_.follow(world_->time());
         return *world_;
     }
     SdlFont* font() {
@@ -116,6 +118,7 @@ protected:
     std::filesystem::path dir_;
     std::unique_ptr<SdlFont> font_;
     std::unique_ptr<SdlRenderer> draw_;
+    HeadlessBackends backends_;
     std::unique_ptr<World> world_;
 };
 

@@ -156,6 +156,18 @@ TEST_F(ClickList, AnErrorInOneEntryIsLoggedOnceAndTheNextRuns) {
     EXPECT_NE(lines[0].find("broken entry"), std::string::npos) << lines[0];
 }
 
+TEST_F(ClickList, AButtonOutsideAWorldStillRunsItsWholeList) {
+    Node loose("Loose");
+    auto* button = loose.add_component<Button>();
+    std::vector<std::string> ran;
+    button->on_click().append_call(nullptr, [&] { ran.push_back("first"); });
+    button->on_click().append_call(nullptr, [] { throw Error("broken entry"); });
+    button->on_click().append_call(nullptr, [&] { ran.push_back("third"); });
+    EXPECT_EQ(button->services(), nullptr);
+    EXPECT_TRUE(button->click());
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "third"}));
+}
+
 TEST_F(ClickList, IgnoredWhenDisabledOrInactiveInHierarchy) {
     struct Case {
         const char* name;

@@ -90,6 +90,37 @@ TEST_F(Lifecycle, StagesOfAFrameRunInOrder) {
                                "O.sequence", "animation"}));
 }
 
+// Notes the edges of the frame into the journal, as the scene manager polls and switches there.
+class JournalHook : public FrameHook {
+public:
+    explicit JournalHook(Journal& journal) : journal_(journal) {}
+    void on_begin_frame() override { journal_.push_back("hook.begin"); }
+    void on_end_frame() override { journal_.push_back("hook.end"); }
+
+private:
+    Journal& journal_;
+};
+
+TEST_F(Lifecycle, FrameHookOpensTheFrameAndClosesItBeforeTheDestroys) {
+    Node* a = add_root("A");
+    Recorder* r = record(a);
+    world().frame(0.02);
+    take();
+    JournalHook hook(journal);
+    world().set_frame_hook(&hook);
+
+    r->frame_action = [&] { a->destroy(); };
+    world().begin_frame(0.02);
+    journal.push_back("events");
+    world().end_frame();
+    EXPECT_EQ(take(), (Journal{"hook.begin", "events", "A.frame", "hook.end", "A.deactivate",
+                               "A.destroy"}));
+
+    world().set_frame_hook(nullptr);
+    world().frame(0.02);
+    EXPECT_EQ(take(), Journal{});
+}
+
 TEST_F(Lifecycle, NodeActivatedMidFrameStartsInTheNextFrame) {
     Node* root = add_root("Root");
     Recorder* x = record(add_child(*root, "X"));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backends/headless/headless_backends.h"
 #include "platform/behaviour.h"
 #include "platform/log.h"
 #include "platform/node.h"
@@ -40,22 +41,31 @@ protected:
     void SetUp() override { dir_ = make_test_dir("world"); }
     void TearDown() override {
         world_.reset();
+        headless_.reset();
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
 
-    // (Re)creates the world; the save folder is always this test's own.
+    // (Re)creates the world; the save folder is always this test's own. Backends the config
+    // leaves null are fresh headless ones, recording from nothing.
     World& make_world(WorldConfig config = {}) {
         world_.reset();
         config.save_dir = dir_ / "save";
         fs::create_directories(config.save_dir);
-        world_ = std::make_unique<World>(std::move(config));
+        headless_ = std::make_unique<HeadlessBackends>();
+        world_ = std::make_unique<World>(headless_->fill_in(config));
+        headless_->follow(world_->time());
         return *world_;
     }
     void destroy_world() { world_.reset(); }
     World& world() {
         if (!world_) make_world();
         return *world_;
+    }
+    // The headless backends of the current world.
+    HeadlessBackends& headless() {
+        world();
+        return *headless_;
     }
     const fs::path& dir() const { return dir_; }
 
@@ -83,6 +93,7 @@ protected:
 
 private:
     fs::path dir_;
+    std::unique_ptr<HeadlessBackends> headless_;
     std::unique_ptr<World> world_;
 };
 

@@ -1,0 +1,37 @@
+#pragma once
+// A prop's slot in the preference store: where the prop is, its flags and its current picture.
+// Saved after every capture of the level, put back before every restore, re-picked on the
+// level's first activation. Slot i is the prop at position i of the level's prop list.
+
+#include "platform/object.h"
+
+namespace rt {
+class Node;
+class World;
+}  // namespace rt
+
+namespace game {
+
+// Where a level keeps the props that left the scene.
+struct PropPlaces {
+    const rt::Ref<rt::Node>& bar;   // the inventory bar
+    const rt::Ref<rt::Node>& park;  // props taken out of play
+};
+
+// A prop in the bar stores its place, flags and current picture; a parked one its place only;
+// one anywhere else keeps the keys of its last save.
+void save_prop_slot(rt::World& world, rt::Node& prop, int slot, const PropPlaces& places);
+
+// Puts the prop where its slot says. One back in the bar goes to child position `bar_position`
+// (which moves on by one) and gets its click callbacks, flags, tint and picture back.
+void restore_prop_slot(rt::World& world, rt::Node& prop, int slot, const PropPlaces& places,
+                       int& bar_position);
+
+// A prop saved in the bar is activated and picked up again (no sound, no inspection view);
+// false, and the prop untouched, for any other slot.
+bool repick_prop(rt::World& world, const rt::Ref<rt::Node>& prop, int slot);
+
+// After a re-pick: a prop whose picture comes from the store (Fn) shows the saved one.
+void show_saved_picture(rt::World& world, rt::Node& prop, int slot);
+
+}  // namespace game

@@ -1,0 +1,4 @@
+#pragma once
+#include <SDL_mixer.h>
+
+#include "platform/a.h"

@@ -1,0 +1,4 @@
+#include "inventory/prop.h"
+#include "persistence/keys.h"
+#include "platform/a.h"
+#include "persistence/keys.h"

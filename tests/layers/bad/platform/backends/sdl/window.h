@@ -1,0 +1,5 @@
+#pragma once
+#include <SDL.h>
+
+#include "audio/cue.h"
+#include "platform/a.h"

@@ -1,0 +1,5 @@
+#pragma once
+#include <SDL.h>
+
+#include "app/main.cpp"
+#include "net/socket.h"
