@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/behaviour.h"
 #include "platform/world.h"
 
 namespace rt {

@@ -163,7 +163,8 @@ private:
     SequenceHandle start_sequence(Behaviour& starter, Sequence sequence, std::string name);
     void stop_sequence(const SequenceHandle& handle);
     void stop_sequences(Behaviour& starter, std::string_view name);
-    int order_of(const Behaviour& b) const;
+    // Gives a behaviour its registry entry (and so its execution order) when it has none yet.
+    void stamp_entry(Behaviour& b) const;
     Services& services() { return services_; }
 
     // The same as guarded() for a lifecycle call; the location is only spelled out when

@@ -77,7 +77,12 @@ void describe_classes(const rt::Registry& registry) {
         c["order"] = e.order;
         c["behaviour"] = e.is_behaviour;
         c["fields"] = nlohmann::ordered_json::array();
-        for (const auto& f : e.fields) c["fields"].push_back({{"name", f.name}, {"type", f.type}});
+        for (const auto& f : e.fields) {
+            nlohmann::ordered_json field{{"name", f.name}, {"type", f.type}};
+            if (f.default_value) field["default"] = *f.default_value;
+            if (f.range) field["range"] = {f.range->min, f.range->max};
+            c["fields"].push_back(field);
+        }
         c["handlers"] = nlohmann::ordered_json::array();
         for (const auto& h : e.handlers)
             c["handlers"].push_back({{"name", h.name}, {"arg", h.arg}});

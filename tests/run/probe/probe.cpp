@@ -1,5 +1,6 @@
 #include "tests/run/probe/probe.h"
 
+#include "platform/registry.h"
 #include "platform/resources.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/file_writer.h"
@@ -94,6 +95,7 @@ void Probe::describe(rt::ClassInfo<Probe>& c) {
     c.field("calls", &Probe::calls)
         .field("lastCall", &Probe::lastCall)
         .field("lastInt", &Probe::lastInt)
+        .range(-100, 100)
         .field("lastFloat", &Probe::lastFloat)
         .field("lastBool", &Probe::lastBool)
         .field("lastString", &Probe::lastString)

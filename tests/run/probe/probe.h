@@ -7,7 +7,13 @@
 #include <string>
 
 #include "platform/ads/ads_sdk.h"
-#include "platform/registry.h"
+#include "platform/behaviour.h"
+#include "platform/class_info.h"
+
+namespace rt {
+class Registry;
+class Texture;
+}  // namespace rt
 
 namespace app::probe {
 
