@@ -66,14 +66,14 @@ class Presses : public rt::Behaviour {
 public:
     int count = 0;
     void on_frame() override;
-    static void describe(rt::ClassInfo<Presses>& c) { c.field("count", &Presses::count); }
+    static void describe(rt::ClassInfo<Presses>& c);
 };
 
 // Its root node survives scene loads.
 class Kept : public rt::Behaviour {
 public:
     void on_create() override;
-    static void describe(rt::ClassInfo<Kept>&) {}
+    static void describe(rt::ClassInfo<Kept>& c);
 };
 
 void register_probe(rt::Registry& registry);
