@@ -96,6 +96,10 @@ public:
     void keep_across_scenes(Node& root);
     bool is_kept_across_scenes(const Node& node) const;
     const std::vector<std::unique_ptr<Node>>& persistent_roots() const { return persistent_; }
+    // The ids of nodes kept across scenes, moved out of their scene's ids.
+    const std::map<std::string, Ref<Node>, std::less<>>& persistent_ids() const {
+        return persistent_ids_;
+    }
     // Scene roots first, then the survive-loads roots.
     std::vector<Node*> roots() const;
     // "/Root/Child" or "Root/Child".

@@ -54,9 +54,14 @@ void dump_node(const rt::Node& n, int depth, const std::map<const rt::Node*, std
 }  // namespace
 
 void dump_tree(rt::World& world, const rt::Node* top) {
+    // The scene's ids and those of the nodes kept across scenes.
     std::map<const rt::Node*, std::string> ids;
-    for (const auto& [id, ref] : world.scene().ids)
-        if (rt::Node* n = ref.get()) ids.emplace(n, id);
+    auto add_ids = [&](const auto& table) {
+        for (const auto& [id, ref] : table)
+            if (rt::Node* n = ref.get()) ids.emplace(n, id);
+    };
+    add_ids(world.scene().ids);
+    add_ids(world.persistent_ids());
     if (top) return dump_node(*top, 0, ids, world.registry());
     for (rt::Node* root : world.roots()) dump_node(*root, 0, ids, world.registry());
 }

@@ -61,6 +61,21 @@ private:
     std::unique_ptr<rt::ads::InterstitialAd> ad_;
 };
 
+// Counts the frames in which a primary press began.
+class Presses : public rt::Behaviour {
+public:
+    int count = 0;
+    void on_frame() override;
+    static void describe(rt::ClassInfo<Presses>& c);
+};
+
+// Its root node survives scene loads.
+class Kept : public rt::Behaviour {
+public:
+    void on_create() override;
+    static void describe(rt::ClassInfo<Kept>& c);
+};
+
 void register_probe(rt::Registry& registry);
 
 }  // namespace app::probe
