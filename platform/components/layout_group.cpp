@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/node.h"
-#include "platform/values/record.h"
 #include "platform/services.h"
+#include "platform/values/record.h"
 
 namespace rt {
 
