@@ -29,9 +29,8 @@ void Scense::on_first_activation() {
 }
 
 rt::Sequence Scense::loadScene() {
-    if (!hold_target("loadScene")) co_return;
-    const std::shared_ptr<rt::AsyncLoad> load = async;
-    co_await rt::wait_until([load] { return load->is_done() || load->failed(); });
+    if (!hold_target("loadScene", "")) co_return;
+    while (!async->is_done() && !async->failed()) co_await rt::next_frame();
 }
 
 void Scense::OnPlay() {
@@ -49,17 +48,17 @@ void Scense::OnLevel() {
 
 void Scense::lef(int) {}
 
-bool Scense::hold_target(const char* step) {
+bool Scense::hold_target(const char* step, const char* outcome) {
     if (!async) {
         rt::SceneManager* scenes = world_ref().scenes();
         if (!scenes || scenes->config().build_index(scene) < 0) {
-            report(*this, step, "no scene named \"" + scene + "\"; the player stays");
+            report(*this, step, "no scene named \"" + scene + "\"" + outcome);
             return false;
         }
         async = scenes->load_async(scene);
     }
     if (async->failed()) {
-        report(*this, step, "scene \"" + scene + "\" does not load; the player stays");
+        report(*this, step, "scene \"" + scene + "\" does not load" + outcome);
         return false;
     }
     return true;
@@ -67,7 +66,7 @@ bool Scense::hold_target(const char* step) {
 
 void Scense::leave(const char* handler, const char* name) {
     // Never a clip that plays and then leads nowhere.
-    if (!hold_target(handler)) return;
+    if (!hold_target(handler, "; the player stays")) return;
     if (anim && anim->find(kClip))
         anim->play(kClip);
     else

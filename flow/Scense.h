@@ -36,8 +36,8 @@ private:
     // The clip, then the switch 1 s later, timed by the sequence `name` ("Anim", "back").
     void leave(const char* handler, const char* name);
     // The held background load, begun now when no first activation began it; false, with one
-    // line, when the target cannot be loaded.
-    bool hold_target(const char* step);
+    // line ending in `outcome`, when the target cannot be loaded.
+    bool hold_target(const char* step, const char* outcome);
     rt::Sequence loadScene();
     static rt::Sequence release_later(rt::Ref<Scense> self, std::shared_ptr<rt::AsyncLoad> load);
 
