@@ -54,6 +54,7 @@ rt::Sequence LevelGame::Gb() {
     admobdemo* ads = admobdemo::instance.get();
     if (ads) ads->Video_m = true;
     Volume::volume->loading->set_active(true);
+    cover_raised_ = true;
     // Once, however often the completion starts: one press leaves once.
     if (back->on_click().count(this, &LevelGame::OnGameover) == 0)
         back->on_click().append(this, &LevelGame::OnGameover, "LevelGame.OnGameover");
@@ -64,6 +65,7 @@ rt::Sequence LevelGame::Gb() {
         report(*this, "Gb", "no ad service; the interstitial is skipped");
     co_await rt::wait_seconds(3);
     Volume::volume->load_back->set_active(true);
+    cover_raised_ = false;
 }
 
 void LevelGame::on_frame() {
@@ -101,6 +103,12 @@ void LevelGame::unhook_back() {
 
 void LevelGame::on_destroy() {
     unhook_back();
+    // Gone while its cover is up and before the back button showed (left by OnBacks): the
+    // cover keeps a way out.
+    Volume* volume = Volume::volume.get();
+    if (cover_raised_ && volume && volume->loading && volume->loading->active_self() &&
+        volume->load_back)
+        volume->load_back->set_active(true);
 }
 
 }  // namespace game

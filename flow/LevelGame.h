@@ -35,6 +35,9 @@ private:
     // Off the back button, the transition, the progress mirror one higher, the clip.
     void leave(const char* step);
     void unhook_back();
+
+    // Gb has put the cover up and not yet shown its back button.
+    bool cover_raised_ = false;
 };
 
 // Plays `clip` on `player`; a missing one is one line from `b` and nothing else.
