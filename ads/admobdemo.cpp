@@ -118,6 +118,13 @@ void admobdemo::on_frame() {
     world_ref().time().time_scale = 1;
 }
 
+bool take_video_signal() {
+    admobdemo* ads = admobdemo::instance.get();
+    if (!ads || !ads->Video) return false;
+    ads->Video = false;
+    return true;
+}
+
 void admobdemo::on_pause(bool paused) {
     // Back in front: whatever ad sent the app away is over.
     if (!paused) in_front_ = false;

@@ -92,4 +92,8 @@ private:
     bool in_front_ = false;
 };
 
+// The one-shot signal Video: true, and cleared, for the first caller after an interstitial asked
+// for with Video_m has opened.
+bool take_video_signal();
+
 }  // namespace game

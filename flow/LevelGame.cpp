@@ -69,11 +69,8 @@ rt::Sequence LevelGame::Gb() {
 }
 
 void LevelGame::on_frame() {
-    admobdemo* ads = admobdemo::instance.get();
-    if (!ads || !ads->Video) return;
-    // Cleared first: a step that fails does not come back every frame.
-    ads->Video = false;
-    leave("on_frame");
+    // Cleared before the steps: one that fails does not come back every frame.
+    if (take_video_signal()) leave("on_frame");
 }
 
 void LevelGame::OnGameover() {

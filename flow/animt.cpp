@@ -38,10 +38,8 @@ rt::Sequence animt::back() {
 }
 
 void animt::on_frame() {
-    admobdemo* ads = admobdemo::instance.get();
-    if (!ads || !ads->Video) return;
-    // Cleared first: a step that fails does not come back every frame.
-    ads->Video = false;
+    // Cleared before the steps: one that fails does not come back every frame.
+    if (!take_video_signal()) return;
     if (!Confetti || !Congratulations)
         return report(*this, "on_frame", "Confetti and Congratulations must both be set");
     Confetti->set_active(false);

@@ -93,9 +93,10 @@ TEST_F(AdWorld, TheNoticeWritesOneLinePerFixedStepOnlyOfflineWithTheCoverUp) {
         double dt;  // two fixed steps a frame at 0.04
         int lines;
     };
-    const std::vector<Case> cases = {
-        {false, false, 0.02, 0}, {true, true, 0.02, 0}, {false, true, 0.02, 10},
-        {false, true, 0.04, 20}};
+    const std::vector<Case> cases = {{false, false, 0.02, 0},
+                                     {true, true, 0.02, 0},
+                                     {false, true, 0.02, 10},
+                                     {false, true, 0.04, 20}};
     const std::string line = "当前没有网络！";
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.online) + " " + std::to_string(c.cover) + " " +
