@@ -17,7 +17,7 @@ void start::describe(rt::ClassInfo<start>& c) {
 
 void start::on_first_activation() {
     if (prefs().get_int(keys::level) == 0) prefs().set_int(keys::level, 1);
-    mirror_level();
+    mirror_level("on_first_activation");
 }
 
 void start::OnLevel_0() {
@@ -25,7 +25,7 @@ void start::OnLevel_0() {
     p.set_int(keys::M, 0);
     p.set_int(keys::level, 1);
     p.set_int(keys::Props_fj, 0);
-    mirror_level();
+    mirror_level("OnLevel_0");
     for (int i = 0; i < keys::kSlots; ++i) {
         p.set_int(keys::save(i), 0);
         p.remove(keys::prop(i));
@@ -39,11 +39,11 @@ void start::OnLevel_0() {
     world_ref().files().remove(archive_path(world_ref()));
 }
 
-void start::mirror_level() {
+void start::mirror_level(const char* step) {
     if (Volume* volume = Volume::volume.get())
         volume->level = prefs().get_int(keys::level);
     else
-        report(*this, "level", "no sound manager to mirror the level progress");
+        report(*this, step, "no sound manager to mirror the level progress");
 }
 
 }  // namespace game

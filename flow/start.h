@@ -20,7 +20,7 @@ public:
 
 private:
     // The sound manager's mirror of the level progress.
-    void mirror_level();
+    void mirror_level(const char* step);
 };
 
 }  // namespace game
