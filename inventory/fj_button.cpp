@@ -28,8 +28,8 @@ void fj_button::on_first_activation() {
 void fj_button::OnProps() {
     check_refs(raw, "raw");
     if (t.size() < raw.size())
-        throw rt::Error("t holds " + std::to_string(t.size()) + " flags for the " +
-                        std::to_string(raw.size()) + " nodes of raw");
+        throw rt::Error("t is shorter than raw: " + std::to_string(t.size()) + " against " +
+                        std::to_string(raw.size()));
     for (std::size_t k = 0; k < raw.size(); ++k) raw[k]->set_active(t[k]);
     node()->component<rt::Button>().on_click().remove(this, &fj_button::OnProps);
 }

@@ -43,9 +43,9 @@ void jugeitemchange::on_frame() {
     check_ref(item11_1change, "item11_1change");
     check_refs(istruelist, "istruelist");
     if (istruelist.size() < mytextures.size())
-        throw rt::Error("istruelist holds " + std::to_string(istruelist.size()) +
-                        " nodes for the " + std::to_string(mytextures.size()) +
-                        " pictures of mytextures");
+        throw rt::Error(
+            "istruelist is shorter than mytextures: " + std::to_string(istruelist.size()) +
+            " against " + std::to_string(mytextures.size()));
 
     rt::Texture* shown = propxx->texture();
     const Props_button* selected = prop_under(*itm);
