@@ -39,9 +39,8 @@ void ChangeItemJuge::on_frame() {
     // The prop shown in the view is not a partner of itself.
     bool candidate = selected && itm->active_self() && picture && picture != PropXXtexture;
 
-    // Hiding everything and opening what holds, as decided in one pass, and then only what
-    // changes: the last needed prop examined decides istrue, and nodes opened by an earlier
-    // match stay open until a frame that starts with istrue cleared.
+    // The last needed prop examined decides istrue; what an earlier match opened stays open
+    // until a frame starts with istrue cleared. Only the net change of the pass is applied.
     NodeSwitches switches;
     if (!istrue)
         for (auto& condition : MyCondition)
