@@ -41,12 +41,8 @@ void ChangeSize::on_activate() {
 void ChangeSize::on_first_activation() {
     page = 0;
     if (mytext.empty()) return report_error(*this, "mytext has no pages");
-    show_page();
-}
-
-void ChangeSize::show_page() {
     if (!usechangeText) return report_error(*this, "usechangeText is not set");
-    usechangeText->set_text(mytext[page]);
+    usechangeText->set_text(mytext[0]);
 }
 
 void ChangeSize::ChangeText() {
@@ -60,7 +56,7 @@ void ChangeSize::ChangeText() {
         return report_error(*this, "page " + std::to_string(page) + " is before the first");
     if (!usechangeText) return report_error(*this, "usechangeText is not set");
     page = next;
-    show_page();
+    usechangeText->set_text(mytext[page]);
     play_clip(*this, anim.get(), "mycolor", "anim");
 }
 

@@ -35,7 +35,6 @@ public:
 
 private:
     rt::Sequence Waitstart(float seconds);
-    void show_page();
     // False, with one error line, when an entry of buttonlist is empty.
     bool buttons_set() const;
 };
