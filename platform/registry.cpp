@@ -8,6 +8,7 @@
 #include "platform/components/canvas.h"
 #include "platform/components/collider.h"
 #include "platform/components/image.h"
+#include "platform/components/layout_group.h"
 #include "platform/components/text.h"
 
 namespace rt {
@@ -157,6 +158,12 @@ void Registry::add_runtime_classes() {
             .handler("SetEnabled", &Button::set_enabled);
     });
     add<Canvas>("Canvas", [](ClassInfo<Canvas>& c) { c.field("sortOrder", &Canvas::sort_order); });
+    add<LayoutGroup>("LayoutGroup", [](ClassInfo<LayoutGroup>& c) {
+        c.field("vertical", &LayoutGroup::vertical)
+            .field("spacing", &LayoutGroup::spacing)
+            .field("padding", &LayoutGroup::padding)
+            .field("cellSize", &LayoutGroup::cell_size);
+    });
     add<Camera>("Camera", [](ClassInfo<Camera>& c) {
         c.field("main", &Camera::main).field("viewHeight", &Camera::view_height);
     });

@@ -5,7 +5,7 @@
 //   tap/press/pause   backend events from the front end          /  front end's events
 //   end_frame()       fixed steps, first activations, per frame, sequences, animations,
 //                     end of frame (the frame hook's end, destroys, scene switch,
-//                     preference flush)
+//                     preference flush), layouts
 
 #include <filesystem>
 #include <functional>
@@ -132,6 +132,9 @@ public:
     // Writes what is waiting: the preference store, then every file.
     void flush();
     void quit() { flush(); }
+    // Lays out the layout groups whose children changed, for a reader that cannot wait for the
+    // end of the frame (a hit test between two presses, say).
+    void apply_layouts();
 
     // For tests and tools.
     std::size_t running_sequences() const;

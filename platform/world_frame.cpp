@@ -4,6 +4,7 @@
 #include "platform/behaviour.h"
 #include "platform/components/animation_player.h"
 #include "platform/components/button.h"
+#include "platform/components/layout_group.h"
 #include "platform/components/text.h"
 #include "platform/node.h"
 #include "platform/storage/file_writer.h"
@@ -51,6 +52,8 @@ void World::end_frame() {
     run_sequences();
     run_animations();
     end_of_frame();
+    // Last, so that the draw, hit tests and checks see the tree as the frame left it.
+    apply_layouts();
 }
 
 void World::flush() {
@@ -132,6 +135,14 @@ void World::run_animations() {
         Text* t = ref.get();
         if (t && live(*t) && t->is_mesh_dirty()) t->rebuild_mesh();
     }
+}
+
+void World::apply_layouts() {
+    // Laying a group out moves its children without telling it: no new entries come of it.
+    auto groups = std::move(services_.dirty_layouts);
+    services_.dirty_layouts.clear();
+    for (auto& ref : groups)
+        if (LayoutGroup* g = ref.get()) g->layout();
 }
 
 void World::end_of_frame() {

@@ -125,14 +125,24 @@ void parent(const Check& k) {
     k.result(n->parent() == p, expected, "parent " + (n->parent() ? n->parent()->path() : "-"));
 }
 
-void scale(const Check& k) {
+// The x and y of one of the node's local vectors: its scale or its position.
+void local_xy(const Check& k, rt::Vec3 rt::RectTransform::*member) {
     double x = k.number(1), y = k.number(2);
-    std::string expected = k.arg(0) + " scale " + format_number(x) + " " + format_number(y);
+    std::string expected =
+        k.arg(0) + " " + k.kind + " " + format_number(x) + " " + format_number(y);
     if (rt::Node* n = k.node(expected)) {
-        const auto& s = n->rect().scale;
-        k.result(near(s.x, x) && near(s.y, y), expected,
-                 "scale " + format_number(s.x) + " " + format_number(s.y));
+        const rt::Vec3& v = n->rect().*member;
+        k.result(near(v.x, x) && near(v.y, y), expected,
+                 k.kind + " " + format_number(v.x) + " " + format_number(v.y));
     }
+}
+
+void scale(const Check& k) {
+    local_xy(k, &rt::RectTransform::scale);
+}
+
+void pos(const Check& k) {
+    local_xy(k, &rt::RectTransform::pos);
 }
 
 // A vertex of the label's triangle stream (six a character), as drawn: after its modifiers.
@@ -302,6 +312,7 @@ const std::map<std::string, ExpectRule, std::less<>>& rules() {
         {"tint", {5, "expect tint TARGET R G B A", tint}},
         {"parent", {2, "expect parent TARGET PARENT", parent}},
         {"scale", {3, "expect scale TARGET X Y", scale}},
+        {"pos", {3, "expect pos TARGET X Y", pos}},
         {"vertex", {4, "expect vertex TARGET INDEX X Y", vertex}},
         {"muted", {1, "expect muted TARGET", muted}},
         {"unmuted", {1, "expect unmuted TARGET", muted}},
