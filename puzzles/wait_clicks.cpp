@@ -1,5 +1,7 @@
 #include "puzzles/wait_clicks.h"
 
+#include <charconv>
+
 #include "audio/Volume.h"
 #include "platform/components/button.h"
 #include "platform/components/image.h"
@@ -53,12 +55,26 @@ rt::Sequence WaitPS6::waitopen() {
     need(OpenList, "OpenList").set_active(true);
 }
 
+namespace {
+
+// The float's shortest decimal as a double: 0.3 in a scene file waits 0.3 s, where the float's
+// own value, a little above, would wait one frame more.
+double seconds(float f) {
+    char text[32];
+    auto end = std::to_chars(text, text + sizeof text, f).ptr;
+    double d = f;
+    std::from_chars(text, end, d);
+    return d;
+}
+
+}  // namespace
+
 void waitOPenlist::OnClick() {
     start_sequence(mywaitfun(), "mywaitfun");
 }
 
 rt::Sequence waitOPenlist::mywaitfun() {
-    co_await rt::wait_seconds(waittime);
+    co_await rt::wait_seconds(seconds(waittime));
     need(waitlist, "waitlist").set_active(true);
 }
 
