@@ -9,7 +9,11 @@
 //           .field("open", &LockBase::open)          // a base class's member
 //           .handler("Switch", &Lamp::Switch)
 //           .handler<>("Dim", &Lamp::Dim)            // overloads: the arguments in brackets
-//           .handler<int>("Dim", &Lamp::Dim);
+//           .handler<int>("Dim", &Lamp::Dim)
+//           .validate([](const Lamp& l) -> std::optional<rt::FieldFault> {
+//               if (l.level > 0 || !l.bulb) return std::nullopt;  // the whole component
+//               return rt::FieldFault{"level", "a lamp with a bulb needs a level above 0"};
+//           });
 //   }
 //
 // Its header needs only platform/class_info.h. One line registers it:

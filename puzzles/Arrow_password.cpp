@@ -9,6 +9,21 @@
 
 namespace game {
 
+namespace {
+
+// Four values for the arrows: a fifth has none. Refused at load; checked again for a lock that
+// code put together.
+std::string arrow_count_fault(std::size_t arrows) {
+    return arrows <= 4 ? "" : "holds " + std::to_string(arrows) + " arrows; a lock has at most 4";
+}
+
+void check_arrow_count(std::size_t arrows) {
+    if (std::string fault = arrow_count_fault(arrows); !fault.empty())
+        throw_field_error("Direction", fault);
+}
+
+}  // namespace
+
 void Arrow_password::describe(rt::ClassInfo<Arrow_password>& c) {
     c.field("Prompt_information", &Arrow_password::Prompt_information)
         .field("Direction", &Arrow_password::Direction)
@@ -18,13 +33,14 @@ void Arrow_password::describe(rt::ClassInfo<Arrow_password>& c) {
         .handler("On_Num", &Arrow_password::On_Num)
         .handler("Onback", &Arrow_password::Onback)
         .validate([](const Arrow_password& a) -> std::optional<rt::FieldFault> {
-            if (a.Direction.size() <= a.number.size()) return std::nullopt;
-            return rt::FieldFault{"Direction", "holds " + std::to_string(a.Direction.size()) +
-                                                   " arrows; a lock has at most 4"};
+            std::string fault = arrow_count_fault(a.Direction.size());
+            if (fault.empty()) return std::nullopt;
+            return rt::FieldFault{"Direction", fault};
         });
 }
 
 void Arrow_password::On_Num(int A) {
+    check_arrow_count(Direction.size());
     rt::Image& arrow = need(element(Direction, A, "Direction"), "Direction");
     rt::Node& prompt = need(Prompt_information, "Prompt_information");
     float& rotation = arrow.node()->rect().rotation;
@@ -39,6 +55,7 @@ void Arrow_password::On_Num(int A) {
 }
 
 void Arrow_password::Onback() {
+    check_arrow_count(Direction.size());
     auto arrows = need_all(Direction, "Direction");
     for (std::size_t i = 0; i < arrows.size(); ++i) {
         arrows[i]->node()->rect().rotation = 0;
