@@ -5,6 +5,7 @@
 #include "persistence/register_persistence.h"
 #include "platform/registry.h"
 #include "puzzles/register_puzzles.h"
+#include "ui/register_ui.h"
 
 namespace game {
 
@@ -13,6 +14,7 @@ void register_game(rt::Registry& registry) {
     register_inventory(registry);
     register_persistence(registry);
     register_puzzles(registry);
+    register_ui(registry);
 }
 
 }  // namespace game
