@@ -1,8 +1,8 @@
 #include "inventory/Bolt_driver.h"
 
 #include "inventory/Props_button.h"
+#include "inventory/field_checks.h"
 #include "inventory/prop_reading.h"
-#include "inventory/scene_checks.h"
 #include "platform/components/button.h"
 #include "platform/node.h"
 #include "platform/registry.h"
@@ -16,8 +16,8 @@ void Bolt_driver::describe(rt::ClassInfo<Bolt_driver>& c) {
 }
 
 void Bolt_driver::on_frame() {
-    check_ref(props, "props");
-    check_ref(props->PropsXX, "props.PropsXX");
+    need(props, "props");
+    need(props->PropsXX, "props.PropsXX");
     rt::Button& button = node()->component<rt::Button>();
     rt::Texture* picture = current_picture(props.get());
     bool enabled = props->PropsXX->texture() == driver1 && picture && picture != driver2;

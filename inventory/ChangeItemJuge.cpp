@@ -1,9 +1,9 @@
 #include "inventory/ChangeItemJuge.h"
 
 #include "inventory/Props_button.h"
+#include "inventory/field_checks.h"
 #include "inventory/node_switches.h"
 #include "inventory/prop_reading.h"
-#include "inventory/scene_checks.h"
 #include "platform/components/image.h"
 #include "platform/node.h"
 #include "platform/registry.h"
@@ -25,13 +25,13 @@ void ChangeItemJuge::describe(rt::ClassInfo<ChangeItemJuge>& c) {
 }
 
 void ChangeItemJuge::on_frame() {
-    check_ref(itm, "itm");
+    need(itm, "itm");
     for (std::size_t i = 0; i < MyCondition.size(); ++i) {
         auto field = [i](const char* member) {
             return [i, member] { return "MyCondition[" + std::to_string(i) + "]." + member; };
         };
-        check_refs(MyCondition[i].NeeditmP, field("NeeditmP"));
-        check_refs(MyCondition[i].OpenObj, field("OpenObj"));
+        need_each(MyCondition[i].NeeditmP, field("NeeditmP"));
+        need_each(MyCondition[i].OpenObj, field("OpenObj"));
     }
     PropXXtexture = node()->component<rt::Image>().texture();
     const Props_button* selected = prop_under(*itm);

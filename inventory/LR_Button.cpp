@@ -1,7 +1,7 @@
 #include "inventory/LR_Button.h"
 
+#include "inventory/field_checks.h"
 #include "inventory/item_keys.h"
-#include "inventory/scene_checks.h"
 #include "platform/node.h"
 #include "platform/registry.h"
 #include "platform/storage/pref_store.h"
@@ -29,13 +29,14 @@ void LR_Button::on_first_activation() {
 
 void LR_Button::Left_Right(int Move) {
     int next = ((m + Move % kPositions) % kPositions + kPositions) % kPositions;
-    check_index("mets", m, mets.size());
-    check_index("mets", next, mets.size());
-    check_ref(mets[m], "mets[" + std::to_string(m) + "]");
-    check_ref(mets[next], "mets[" + std::to_string(next) + "]");
-    mets[m]->set_active(false);
+    auto item = [this](int k) -> rt::Node& {
+        return need(element(mets, k, "mets"), [k] { return "mets[" + std::to_string(k) + "]"; });
+    };
+    rt::Node& shown = item(m);
+    rt::Node& next_item = item(next);
+    shown.set_active(false);
     m = next;
-    mets[m]->set_active(true);
+    next_item.set_active(true);
     prefs().set_int(keys::M, m);
 }
 

@@ -1,6 +1,6 @@
 #include "inventory/MychangeItem.h"
 
-#include "inventory/scene_checks.h"
+#include "inventory/field_checks.h"
 #include "platform/components/image.h"
 #include "platform/node.h"
 #include "platform/registry.h"
@@ -14,8 +14,8 @@ void MychangeItem::describe(rt::ClassInfo<MychangeItem>& c) {
 }
 
 void MychangeItem::on_frame() {
-    check_ref(PropXX, "PropXX");
-    check_ref(istrue, "istrue");
+    need(PropXX, "PropXX");
+    need(istrue, "istrue");
     istrue->set_active(PropXX->component<rt::Image>().texture() == texture);
 }
 

@@ -1,6 +1,6 @@
 #include "inventory/Props15True.h"
 
-#include "inventory/scene_checks.h"
+#include "inventory/field_checks.h"
 #include "inventory/success_sequence.h"
 #include "platform/node.h"
 #include "platform/registry.h"
@@ -16,11 +16,11 @@ void Props15True::describe(rt::ClassInfo<Props15True>& c) {
 }
 
 void Props15True::OnbtnClick(int n) {
-    check_index("istrue", n, istrue.size());
-    check_refs(istrue, "istrue");
-    check_refs(Open, "Open");
-    check_refs(Close, "Close");
-    istrue[n]->set_active(true);
+    rt::Ref<rt::Node>& piece = element(istrue, n, "istrue");
+    need_each(istrue, "istrue");
+    need_each(Open, "Open");
+    need_each(Close, "Close");
+    piece->set_active(true);
     if (all_active(istrue)) start_success(*this, Open, Close, SEnub);
 }
 

@@ -1,8 +1,8 @@
 #include "inventory/fj_button.h"
 
 #include "inventory/Props_button.h"
+#include "inventory/field_checks.h"
 #include "inventory/prop_slot_keys.h"
-#include "inventory/scene_checks.h"
 #include "platform/components/button.h"
 #include "platform/node.h"
 #include "platform/registry.h"
@@ -26,10 +26,8 @@ void fj_button::on_first_activation() {
 }
 
 void fj_button::OnProps() {
-    check_refs(raw, "raw");
-    if (t.size() < raw.size())
-        throw rt::Error("t is shorter than raw: " + std::to_string(t.size()) + " against " +
-                        std::to_string(raw.size()));
+    need_each(raw, "raw");
+    need_size(t.size(), raw.size(), "t");
     for (std::size_t k = 0; k < raw.size(); ++k) raw[k]->set_active(t[k]);
     node()->component<rt::Button>().on_click().remove(this, &fj_button::OnProps);
 }

@@ -1,9 +1,9 @@
 #include "inventory/jugeitemchange.h"
 
 #include "inventory/Props_button.h"
+#include "inventory/field_checks.h"
 #include "inventory/node_switches.h"
 #include "inventory/prop_reading.h"
-#include "inventory/scene_checks.h"
 #include "platform/node.h"
 #include "platform/registry.h"
 
@@ -31,21 +31,18 @@ void jugeitemchange::describe(rt::ClassInfo<jugeitemchange>& c) {
 }
 
 void jugeitemchange::on_frame() {
-    check_ref(propxx, "propxx");
-    check_ref(item2active, "item2active");
-    check_ref(item3change, "item3change");
-    check_ref(item13change, "item13change");
-    check_ref(itm, "itm");
-    check_ref(item2, "item2");
-    check_ref(item12, "item12");
-    check_ref(item11change, "item11change");
-    check_ref(item5change, "item5change");
-    check_ref(item11_1change, "item11_1change");
-    check_refs(istruelist, "istruelist");
-    if (istruelist.size() < mytextures.size())
-        throw rt::Error(
-            "istruelist is shorter than mytextures: " + std::to_string(istruelist.size()) +
-            " against " + std::to_string(mytextures.size()));
+    need(propxx, "propxx");
+    need(item2active, "item2active");
+    need(item3change, "item3change");
+    need(item13change, "item13change");
+    need(itm, "itm");
+    need(item2, "item2");
+    need(item12, "item12");
+    need(item11change, "item11change");
+    need(item5change, "item5change");
+    need(item11_1change, "item11_1change");
+    need_each(istruelist, "istruelist");
+    need_size(istruelist.size(), mytextures.size(), "istruelist");
 
     rt::Texture* shown = propxx->texture();
     const Props_button* selected = prop_under(*itm);

@@ -1,15 +1,29 @@
 #include "inventory/success_sequence.h"
 
-#include <algorithm>
-
 #include "audio/Volume.h"
+#include "inventory/field_checks.h"
 #include "platform/node.h"
 
 namespace game {
 
+namespace {
+
+bool marker_active(const NodeList& nodes, std::size_t i) {
+    return need(nodes[i], [i] { return "marker[" + std::to_string(i) + "]"; }).active_self();
+}
+
+}  // namespace
+
 bool all_active(const NodeList& nodes) {
-    return std::all_of(nodes.begin(), nodes.end(),
-                       [](const rt::Ref<rt::Node>& n) { return n->active_self(); });
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        if (!marker_active(nodes, i)) return false;
+    return true;
+}
+
+bool none_active(const NodeList& nodes) {
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        if (marker_active(nodes, i)) return false;
+    return true;
 }
 
 rt::Sequence success_steps(NodeList open, NodeList close, int cue) {

@@ -1,10 +1,10 @@
 #include "inventory/ykj.h"
 
 #include "inventory/Props_button.h"
+#include "inventory/field_checks.h"
 #include "inventory/item_keys.h"
 #include "inventory/node_switches.h"
 #include "inventory/prop_reading.h"
-#include "inventory/scene_checks.h"
 #include "platform/components/button.h"
 #include "platform/node.h"
 #include "platform/registry.h"
@@ -44,12 +44,14 @@ struct Pair {
 };
 
 Pair read_pair(const Deformation& entry, std::size_t k) {
-    auto field = [k](const char* member) { return "de[" + std::to_string(k) + "]." + member; };
-    if (!entry.ps) throw_unset(field("ps"));
-    if (!entry.prop1) throw_unset(field("prop1"));
-    if (!entry.prop2) throw_unset(field("prop2"));
-    return {&entry.prop1->component<Props_button>(), &entry.prop2->component<Props_button>(),
-            &entry.ps->component<rt::Button>()};
+    auto field = [k](const char* member) {
+        return [k, member] { return "de[" + std::to_string(k) + "]." + member; };
+    };
+    rt::Node& ps = need(entry.ps, field("ps"));
+    rt::Node& prop1 = need(entry.prop1, field("prop1"));
+    rt::Node& prop2 = need(entry.prop2, field("prop2"));
+    return {&prop1.component<Props_button>(), &prop2.component<Props_button>(),
+            &ps.component<rt::Button>()};
 }
 
 bool dimmed(const Props_button& prop) {
@@ -59,7 +61,7 @@ bool dimmed(const Props_button& prop) {
 }  // namespace
 
 void ykj::on_fixed_step() {
-    check_ref(itm, "itm");
+    need(itm, "itm");
     std::vector<Pair> pairs(de.size());
     for (std::size_t k = 0; k < de.size(); ++k)
         if (!de[k].Assemble) pairs[k] = read_pair(de[k], k);
