@@ -36,6 +36,12 @@ SequenceHandle Behaviour::start_sequence(Sequence sequence, std::string name) {
     return world_ref().start_sequence(*this, std::move(sequence), std::move(name));
 }
 
+void Behaviour::request_late_frame(bool on) {
+    if (on == late_frame_) return;
+    late_frame_ = on;
+    if (World* w = world()) w->on_structure_changed();
+}
+
 void Behaviour::stop_sequence(const SequenceHandle& handle) {
     if (World* w = world()) w->stop_sequence(handle);
 }
@@ -54,10 +60,10 @@ Resources& Behaviour::resources() const {
     return world_ref().resources();
 }
 void Behaviour::log_error(std::string text) const {
-    log().error(std::move(text));
+    log().error_from(*this, {}, std::move(text));
 }
 void Behaviour::log_info(std::string text) const {
-    log().info(std::move(text));
+    log().info_from(*this, {}, std::move(text));
 }
 
 }  // namespace rt

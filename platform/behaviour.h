@@ -30,6 +30,11 @@ public:
     virtual void on_fixed_step() {}
     // The app goes to the background (true) or comes back (false).
     virtual void on_pause(bool paused) { (void)paused; }
+    // Late in the frame, after sequences and animations and before the end of the frame; also
+    // when the app goes to the background and at quit, before the files are flushed. Only for
+    // behaviours that asked for it, so that the others cost nothing.
+    virtual void on_late_frame() {}
+    void request_late_frame(bool on = true);
     virtual void on_destroy() {}
 
     // The node is active in hierarchy and the behaviour is not being destroyed.
@@ -46,6 +51,8 @@ public:
     Log& log() const;
     PrefStore& prefs() const;
     Resources& resources() const;
+    // The behaviour's own lines: the same line again and again is written once and counted
+    // (rt::Log, "Repeats").
     void log_error(std::string text) const;
     void log_info(std::string text) const;
 
@@ -59,6 +66,7 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool start_pending_ = false;
+    bool late_frame_ = false;
 };
 
 }  // namespace rt

@@ -41,7 +41,11 @@ void World::set_paused(bool paused) {
         if (!b->is_active()) continue;
         guarded_at(*b, "on_pause", [&] { b->on_pause(paused); });
     }
-    if (paused) flush();
+    if (!paused) return;
+    // The app may not come back: what changed is saved now.
+    run_late_frame();
+    log_.end_runs();
+    flush();
 }
 
 void World::end_frame() {
@@ -50,12 +54,19 @@ void World::end_frame() {
     run_per_frame();
     run_sequences();
     run_animations();
+    run_late_frame();
     end_of_frame();
 }
 
 void World::flush() {
     if (prefs_) prefs_->flush();
     files_->flush();
+}
+
+void World::quit() {
+    run_late_frame();
+    log_.end_runs();
+    flush();
 }
 
 void World::refresh_active_cache() {
@@ -65,6 +76,7 @@ void World::refresh_active_cache() {
     active_behaviours_.clear();
     active_runtime_.clear();
     active_players_.clear();
+    active_late_.clear();
     for (Component* c : all) {
         if (auto* b = dynamic_cast<Behaviour*>(c)) {
             active_behaviours_.push_back(b);
@@ -76,6 +88,8 @@ void World::refresh_active_cache() {
     }
     std::stable_sort(active_behaviours_.begin(), active_behaviours_.end(),
                      [](Behaviour* a, Behaviour* b) { return a->order_ < b->order_; });
+    for (Behaviour* b : active_behaviours_)
+        if (b->late_frame_) active_late_.push_back(b);
     cache_valid_ = true;
 }
 
@@ -92,6 +106,11 @@ const std::vector<Component*>& World::active_runtime_components() {
 const std::vector<AnimationPlayer*>& World::active_players() {
     refresh_active_cache();
     return active_players_;
+}
+
+const std::vector<Behaviour*>& World::active_late_behaviours() {
+    refresh_active_cache();
+    return active_late_;
 }
 
 void World::run_per_frame() {
@@ -134,6 +153,15 @@ void World::run_animations() {
     }
 }
 
+void World::run_late_frame() {
+    if (active_late_behaviours().empty()) return;
+    auto behaviours = active_late_behaviours();
+    for (Behaviour* b : behaviours) {
+        if (!b->started_ || !b->is_active() || !b->late_frame_) continue;
+        guarded_at(*b, "on_late_frame", [&] { b->on_late_frame(); });
+    }
+}
+
 void World::end_of_frame() {
     if (frame_hook_) frame_hook_->on_end_frame();
     end_frame_scene_switch();
@@ -170,6 +198,7 @@ void World::install_scene(std::unique_ptr<Scene> next) {
     }
     old.reset();
     on_structure_changed();
+    note_state_change();
 
     std::vector<Node*> tops;
     for (auto& r : next->roots) {
