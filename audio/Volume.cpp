@@ -1,6 +1,7 @@
 #include "audio/Volume.h"
 
 #include "platform/node.h"
+#include "platform/registry.h"
 #include "platform/world.h"
 
 namespace game {
@@ -8,7 +9,9 @@ namespace game {
 rt::Ref<Volume> Volume::volume;
 
 void Volume::describe(rt::ClassInfo<Volume>& c) {
-    c.field("level", &Volume::level)
+    // The sound manager exists before anything else of its scene is created.
+    c.order(-1000)
+        .field("level", &Volume::level)
         .field("i", &Volume::i)
         .field("sound", &Volume::sound)
         .field("oun", &Volume::oun)

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "platform/class_info.h"
 #include "platform/components/audio_source.h"
-#include "platform/registry.h"
 
 namespace game {
 

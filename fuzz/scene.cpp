@@ -7,8 +7,8 @@
 #include "platform/components/button.h"
 #include "platform/node.h"
 #include "platform/registry.h"
-#include "platform/scene/load_context.h"
 #include "platform/scene/scene_loader.h"
+#include "platform/values/load_context.h"
 #include "platform/world.h"
 
 namespace fuzz {

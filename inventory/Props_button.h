@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "platform/class_info.h"
 #include "platform/components/image.h"
-#include "platform/registry.h"
 
 namespace game {
 

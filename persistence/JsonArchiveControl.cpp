@@ -6,6 +6,7 @@
 #include "platform/components/button.h"
 #include "platform/components/image.h"
 #include "platform/node.h"
+#include "platform/registry.h"
 #include "platform/resources.h"
 #include "platform/storage/file_writer.h"
 #include "platform/world.h"
@@ -15,7 +16,10 @@ namespace game {
 rt::Ref<JsonArchiveControl> JsonArchiveControl::instance;
 
 void JsonArchiveControl::describe(rt::ClassInfo<JsonArchiveControl>& c) {
-    c.field("prpo", &JsonArchiveControl::prpo)
+    // Created and first activated after every prop and before the level's restore, whatever
+    // order the scene file lists them in.
+    c.order(100)
+        .field("prpo", &JsonArchiveControl::prpo)
         .field("dy", &JsonArchiveControl::dy)
         .field("props", &JsonArchiveControl::props)
         .field("info", &JsonArchiveControl::info)

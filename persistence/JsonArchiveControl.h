@@ -8,7 +8,7 @@
 
 #include "persistence/GameInfo.h"
 #include "platform/behaviour.h"
-#include "platform/registry.h"
+#include "platform/class_info.h"
 
 namespace game {
 

@@ -9,16 +9,25 @@
 
 namespace rt {
 
+const ClassEntry* Behaviour::entry() const {
+    if (entry_) return entry_;
+    // Not yet stamped (e.g. on a node still inactive): the world's registry by type.
+    if (World* w = world(); w && w->registry()) return w->registry()->find(typeid(*this));
+    return nullptr;
+}
+
+void Behaviour::set_entry(const ClassEntry* entry) {
+    entry_ = entry;
+    order_ = entry ? entry->order : 0;
+}
+
 std::string Behaviour::type_name() const {
-    if (World* w = world(); w && w->registry())
-        if (const ClassEntry* e = w->registry()->find(typeid(*this))) return e->name;
+    if (const ClassEntry* e = entry()) return e->name;
     return class_name(typeid(*this));
 }
 
 std::unique_ptr<Component> Behaviour::clone() const {
-    if (World* w = world(); w && w->registry())
-        if (const ClassEntry* e = w->registry()->find(typeid(*this)); e && e->copy)
-            return e->copy(*this);
+    if (const ClassEntry* e = entry(); e && e->copy) return e->copy(*this);
     throw Error(type_name() + " cannot be copied");
 }
 

@@ -13,6 +13,7 @@ namespace rt {
 class Log;
 class PrefStore;
 class Resources;
+struct ClassEntry;
 
 class Behaviour : public Component {
 public:
@@ -56,12 +57,20 @@ public:
     void log_error(std::string text) const;
     void log_info(std::string text) const;
 
+    // Its class's order, taken from the registry entry it was made from or found by.
     int execution_order() const { return order_; }
     bool is_created() const { return created_; }
     bool is_started() const { return started_; }
 
 private:
+    friend class Registry;
     friend class World;
+    // The entry it was made from (scene file, copy) or found by when added to a world; null
+    // outside a registry.
+    const ClassEntry* entry() const;
+    void set_entry(const ClassEntry* entry);
+
+    const ClassEntry* entry_ = nullptr;
     int order_ = 0;
     bool created_ = false;
     bool started_ = false;

@@ -33,6 +33,9 @@ public:
     // Each time the node becomes active / inactive in hierarchy inside a world.
     virtual void on_activate() {}
     virtual void on_deactivate() {}
+    // The node's children changed: one came or went, moved among them, or turned its own active
+    // flag. Called in and outside a world.
+    virtual void on_children_changed() {}
     bool is_activated() const { return activated_; }
 
 protected:

@@ -13,6 +13,7 @@ namespace rt {
 
 class AudioDevice;
 class FontMetrics;
+class LayoutGroup;
 class Log;
 class Text;
 
@@ -41,6 +42,8 @@ struct Services {
     const FontMetrics* fonts = nullptr;
     // Labels whose geometry changed while active, laid out again in the animation stage.
     std::vector<Ref<Text>> dirty_labels;
+    // Layout groups whose children changed, laid out at the end of the frame.
+    std::vector<Ref<LayoutGroup>> dirty_layouts;
     // (node path, clip) of every clip played, in order.
     std::vector<std::pair<std::string, std::string>> animations_played;
     // Moves on with every change of what a level's saved state records: a node's active flag,

@@ -5,7 +5,7 @@
 //   tap/press/pause   backend events from the front end          /  front end's events
 //   end_frame()       fixed steps, first activations, per frame, sequences, animations,
 //                     late frame, end of frame (the frame hook's end, destroys, scene
-//                     switch, preference flush)
+//                     switch, preference flush), layouts
 
 #include <cstdint>
 #include <filesystem>
@@ -98,6 +98,10 @@ public:
     void keep_across_scenes(Node& root);
     bool is_kept_across_scenes(const Node& node) const;
     const std::vector<std::unique_ptr<Node>>& persistent_roots() const { return persistent_; }
+    // The ids of nodes kept across scenes, moved out of their scene's ids.
+    const std::map<std::string, Ref<Node>, std::less<>>& persistent_ids() const {
+        return persistent_ids_;
+    }
     // Scene roots first, then the survive-loads roots.
     std::vector<Node*> roots() const;
     // "/Root/Child" or "Root/Child".
@@ -135,6 +139,9 @@ public:
     void quit();
     // See Services::state_revision: behaviours that save compare it with the one they saved at.
     std::uint64_t state_revision() const { return services_.state_revision; }
+    // Lays out the layout groups whose children changed, for a reader that cannot wait for the
+    // end of the frame (a hit test between two presses, say).
+    void apply_layouts();
 
     // For tests and tools.
     std::size_t running_sequences() const;
@@ -167,7 +174,8 @@ private:
     SequenceHandle start_sequence(Behaviour& starter, Sequence sequence, std::string name);
     void stop_sequence(const SequenceHandle& handle);
     void stop_sequences(Behaviour& starter, std::string_view name);
-    int order_of(const Behaviour& b) const;
+    // Gives a behaviour its registry entry (and so its execution order) when it has none yet.
+    void stamp_entry(Behaviour& b) const;
     Services& services() { return services_; }
 
     // The same as guarded() for a lifecycle call; the location is only spelled out when

@@ -4,6 +4,7 @@
 #include "platform/behaviour.h"
 #include "platform/components/animation_player.h"
 #include "platform/components/button.h"
+#include "platform/components/layout_group.h"
 #include "platform/components/text.h"
 #include "platform/node.h"
 #include "platform/storage/file_writer.h"
@@ -56,6 +57,8 @@ void World::end_frame() {
     run_animations();
     run_late_frame();
     end_of_frame();
+    // Last, so that the draw, hit tests and checks see the tree as the frame left it.
+    apply_layouts();
 }
 
 void World::flush() {
@@ -160,6 +163,14 @@ void World::run_late_frame() {
         if (!b->started_ || !b->is_active() || !b->late_frame_) continue;
         guarded_at(*b, "on_late_frame", [&] { b->on_late_frame(); });
     }
+}
+
+void World::apply_layouts() {
+    // Laying a group out moves its children without telling it: no new entries come of it.
+    auto groups = std::move(services_.dirty_layouts);
+    services_.dirty_layouts.clear();
+    for (auto& ref : groups)
+        if (LayoutGroup* g = ref.get()) g->layout();
 }
 
 void World::end_of_frame() {

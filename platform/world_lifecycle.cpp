@@ -15,8 +15,8 @@ namespace rt {
 using detail::collect_active;
 using detail::collect_all;
 
-int World::order_of(const Behaviour& b) const {
-    return config_.registry ? config_.registry->order_of(typeid(b)) : 0;
+void World::stamp_entry(Behaviour& b) const {
+    if (!b.entry_ && config_.registry) b.set_entry(config_.registry->find(typeid(b)));
 }
 
 void World::on_activation_changed(Node& node, bool now_active) {
@@ -29,7 +29,7 @@ void World::on_activation_changed(Node& node, bool now_active) {
 
 void World::on_component_added(Component& component) {
     on_structure_changed();
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) b->order_ = order_of(*b);
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) stamp_entry(*b);
     Node* n = component.node();
     if (auto* text = n->get_component<Text>()) text->mark_mesh_dirty();
     if (n->active_in_hierarchy()) activate_component(component);
@@ -41,7 +41,7 @@ void World::activate_tree(const std::vector<Node*>& tops) {
         if (top->active_in_hierarchy()) collect_active(*top, comps);
     // Behaviours take their order number at creation; the creation stage itself needs it.
     for (Component* c : comps)
-        if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->created_) b->order_ = order_of(*b);
+        if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->created_) stamp_entry(*b);
     // Runtime components first, then behaviours by execution order, each in tree order.
     std::stable_sort(comps.begin(), comps.end(), [](Component* a, Component* b) {
         auto* ba = dynamic_cast<Behaviour*>(a);

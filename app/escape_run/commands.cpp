@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "app/escape_run/session.h"
@@ -6,6 +7,7 @@
 #include "platform/backends/headless/headless_services.h"
 #include "platform/components/button.h"
 #include "platform/node.h"
+#include "platform/storage/pref_store.h"
 
 namespace app {
 
@@ -34,6 +36,10 @@ void tap(Session& s, const Command& c) {
         if (!button) return s.fail(c.line, "a button on " + target, "no Button on " + target);
         w.tap(*button);
     });
+}
+
+void press(Session& s, const Command&) {
+    s.frame([](rt::World& w) { w.press_primary(); });
 }
 
 void wait(Session& s, const Command& c) {
@@ -75,6 +81,22 @@ void screen(Session& s, const Command& c) {
     s.world().set_screen_size({static_cast<float>(*w), static_cast<float>(*h)});
 }
 
+// Between frames, as a behaviour's change would be: the store reaches the disk at the end of the
+// next frame, or when a restart, a file check or the end of the run flushes it.
+void pref(Session& s, const Command& c) {
+    if (!s.world().has_prefs()) c.error("there is no preference store");
+    rt::PrefStore& prefs = s.world().prefs();
+    const std::string& key = c.arg(0);
+    const Token& value = c.args.at(1);
+    if (value.quoted) return prefs.set_string(key, value.text);
+    if (value.text == "-") return prefs.remove(key);
+    auto n = parse_integer(value.text);
+    if (!n) return prefs.set_string(key, value.text);
+    if (*n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
+        c.error("the integer " + value.text + " does not fit in 32 bits");
+    prefs.set_int(key, static_cast<int>(*n));
+}
+
 void dump(Session& s, const Command& c) {
     if (c.args.empty()) return dump_tree(s.world(), nullptr);
     rt::Node* n = s.resolve(c.arg(0));
@@ -85,6 +107,7 @@ void dump(Session& s, const Command& c) {
 const std::map<std::string, CommandRule, std::less<>>& rules() {
     static const std::map<std::string, CommandRule, std::less<>> table{
         {"tap", {1, 1, "tap TARGET", tap}},
+        {"press", {0, 0, "press", press}},
         {"wait", {1, 1, "wait SECONDS", wait}},
         {"frames", {1, 1, "frames N", frames}},
         {"background", {0, 0, "background", background}},
@@ -92,6 +115,7 @@ const std::map<std::string, CommandRule, std::less<>>& rules() {
         {"network", {1, 1, "network on|off", network}},
         {"ads", {2, 2, "ads fill on|off", ads}},
         {"screen", {2, 2, "screen W H", screen}},
+        {"pref", {2, 2, "pref KEY VALUE", pref}},
         {"dump", {0, 1, "dump [TARGET]", dump}},
     };
     return table;

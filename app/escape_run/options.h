@@ -17,6 +17,7 @@ struct RunOptions {
     // Empty means standard input.
     std::string script;
     bool describe = false;
+    bool help = false;
 
     // Carried across a restart: where the script goes on and the failures so far.
     int resume_line = 1;
@@ -29,6 +30,9 @@ struct RunOptions {
 
 // Nullopt with *error set to one line for an unknown option or a bad value.
 std::optional<RunOptions> parse_options(int argc, char** argv, std::string* error);
+
+// Every option with what it does, for --help.
+std::string run_usage();
 
 // The arguments of the process that goes on after a restart, program name first.
 std::vector<std::string> restart_args(const RunOptions& options, int next_line, int failures);

@@ -6,20 +6,17 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/escape/options.h"
-#include "platform/backends/headless/headless_backends.h"
 #include "platform/backends/sdl/sdl_font.h"
 #include "platform/backends/sdl/sdl_renderer.h"
 #include "platform/components/canvas.h"
 #include "platform/node.h"
 #include "platform/world.h"
+#include "tests/platform/world_fixture.h"
 
 namespace rt::test {
 
@@ -30,20 +27,6 @@ inline void use_headless_drivers() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_RENDER_DRIVER", "software", 0);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
-}
-
-// A folder unique per test and process, under $ESCAPE_TEST_TMP or the system's temporary folder.
-inline std::filesystem::path make_window_test_dir() {
-    const char* env = std::getenv("ESCAPE_TEST_TMP");
-    std::filesystem::path base = env && *env ? env : std::filesystem::temp_directory_path();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    auto dir = base / ("window-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
 }
 
 inline bool has_font() {
@@ -59,7 +42,7 @@ inline void write_png(const std::filesystem::path& file, Uint8 r, Uint8 g, Uint8
     SDL_FreeSurface(s);
 }
 
-class SdlTest : public ::testing::Test {
+class SdlTest : public WorldTest {
 protected:
     void SetUp() override {
         use_headless_drivers();
@@ -68,29 +51,23 @@ protected:
         ASSERT_NE(window_, nullptr) << SDL_GetError();
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-        dir_ = make_window_test_dir();
     }
     void TearDown() override {
-        world_.reset();
+        WorldTest::TearDown();
         draw_.reset();
         font_.reset();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
         SDL_Quit();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     // Pictures are written under dir()/Resources before the world is made.
     World& make_world() {
         // Textures are cached by object, and a new world has new ones.
         draw_.reset();
-        world_.reset();
         WorldConfig config;
-        config.resources_dir = dir_ / "Resources";
-        world_ = std::make_unique<World>(backends_.fill_in(config));
-        backends_.follow(world_->time());
-        return *world_;
+        config.resources_dir = dir() / "Resources";
+        return WorldTest::make_world(std::move(config));
     }
     SdlFont* font() {
         if (!font_) font_ = std::make_unique<SdlFont>(app::kDefaultFont);
@@ -111,15 +88,10 @@ protected:
         return *world_->add_root(std::move(root));
     }
 
-    const std::filesystem::path& dir() const { return dir_; }
-
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    std::filesystem::path dir_;
     std::unique_ptr<SdlFont> font_;
     std::unique_ptr<SdlRenderer> draw_;
-    HeadlessBackends backends_;
-    std::unique_ptr<World> world_;
 };
 
 }  // namespace rt::test

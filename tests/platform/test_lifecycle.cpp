@@ -313,21 +313,24 @@ TEST_F(Lifecycle, NodeWaitingForDestroyGetsNoCalls) {
 class First : public Recorder {
 public:
     using Recorder::Recorder;
+    static void describe(ClassInfo<First>& c) { c.order(-10); }
 };
 class Middle : public Recorder {
 public:
     using Recorder::Recorder;
+    static void describe(ClassInfo<Middle>& c) { c.order(0); }
 };
 class Last : public Recorder {
 public:
     using Recorder::Recorder;
+    static void describe(ClassInfo<Last>& c) { c.order(10); }
 };
 
 TEST_F(Lifecycle, ExecutionOrderThenTreeOrderInEveryStage) {
     Registry registry;
-    registry.set_order<First>(-10);
-    registry.set_order<Middle>(0);
-    registry.set_order<Last>(10);
+    registry.add<First>("First");
+    registry.add<Middle>("Middle");
+    registry.add<Last>("Last");
     make_world(with_fixed_step(0.02, &registry));
 
     // Listed against the order numbers; the Middle ones show depth-first tree order.

@@ -2,9 +2,7 @@
 // A fresh world per test, with an app data folder of its own, so that no test depends on another.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,42 +13,24 @@
 #include "platform/log.h"
 #include "platform/node.h"
 #include "platform/world.h"
+#include "tests/support/test_dir.h"
 
 namespace rt::test {
 
 namespace fs = std::filesystem;
 
-// A folder unique per test and process, under $ESCAPE_TEST_TMP or the system's temporary folder.
-inline fs::path make_test_dir(const std::string& prefix) {
-    const char* env = std::getenv("ESCAPE_TEST_TMP");
-    fs::path base = env && *env ? fs::path(env) : fs::temp_directory_path();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    static int counter = 0;
-    fs::path dir = base / (prefix + "-" + name + "-" + std::to_string(::getpid()) + "-" +
-                           std::to_string(++counter));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 class WorldTest : public ::testing::Test {
 protected:
-    void SetUp() override { dir_ = make_test_dir("world"); }
     void TearDown() override {
         world_.reset();
         headless_.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     // (Re)creates the world; the save folder is always this test's own. Backends the config
     // leaves null are fresh headless ones, recording from nothing.
     World& make_world(WorldConfig config = {}) {
         world_.reset();
-        config.save_dir = dir_ / "save";
+        config.save_dir = save_dir();
         fs::create_directories(config.save_dir);
         headless_ = std::make_unique<HeadlessBackends>();
         world_ = std::make_unique<World>(headless_->fill_in(config));
@@ -67,7 +47,9 @@ protected:
         world();
         return *headless_;
     }
-    const fs::path& dir() const { return dir_; }
+    const fs::path& dir() const { return dir_.path(); }
+    // The app data folder of every world the test makes.
+    fs::path save_dir() const { return dir() / "save"; }
 
     Node* add_root(const std::string& name, bool active = true) {
         auto n = std::make_unique<Node>(name);
@@ -92,8 +74,11 @@ protected:
     }
 
 private:
-    fs::path dir_;
+    TestDir dir_{"world"};
     std::unique_ptr<HeadlessBackends> headless_;
+
+protected:
+    // Fixtures built on this one reach it directly; it goes before its backends and folder do.
     std::unique_ptr<World> world_;
 };
 

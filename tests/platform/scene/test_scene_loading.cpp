@@ -23,8 +23,8 @@
 #include "platform/node.h"
 #include "platform/registry.h"
 #include "platform/resources.h"
-#include "platform/scene/load_context.h"
 #include "platform/scene/scene_loader.h"
+#include "platform/values/load_context.h"
 #include "platform/world.h"
 #include "tests/platform/world_fixture.h"
 

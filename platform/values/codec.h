@@ -1,10 +1,9 @@
 #pragma once
-// How a field's value is read from a scene file, written back (for escape-run and tools) and
-// named in the schema. One Codec per value type; records describe their own members.
+// How a value is read from a scene file, written back (for escape-run and tools) and named in
+// the schema. One Codec per value type; records (platform/values/record.h) describe their own
+// members. Nothing here knows the registry or scenes.
 
-#include <algorithm>
 #include <concepts>
-#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -13,12 +12,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/callback_list.h"
 #include "platform/math.h"
 #include "platform/node.h"
 #include "platform/object.h"
 #include "platform/resources.h"
-#include "platform/scene/load_context.h"
+#include "platform/values/load_context.h"
 
 namespace rt {
 
@@ -124,10 +122,6 @@ struct Codec<R*> {
     static Json write(R* const& v) { return v ? Json(v->path()) : Json(nullptr); }
 };
 
-// The component of the named class on a node (the registry knows the names); fails when the
-// class is unknown or the node has none.
-Object* find_named_component(LoadContext& ctx, Node& node, const std::string& type_name);
-
 template <class T>
 requires std::derived_from<T, Object>
 struct Codec<Ref<T>> {
@@ -150,8 +144,7 @@ struct Codec<Ref<T>> {
             } else {
                 T* found = nullptr;
                 if (colon != std::string::npos) {
-                    found =
-                        dynamic_cast<T*>(find_named_component(ctx, *node, ref.substr(colon + 1)));
+                    found = dynamic_cast<T*>(&ctx.named_component(*node, ref.substr(colon + 1)));
                 } else {
                     for (auto& c : node->components())
                         if ((found = dynamic_cast<T*>(c.get()))) break;
@@ -223,100 +216,6 @@ struct Codec<std::optional<V>> {
         Codec<V>::read(*out, j, ctx);
     }
     static Json write(const std::optional<V>& v) { return v ? Codec<V>::write(*v) : Json(nullptr); }
-};
-
-struct AnimationClip;
-template <>
-struct Codec<AnimationClip> {
-    static std::string type() { return "clip"; }
-    static void read(AnimationClip& out, const Json& j, LoadContext& ctx);
-    static Json write(const AnimationClip& v);
-};
-
-// Callback lists: [{"target": "#id" or "#id:Type", "method": "Class.Handler", "arg": ...}].
-void read_callback_list(CallbackList& out, const Json& j, LoadContext& ctx);
-Json write_callback_list(const CallbackList& list);
-
-template <>
-struct Codec<CallbackList> {
-    static std::string type() { return "callbacks"; }
-    static void read(CallbackList& out, const Json& j, LoadContext& ctx) {
-        read_callback_list(out, j, ctx);
-    }
-    static Json write(const CallbackList& v) { return write_callback_list(v); }
-};
-
-// A plain record: its members, described by a static describe(RecordInfo<R>&).
-template <class R>
-class RecordInfo;
-
-template <class R>
-concept DescribedRecord = requires(RecordInfo<R>& info) {
-    R::describe(info);
-};
-
-template <class R>
-class RecordInfo {
-public:
-    struct Member {
-        std::string name;
-        std::string type;
-        std::function<void(R&, const Json&, LoadContext&)> read;
-        std::function<Json(const R&)> write;
-    };
-
-    RecordInfo& name(std::string n) {
-        name_ = std::move(n);
-        return *this;
-    }
-    template <class V>
-    RecordInfo& field(std::string n, V R::*member) {
-        members_.push_back(
-            {std::move(n), Codec<V>::type(),
-             [member](R& r, const Json& j, LoadContext& ctx) { Codec<V>::read(r.*member, j, ctx); },
-             [member](const R& r) { return Codec<V>::write(r.*member); }});
-        return *this;
-    }
-    const std::string& record_name() const { return name_; }
-    const std::vector<Member>& members() const { return members_; }
-
-    static const RecordInfo& get() {
-        static const RecordInfo info = [] {
-            RecordInfo i;
-            R::describe(i);
-            return i;
-        }();
-        return info;
-    }
-
-private:
-    std::string name_ = "record";
-    std::vector<Member> members_;
-};
-
-template <class R>
-requires DescribedRecord<R>
-struct Codec<R> {
-    static std::string type() { return "record<" + RecordInfo<R>::get().record_name() + ">"; }
-    static void read(R& out, const Json& j, LoadContext& ctx) {
-        if (!j.is_object()) ctx.fail("expected a record, found " + short_json(j));
-        const auto& info = RecordInfo<R>::get();
-        std::string base = ctx.field;
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            auto m = std::find_if(info.members().begin(), info.members().end(),
-                                  [&](auto& mm) { return mm.name == it.key(); });
-            if (m == info.members().end())
-                ctx.fail(info.record_name() + " has no member \"" + it.key() + "\"");
-            ctx.field = base + "." + it.key();
-            m->read(out, it.value(), ctx);
-        }
-        ctx.field = base;
-    }
-    static Json write(const R& v) {
-        Json o = Json::object();
-        for (auto& m : RecordInfo<R>::get().members()) o[m.name] = m.write(v);
-        return o;
-    }
 };
 
 }  // namespace rt

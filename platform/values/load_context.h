@@ -1,6 +1,7 @@
 #pragma once
 // State of one scene-file load: where we are (for error lines), the ids seen so far, and the
-// reference fix-ups that run once every node exists.
+// reference fix-ups that run once every node exists. Knows no class by name: the loader above
+// hands it the lookup that "#id:Type" references need.
 
 #include <functional>
 #include <map>
@@ -11,6 +12,7 @@
 namespace rt {
 
 class Node;
+class Object;
 class Registry;
 class Resources;
 
@@ -23,9 +25,18 @@ public:
 
 class LoadContext {
 public:
-    LoadContext(const Registry& registry, Resources& resources, std::string file)
-        : registry(registry), resources(resources), file(std::move(file)) {}
+    // The component of the class named `type_name` on a node, or nullptr when it has none; fails
+    // when no class has that name.
+    using ComponentFinder = std::function<Object*(LoadContext&, Node&, const std::string&)>;
 
+    LoadContext(const Registry& registry, Resources& resources, std::string file,
+                ComponentFinder find_component)
+        : registry(registry),
+          resources(resources),
+          file(std::move(file)),
+          find_component_(std::move(find_component)) {}
+
+    // Opaque at this level; click lists and the scene loader look classes up in it.
     const Registry& registry;
     Resources& resources;
     std::string file;
@@ -43,12 +54,15 @@ public:
     void run_deferred();
     // "#id" to the node with that id; fails naming the reference.
     Node* resolve_node(const std::string& ref);
+    // The component named by "#id:Type" on its node; fails when the node has none.
+    Object& named_component(Node& node, const std::string& type_name);
 
 private:
     struct Deferred {
         std::string node_path, component, field;
         std::function<void()> fix;
     };
+    ComponentFinder find_component_;
     std::vector<Deferred> deferred_;
 };
 

@@ -1,4 +1,8 @@
-#include "platform/scene/load_context.h"
+#include "platform/values/load_context.h"
+
+#include "platform/node.h"
+
+#include "platform/text_escape.h"
 
 namespace rt {
 
@@ -14,20 +18,7 @@ std::string LoadContext::location() const {
 
 void LoadContext::fail(const std::string& what) const {
     // Names and values come from the file; control characters in them would break the line.
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string line;
-    for (unsigned char c : location() + what) {
-        if (c >= 0x20) {
-            line.push_back(static_cast<char>(c));
-        } else if (c == '\n') {
-            line += "\\n";
-        } else {
-            line += "\\x";
-            line.push_back(hex[c >> 4]);
-            line.push_back(hex[c & 15]);
-        }
-    }
-    throw LoadError(line);
+    throw LoadError(escape_control(location() + what));
 }
 
 void LoadContext::defer(std::function<void()> fix) {
@@ -54,6 +45,12 @@ Node* LoadContext::resolve_node(const std::string& ref) {
     auto it = ids.find(id);
     if (it == ids.end()) fail("no node with id \"" + id + "\" in this scene");
     return it->second;
+}
+
+Object& LoadContext::named_component(Node& node, const std::string& type_name) {
+    Object* o = find_component_ ? find_component_(*this, node, type_name) : nullptr;
+    if (!o) fail("node " + node.path() + " has no " + type_name);
+    return *o;
 }
 
 }  // namespace rt
