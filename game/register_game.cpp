@@ -4,6 +4,7 @@
 #include "inventory/register_inventory.h"
 #include "persistence/register_persistence.h"
 #include "platform/registry.h"
+#include "ui/register_ui.h"
 
 namespace game {
 
@@ -11,6 +12,7 @@ void register_game(rt::Registry& registry) {
     register_audio(registry);
     register_inventory(registry);
     register_persistence(registry);
+    register_ui(registry);
 }
 
 }  // namespace game
