@@ -69,10 +69,18 @@ Resources& Behaviour::resources() const {
     return world_ref().resources();
 }
 void Behaviour::log_error(std::string text) const {
-    log().error_from(*this, {}, std::move(text));
+    World& w = world_ref();
+    if (w.repeating_stage_)
+        w.log().error_from(*this, {}, std::move(text));
+    else
+        w.log().error(std::move(text));
 }
 void Behaviour::log_info(std::string text) const {
-    log().info_from(*this, {}, std::move(text));
+    World& w = world_ref();
+    if (w.repeating_stage_)
+        w.log().info_from(*this, {}, std::move(text));
+    else
+        w.log().info(std::move(text));
 }
 
 }  // namespace rt

@@ -52,8 +52,9 @@ public:
     Log& log() const;
     PrefStore& prefs() const;
     Resources& resources() const;
-    // The behaviour's own lines: the same line again and again is written once and counted
-    // (rt::Log, "Repeats").
+    // The behaviour's own lines. Written in per-frame, fixed-step or late-frame calls, the same
+    // line again and again is written once and counted (rt::Log, "Repeats"); elsewhere (clicks,
+    // sequences, activation) every line is written.
     void log_error(std::string text) const;
     void log_info(std::string text) const;
 

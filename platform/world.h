@@ -243,6 +243,8 @@ private:
     std::vector<AnimationPlayer*> active_players_;
     std::vector<Behaviour*> active_late_;
     bool cache_valid_ = false;
+    // In the per-frame, fixed-step or late-frame stage (Behaviour::log_info).
+    bool repeating_stage_ = false;
     bool starts_pending_ = false;
     bool press_began_ = false;
     bool paused_ = false;

@@ -18,6 +18,24 @@ namespace rt {
 
 using detail::kTimeEpsilon;
 
+namespace {
+
+// While it lives, what behaviours write is a stage's that comes again every frame: the log counts
+// their repeated lines (Behaviour::log_info).
+class RepeatingStage {
+public:
+    explicit RepeatingStage(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~RepeatingStage() { flag_ = was_; }
+    RepeatingStage(const RepeatingStage&) = delete;
+    RepeatingStage& operator=(const RepeatingStage&) = delete;
+
+private:
+    bool& flag_;
+    bool was_;
+};
+
+}  // namespace
+
 void World::begin_frame(double real_dt) {
     ++time_.frame;
     press_began_ = false;
@@ -120,6 +138,7 @@ void World::run_per_frame() {
     // A copy: handlers may change the tree. Destroys wait for the end of the frame, so the
     // pointers stay valid through the stage.
     auto behaviours = active_behaviours();
+    RepeatingStage repeating(repeating_stage_);
     for (Behaviour* b : behaviours) {
         if (!b->started_ || !b->is_active()) continue;
         guarded_at(*b, "on_frame", [&] { b->on_frame(); });
@@ -130,6 +149,7 @@ void World::run_fixed_steps() {
     while (time_.fixed_time + time_.fixed_step <= time_.time + kTimeEpsilon) {
         time_.fixed_time += time_.fixed_step;
         auto behaviours = active_behaviours();
+        RepeatingStage repeating(repeating_stage_);
         for (Behaviour* b : behaviours) {
             if (!b->started_ || !b->is_active()) continue;
             guarded_at(*b, "on_fixed_step", [&] { b->on_fixed_step(); });
@@ -159,6 +179,7 @@ void World::run_animations() {
 void World::run_late_frame() {
     if (active_late_behaviours().empty()) return;
     auto behaviours = active_late_behaviours();
+    RepeatingStage repeating(repeating_stage_);
     for (Behaviour* b : behaviours) {
         if (!b->started_ || !b->is_active() || !b->late_frame_) continue;
         guarded_at(*b, "on_late_frame", [&] { b->on_late_frame(); });

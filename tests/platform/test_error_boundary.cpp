@@ -95,7 +95,7 @@ TEST_F(ErrorBoundary, ACallThatKeepsFailingLogsOneLineUntilItSucceedsOrFailsAnot
     }
 }
 
-// Writes the same debug line every frame, and another while told to.
+// Writes the same debug line every frame, another while told to.
 class Chatty : public Behaviour {
 public:
     std::string line = "OK";
@@ -115,6 +115,12 @@ TEST_F(ErrorBoundary, ABehavioursOwnLineEveryFrameIsWrittenOnceAndCountedAtQuit)
         if (l.level == LogLevel::info) infos.push_back(l.text);
     EXPECT_EQ(infos, (std::vector<std::string>{"OK", "OK (repeated 99 more times)", "true", "OK",
                                                "OK (repeated 49 more times)"}));
+
+    // Outside the stages that come every frame (a click, a sequence step), each line is written.
+    world().log().clear();
+    c->log_info("OK");
+    c->log_info("OK");
+    EXPECT_EQ(world().log().lines().size(), 2u);
 }
 
 TEST_F(ErrorBoundary, SourcesThatDoNotRepeatAreAllLogged) {
