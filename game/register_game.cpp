@@ -4,6 +4,7 @@
 #include "inventory/register_inventory.h"
 #include "persistence/register_persistence.h"
 #include "platform/registry.h"
+#include "puzzles/register_puzzles.h"
 #include "ui/register_ui.h"
 
 namespace game {
@@ -12,6 +13,7 @@ void register_game(rt::Registry& registry) {
     register_audio(registry);
     register_inventory(registry);
     register_persistence(registry);
+    register_puzzles(registry);
     register_ui(registry);
 }
 

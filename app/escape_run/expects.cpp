@@ -145,6 +145,15 @@ void pos(const Check& k) {
     local_xy(k, &rt::RectTransform::pos);
 }
 
+void rotation(const Check& k) {
+    double degrees = k.number(1);
+    std::string expected = k.arg(0) + " rotation " + format_number(degrees);
+    if (rt::Node* n = k.node(expected)) {
+        float r = n->rect().rotation;
+        k.result(near(r, degrees), expected, "rotation " + format_number(r));
+    }
+}
+
 // A vertex of the label's triangle stream (six a character), as drawn: after its modifiers.
 void vertex(const Check& k) {
     auto index = parse_integer(k.arg(1));
@@ -313,6 +322,7 @@ const std::map<std::string, ExpectRule, std::less<>>& rules() {
         {"parent", {2, "expect parent TARGET PARENT", parent}},
         {"scale", {3, "expect scale TARGET X Y", scale}},
         {"pos", {3, "expect pos TARGET X Y", pos}},
+        {"rotation", {2, "expect rotation TARGET DEGREES", rotation}},
         {"vertex", {4, "expect vertex TARGET INDEX X Y", vertex}},
         {"muted", {1, "expect muted TARGET", muted}},
         {"unmuted", {1, "expect unmuted TARGET", muted}},

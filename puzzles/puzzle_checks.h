@@ -1,0 +1,54 @@
+#pragma once
+// What a puzzle's handler checks before its first change, so that a bad index or a node that is
+// gone changes nothing: each throws the runtime's error naming the field.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/node.h"
+#include "platform/object.h"
+
+namespace game {
+
+[[noreturn]] void throw_field_error(std::string_view field, const std::string& what);
+
+// The element `index` of the list in field `field`.
+template <class V>
+V& element(std::vector<V>& list, long long index, std::string_view field) {
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size())
+        throw_field_error(field, "index " + std::to_string(index) + " is outside a list of " +
+                                     std::to_string(list.size()));
+    return list[static_cast<std::size_t>(index)];
+}
+
+// The object a reference field points at.
+template <class T>
+T& need(const rt::Ref<T>& ref, std::string_view field) {
+    if (T* t = ref.get()) return *t;
+    throw_field_error(field, "the object is gone or was never set");
+}
+
+// Every object of a list of references.
+template <class T>
+std::vector<T*> need_all(const std::vector<rt::Ref<T>>& list, std::string_view field) {
+    std::vector<T*> out;
+    out.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        out.push_back(&need(list[i], std::string(field) + "[" + std::to_string(i) + "]"));
+    return out;
+}
+
+// A list read up to an index of another one.
+void need_size(std::size_t size, std::size_t wanted, std::string_view field);
+
+// The component C on the node a field points at.
+template <class C>
+C& component_of(const rt::Ref<rt::Node>& ref, std::string_view field) {
+    rt::Node& n = need(ref, field);
+    if (C* c = n.get_component<C>()) return *c;
+    throw_field_error(field, "node " + n.path() + " has no " + C::static_type_name());
+}
+
+}  // namespace game
