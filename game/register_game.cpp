@@ -6,6 +6,8 @@
 #include "inventory/register_inventory.h"
 #include "persistence/register_persistence.h"
 #include "platform/registry.h"
+#include "puzzles/register_puzzles.h"
+#include "ui/register_ui.h"
 
 namespace game {
 
@@ -15,6 +17,8 @@ void register_game(rt::Registry& registry) {
     register_persistence(registry);
     register_ads(registry);
     register_flow(registry);
+    register_puzzles(registry);
+    register_ui(registry);
 }
 
 }  // namespace game

@@ -52,6 +52,18 @@ protected:
         return static_cast<int>(
             std::count_if(all.begin(), all.end(), [&](auto& l) { return l.text == text; }));
     }
+    // The line as often as it was written and counted: a fixed step's repeats are counted in
+    // the line that closes their run.
+    int times(const std::string& text) const {
+        world_->log().end_runs();
+        int n = 0;
+        for (const auto& l : world_->log().lines())
+            if (l.text == text)
+                ++n;
+            else if (l.text.starts_with(text + " (repeated"))
+                n += l.repeats;
+        return n;
+    }
 
     // Outlives the world, whose ad service holds its ads.
     rt::ads::SimulatedAdsSdk sdk;
@@ -103,9 +115,9 @@ TEST_F(AdWorld, TheNoticeWritesOneLinePerFixedStepOnlyOfflineWithTheCoverUp) {
                      std::to_string(c.dt));
         headless().network.online = c.online;
         node("loading").set_active(c.cover);
-        int before = lines(line);
+        int before = times(line);
         frames(10, c.dt);
-        EXPECT_EQ(lines(line) - before, c.lines);
+        EXPECT_EQ(times(line) - before, c.lines);
         EXPECT_EQ(node("network").active_self(), c.lines > 0);
     }
 }
