@@ -59,10 +59,7 @@ rt::Sequence LevelGame::Gb() {
     if (back->on_click().count(this, &LevelGame::OnGameover) == 0)
         back->on_click().append(this, &LevelGame::OnGameover, "LevelGame.OnGameover");
     co_await rt::wait_seconds(1);
-    if (admobdemo* now = admobdemo::instance.get())
-        now->ShowInterstitial();
-    else
-        report(*this, "Gb", "no ad service; the interstitial is skipped");
+    show_interstitial(*this, "Gb");
     co_await rt::wait_seconds(3);
     Volume::volume->load_back->set_active(true);
     cover_raised_ = false;

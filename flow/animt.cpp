@@ -27,14 +27,11 @@ void animt::OnAnim() {
 
 rt::Sequence animt::back() {
     co_await rt::wait_seconds(3);
-    admobdemo* ads = admobdemo::instance.get();
-    if (!ads) {
-        report(*this, "back", "no ad service; the interstitial is skipped");
-        co_return;
+    if (admobdemo* ads = admobdemo::instance.get()) {
+        ads->RemoveBanner();
+        ads->Video_m = true;
     }
-    ads->RemoveBanner();
-    ads->Video_m = true;
-    ads->ShowInterstitial();
+    show_interstitial(*this, "back");
 }
 
 void animt::on_frame() {
