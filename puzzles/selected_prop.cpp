@@ -1,0 +1,38 @@
+#include "puzzles/selected_prop.h"
+
+#include "inventory/Props_button.h"
+#include "platform/components/image.h"
+#include "platform/node.h"
+#include "puzzles/puzzle_checks.h"
+
+namespace game {
+
+rt::Node& SelectedProp::node() const {
+    return *prop->node();
+}
+
+rt::Texture* SelectedProp::picture() const {
+    return prop->pe.empty() ? nullptr : prop->pe.front();
+}
+
+bool SelectedProp::is_usable() const {
+    return same_tint(image->color(), kFullTint);
+}
+
+SelectedProp selected_prop(const rt::Ref<rt::Node>& itm, std::string_view field) {
+    rt::Node& marker = need(itm, field);
+    rt::Node* holder = marker.parent();
+    if (!marker.active_self() || !holder) return {};
+    auto* prop = holder->get_component<Props_button>();
+    auto* image = holder->get_component<rt::Image>();
+    if (!prop || !image) return {};
+    return {prop, image};
+}
+
+Props_button& prop_on(const rt::Ref<rt::Node>& ref, const std::string& field) {
+    rt::Node& n = need(ref, field);
+    if (auto* prop = n.get_component<Props_button>()) return *prop;
+    throw_field_error(field, "node " + n.path() + " has no Props_button");
+}
+
+}  // namespace game
