@@ -6,7 +6,8 @@ namespace game {
 
 Fault too_short(std::size_t size, std::size_t wanted, std::string field) {
     if (size >= wanted) return std::nullopt;
-    return rt::FieldFault{std::move(field), "holds " + std::to_string(size) + " entries, needs " +
+    return rt::FieldFault{std::move(field), "holds " + std::to_string(size) +
+                                                (size == 1 ? " entry" : " entries") + ", needs " +
                                                 std::to_string(wanted)};
 }
 

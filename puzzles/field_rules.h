@@ -18,7 +18,7 @@ namespace game {
 
 using Fault = std::optional<rt::FieldFault>;
 
-// "holds 2 entries, needs 4" for a list shorter than `wanted`.
+// "holds 2 entries, needs 4" for a list shorter than `wanted`; none otherwise.
 Fault too_short(std::size_t size, std::size_t wanted, std::string field);
 // The first of them that is a fault.
 Fault first_fault(std::initializer_list<Fault> faults);
