@@ -11,6 +11,13 @@ Fault too_short(std::size_t size, std::size_t wanted, std::string field) {
                                                 std::to_string(wanted)};
 }
 
+Fault one_each(std::size_t size, std::size_t of, std::string field, const std::string& entries,
+               const std::string& things) {
+    if (size == of) return std::nullopt;
+    return rt::FieldFault{std::move(field), "holds " + std::to_string(size) + " " + entries +
+                                                " for " + std::to_string(of) + " " + things};
+}
+
 Fault first_fault(std::initializer_list<Fault> faults) {
     for (const Fault& f : faults)
         if (f) return f;

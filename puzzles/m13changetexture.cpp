@@ -13,12 +13,10 @@ namespace {
 constexpr int kPictures = 4;
 
 Fault tiles_fault(const m13changetexture& m) {
-    if (Fault f = first_fault({too_short(m.RawimageList.size(), kPictures, "RawimageList"),
-                               too_short(m.TextureList.size(), kPictures, "TextureList")}))
-        return f;
-    if (m.Mynub.size() == m.RawimageList.size()) return std::nullopt;
-    return rt::FieldFault{"Mynub", "holds " + std::to_string(m.Mynub.size()) + " counters for " +
-                                       std::to_string(m.RawimageList.size()) + " tiles"};
+    return first_fault(
+        {too_short(m.RawimageList.size(), kPictures, "RawimageList"),
+         too_short(m.TextureList.size(), kPictures, "TextureList"),
+         one_each(m.Mynub.size(), m.RawimageList.size(), "Mynub", "counters", "tiles")});
 }
 
 }  // namespace

@@ -10,10 +10,8 @@ namespace game {
 namespace {
 
 Fault tiles_fault(const my13color& m) {
-    if (Fault f = too_short(m.MyImage.size(), 4, "MyImage")) return f;
-    if (m.Mynub.size() == m.MyImage.size()) return std::nullopt;
-    return rt::FieldFault{"Mynub", "holds " + std::to_string(m.Mynub.size()) + " states for " +
-                                       std::to_string(m.MyImage.size()) + " tiles"};
+    return first_fault({too_short(m.MyImage.size(), 4, "MyImage"),
+                        one_each(m.Mynub.size(), m.MyImage.size(), "Mynub", "states", "tiles")});
 }
 
 std::string tile_field(std::size_t i) {

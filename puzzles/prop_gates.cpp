@@ -22,6 +22,19 @@ bool named(const SelectedProp& selected, std::string_view name) {
     return selected && selected.node().name() == name;
 }
 
+// Cue 38 and the nodes that show what was tried.
+void show_try(const std::vector<rt::Node*>& shown) {
+    play_cue(38);
+    set_active(shown, true);
+}
+
+// The prop the gate takes: shown, `hidden` hidden, the prop used up.
+void accept(const SelectedProp& selected, const std::vector<rt::Node*>& shown, rt::Node& hidden) {
+    show_try(shown);
+    hidden.set_active(false);
+    selected.prop->Onback();
+}
+
 }  // namespace
 
 void m33juge::describe(rt::ClassInfo<m33juge>& c) {
@@ -55,16 +68,8 @@ void m33juge::Onbutc() {
     rt::Node& back = need(item3back, "item3back");
     rt::Node& solved = need(truegameobj, "truegameobj");
     rt::Node& hidden = need(myactive, "myactive");
-    if (named(selected, "Props1_1")) {
-        play_cue(38);
-        set_active({&back, &one}, true);
-    }
-    if (named(selected, "Props1_3")) {
-        play_cue(38);
-        set_active({&back, &three, &solved}, true);
-        hidden.set_active(false);
-        selected.prop->Onback();
-    }
+    if (named(selected, "Props1_1")) show_try({&back, &one});
+    if (named(selected, "Props1_3")) accept(selected, {&back, &three, &solved}, hidden);
 }
 
 void m33juge::onback() {
@@ -82,16 +87,8 @@ void my31juge::Onbutc() {
     rt::Node& three = need(item3obj, "item3obj");
     rt::Node& solved = need(mytruegameobj, "mytruegameobj");
     rt::Node& hidden = need(myactive, "myactive");
-    if (named(selected, "Props1_1")) {
-        play_cue(38);
-        set_active({&one, &solved}, true);
-        hidden.set_active(false);
-        selected.prop->Onback();
-    }
-    if (named(selected, "Props1_3")) {
-        play_cue(38);
-        three.set_active(true);
-    }
+    if (named(selected, "Props1_1")) accept(selected, {&one, &solved}, hidden);
+    if (named(selected, "Props1_3")) show_try({&three});
 }
 
 void my31juge::onback() {
