@@ -13,7 +13,8 @@ namespace game {
 
 namespace {
 
-constexpr int kNone = 4;
+// What OnMtexturenub answers for no picture, whatever the length of Mtextuer.
+constexpr std::size_t kNone = 4;
 
 const PictureFrames::Answer kM40{39, 4, {3, 2, 0, 1}};
 const PictureFrames::Answer kU28{36, 3, {1, 2, 0, 0}};
@@ -68,23 +69,27 @@ std::vector<rt::Image*> PictureFrames::frames() const {
     return out;
 }
 
+std::optional<std::size_t> PictureFrames::placed_picture() const {
+    SelectedProp selected = selected_prop(itm, "itm");
+    if (!selected) return std::nullopt;
+    for (std::size_t k = 0; k < Mtextuer.size() && k < itemtexture.size(); ++k)
+        if (selected.image->texture() == itemtexture[k]) return k;
+    return std::nullopt;
+}
+
 bool PictureFrames::OnMtexture() const {
-    return OnMtexturenub() != kNone;
+    return placed_picture().has_value();
 }
 
 int PictureFrames::OnMtexturenub() const {
-    SelectedProp selected = selected_prop(itm, "itm");
-    if (!selected) return kNone;
-    for (std::size_t k = 0; k < Mtextuer.size() && k < itemtexture.size(); ++k)
-        if (selected.image->texture() == itemtexture[k]) return static_cast<int>(k);
-    return kNone;
+    return static_cast<int>(placed_picture().value_or(kNone));
 }
 
 bool PictureFrames::Onm() const {
-    int k = OnMtexturenub();
-    if (k == kNone || static_cast<std::size_t>(k) >= Mtextuer.size()) return true;
+    std::optional<std::size_t> k = placed_picture();
+    if (!k) return true;
     for (rt::Image* frame : frames())
-        if (frame->texture() == Mtextuer[static_cast<std::size_t>(k)]) return false;
+        if (frame->texture() == Mtextuer[*k]) return false;
     return true;
 }
 
@@ -100,10 +105,11 @@ void PictureFrames::OnbtC(int nub) {
         props.push_back(&prop_on(itemlist[i], "itemlist[" + std::to_string(i) + "]"));
 
     rt::Image& frame = *shown[static_cast<std::size_t>(nub)];
-    if (OnMtexture() && Onm() && !frame.node()->active_self()) {
+    std::optional<std::size_t> k = placed_picture();
+    if (k && Onm() && !frame.node()->active_self()) {
         play_cue(a.cue);
         frame.node()->set_active(true);
-        frame.set_texture(Mtextuer[static_cast<std::size_t>(OnMtexturenub())]);
+        frame.set_texture(Mtextuer[*k]);
     }
     if (!MyPassWordTool::JugeTrue(truelist)) return;
     for (std::size_t i = 0; i < a.frames; ++i)

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -63,6 +64,8 @@ private:
         Closing& operator=(const Closing&) { return *this; }
     };
 
+    // The lowest k whose itemtexture the selected prop's image shows.
+    std::optional<std::size_t> placed_picture() const;
     std::vector<rt::Image*> frames() const;
     rt::Sequence waitclose();
 
