@@ -4,23 +4,12 @@
 
 #include <vector>
 
+#include "inventory/prop_tint.h"
 #include "platform/behaviour.h"
 #include "platform/class_info.h"
 #include "platform/components/image.h"
 
 namespace game {
-
-// Tint of a prop that is used up.
-inline constexpr rt::Color kDimmed{0.4f, 0.4f, 0.4f, 1};
-inline constexpr rt::Color kFullTint{1, 1, 1, 1};
-// Half a step of an 8-bit channel: tints closer than that show as the same colour.
-inline constexpr float kTintTolerance = 0.5f / 255;
-
-inline bool same_tint(const rt::Color& a, const rt::Color& b) {
-    return rt::nearly_equal(a.r, b.r, kTintTolerance) &&
-           rt::nearly_equal(a.g, b.g, kTintTolerance) &&
-           rt::nearly_equal(a.b, b.b, kTintTolerance) && rt::nearly_equal(a.a, b.a, kTintTolerance);
-}
 
 class Props_button : public rt::Behaviour {
 public:

@@ -17,6 +17,10 @@ Services* Component::services() const {
     return node_ ? node_->services() : nullptr;
 }
 
+void Component::note_state_change() const {
+    if (Services* s = services()) ++s->state_revision;
+}
+
 void Component::run_callbacks(const CallbackList& list, const std::string& where) const {
     if (Services* s = services()) {
         list.invoke(*s->log, where);

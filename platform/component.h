@@ -42,6 +42,8 @@ protected:
     // Runs a click or callback list; errors go to the log of the node's world, or to standard
     // error outside one.
     void run_callbacks(const CallbackList& list, const std::string& where) const;
+    // Moves the world's state revision on (Services::state_revision); nothing outside a world.
+    void note_state_change() const;
 
 private:
     friend class Node;
@@ -49,6 +51,8 @@ private:
     Node* node_ = nullptr;
     // on_activate ran and on_deactivate has not yet.
     bool activated_ = false;
+    // A lifecycle call of it failed and the log counts its repeats (World::guarded_at).
+    bool failing_ = false;
 };
 
 }  // namespace rt

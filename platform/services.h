@@ -2,6 +2,7 @@
 // The small backend facilities besides sound (the system browser, network reachability), and
 // what the runtime's components reach in a running world.
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +46,10 @@ struct Services {
     std::vector<Ref<LayoutGroup>> dirty_layouts;
     // (node path, clip) of every clip played, in order.
     std::vector<std::pair<std::string, std::string>> animations_played;
+    // Moves on with every change of what a level's saved state records: a node's active flag,
+    // name, parent, place among its siblings or its removal, an image's texture, a button's
+    // enabled flag. Unchanged means nothing of that changed.
+    std::uint64_t state_revision = 0;
 };
 
 }  // namespace rt

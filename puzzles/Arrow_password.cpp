@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "audio/Volume.h"
+#include "inventory/field_checks.h"
 #include "platform/registry.h"
-#include "puzzles/puzzle_checks.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "puzzles/EndPassWord.h"
 
 #include "audio/Volume.h"
+#include "inventory/field_checks.h"
 #include "platform/components/text.h"
 #include "platform/registry.h"
-#include "puzzles/puzzle_checks.h"
 
 namespace game {
 

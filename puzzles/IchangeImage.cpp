@@ -1,8 +1,8 @@
 #include "puzzles/IchangeImage.h"
 
+#include "inventory/field_checks.h"
 #include "platform/registry.h"
 #include "puzzles/field_rules.h"
-#include "puzzles/puzzle_checks.h"
 
 namespace game {
 

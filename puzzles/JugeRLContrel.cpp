@@ -1,12 +1,12 @@
 #include "puzzles/JugeRLContrel.h"
 
 #include "inventory/Props_button.h"
+#include "inventory/field_checks.h"
 #include "platform/components/image.h"
 #include "platform/registry.h"
 #include "platform/resources.h"
 #include "puzzles/field_rules.h"
 #include "puzzles/node_steps.h"
-#include "puzzles/puzzle_checks.h"
 #include "puzzles/selected_prop.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #include "puzzles/LockPass.h"
 
 #include "audio/Volume.h"
+#include "inventory/field_checks.h"
 #include "platform/registry.h"
-#include "puzzles/puzzle_checks.h"
 
 namespace game {
 

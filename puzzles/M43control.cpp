@@ -1,8 +1,8 @@
 #include "puzzles/M43control.h"
 
+#include "inventory/field_checks.h"
 #include "platform/registry.h"
 #include "puzzles/node_steps.h"
-#include "puzzles/puzzle_checks.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "puzzles/MyPassword.h"
 
+#include "inventory/field_checks.h"
 #include "platform/registry.h"
-#include "puzzles/puzzle_checks.h"
 
 namespace game {
 

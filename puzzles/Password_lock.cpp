@@ -1,9 +1,9 @@
 #include "puzzles/Password_lock.h"
 
 #include "audio/Volume.h"
+#include "inventory/field_checks.h"
 #include "platform/registry.h"
 #include "platform/resources.h"
-#include "puzzles/puzzle_checks.h"
 
 namespace game {
 

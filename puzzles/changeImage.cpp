@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "inventory/field_checks.h"
 #include "platform/registry.h"
 #include "puzzles/field_rules.h"
-#include "puzzles/puzzle_checks.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "puzzles/field_rules.h"
 
-#include "puzzles/puzzle_checks.h"
+#include "inventory/field_checks.h"
 
 namespace game {
 

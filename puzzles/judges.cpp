@@ -1,10 +1,10 @@
 #include "puzzles/judges.h"
 
 #include "audio/Volume.h"
+#include "inventory/field_checks.h"
 #include "platform/components/button.h"
 #include "platform/registry.h"
 #include "puzzles/field_rules.h"
-#include "puzzles/puzzle_checks.h"
 
 namespace game {
 

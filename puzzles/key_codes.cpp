@@ -1,9 +1,9 @@
 #include "puzzles/key_codes.h"
 
 #include "audio/Volume.h"
+#include "inventory/field_checks.h"
 #include "platform/node.h"
 #include "platform/registry.h"
-#include "puzzles/puzzle_checks.h"
 
 namespace game {
 

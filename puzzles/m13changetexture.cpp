@@ -1,10 +1,10 @@
 #include "puzzles/m13changetexture.h"
 
+#include "inventory/field_checks.h"
 #include "platform/node.h"
 #include "platform/registry.h"
 #include "puzzles/field_rules.h"
 #include "puzzles/node_steps.h"
-#include "puzzles/puzzle_checks.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "puzzles/my13color.h"
 
+#include "inventory/field_checks.h"
 #include "platform/components/image.h"
 #include "platform/registry.h"
 #include "puzzles/field_rules.h"
-#include "puzzles/puzzle_checks.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "inventory/field_checks.h"
 #include "platform/registry.h"
-#include "puzzles/puzzle_checks.h"
 
 namespace game {
 

@@ -2,11 +2,11 @@
 
 #include "audio/Volume.h"
 #include "inventory/Props_button.h"
+#include "inventory/field_checks.h"
 #include "platform/components/image.h"
 #include "platform/registry.h"
 #include "puzzles/field_rules.h"
 #include "puzzles/node_steps.h"
-#include "puzzles/puzzle_checks.h"
 #include "puzzles/selected_prop.h"
 
 namespace game {

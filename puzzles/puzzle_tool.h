@@ -10,13 +10,12 @@
 
 #include <vector>
 
+#include "inventory/success_sequence.h"
 #include "platform/class_info.h"
 #include "platform/node.h"
 #include "puzzles/MyManger.h"
 
 namespace game {
-
-using NodeList = std::vector<rt::Ref<rt::Node>>;
 
 class MyPassWordTool : public MyManger<MyPassWordTool> {
 public:
@@ -34,9 +33,6 @@ public:
     static bool Jugefalse(const NodeList& gameobj);
 
     static void describe(rt::ClassInfo<MyPassWordTool>& c);
-
-private:
-    rt::Sequence success(NodeList Open, NodeList close, int nub);
 };
 
 }  // namespace game

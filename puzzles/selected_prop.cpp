@@ -1,9 +1,10 @@
 #include "puzzles/selected_prop.h"
 
 #include "inventory/Props_button.h"
+#include "inventory/field_checks.h"
+#include "inventory/prop_reading.h"
 #include "platform/components/image.h"
 #include "platform/node.h"
-#include "puzzles/puzzle_checks.h"
 
 namespace game {
 
@@ -12,7 +13,7 @@ rt::Node& SelectedProp::node() const {
 }
 
 rt::Texture* SelectedProp::picture() const {
-    return prop->pe.empty() ? nullptr : prop->pe.front();
+    return current_picture(prop);
 }
 
 bool SelectedProp::is_usable() const {
@@ -21,11 +22,9 @@ bool SelectedProp::is_usable() const {
 
 SelectedProp selected_prop(const rt::Ref<rt::Node>& itm, std::string_view field) {
     rt::Node& marker = need(itm, field);
-    rt::Node* holder = marker.parent();
-    if (!marker.active_self() || !holder) return {};
-    auto* prop = holder->get_component<Props_button>();
-    auto* image = holder->get_component<rt::Image>();
-    if (!prop || !image) return {};
+    Props_button* prop = marker.active_self() ? prop_under(marker) : nullptr;
+    auto* image = prop ? prop->node()->get_component<rt::Image>() : nullptr;
+    if (!image) return {};
     return {prop, image};
 }
 

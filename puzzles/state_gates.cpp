@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "audio/Volume.h"
+#include "inventory/field_checks.h"
 #include "platform/components/button.h"
 #include "platform/registry.h"
 #include "puzzles/node_steps.h"
-#include "puzzles/puzzle_checks.h"
 
 namespace game {
 

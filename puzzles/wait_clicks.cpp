@@ -3,10 +3,10 @@
 #include <charconv>
 
 #include "audio/Volume.h"
+#include "inventory/field_checks.h"
 #include "platform/components/button.h"
 #include "platform/components/image.h"
 #include "platform/registry.h"
-#include "puzzles/puzzle_checks.h"
 
 namespace game {
 

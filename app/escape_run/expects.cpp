@@ -304,6 +304,13 @@ void log_line(const Check& k) {
     k.result(holds, "log " + quoted(k.arg(0)), "no such line");
 }
 
+void errors(const Check& k) {
+    auto want = parse_integer(k.arg(0));
+    if (!want || *want < 0) k.c.error("expected a count, found " + word(k.arg(0)));
+    int found = k.s.world().log().error_count();
+    k.result(found == *want, "errors " + k.arg(0), "errors " + std::to_string(found));
+}
+
 struct ExpectRule {
     std::size_t args;
     const char* usage;
@@ -336,6 +343,7 @@ const std::map<std::string, ExpectRule, std::less<>>& rules() {
         {"ads", {1, "expect ads \"EVENT\"", ads_event}},
         {"no", {1, "expect no ads", no_ads}},
         {"log", {1, "expect log \"TEXT\"", log_line}},
+        {"errors", {1, "expect errors N", errors}},
     };
     return table;
 }

@@ -11,7 +11,11 @@ class Texture;
 class Image final : public RuntimeComponent<Image, "Image"> {
 public:
     Texture* texture() const { return texture_; }
-    void set_texture(Texture* texture) { texture_ = texture; }
+    void set_texture(Texture* texture) {
+        if (texture == texture_) return;
+        texture_ = texture;
+        note_state_change();
+    }
     const Color& color() const { return color_; }
     void set_color(Color color) { color_ = color; }
 

@@ -1,7 +1,12 @@
 #pragma once
-// What a puzzle's handler checks before its first change, so that a bad index or a node that is
-// gone changes nothing: each throws the runtime's error naming the field.
+// What a handler or a watcher checks before its first change, so that a bad index or a node that
+// is gone changes nothing: each throws the runtime's error naming the field, which the boundary
+// writes as one line that starts with the node and class.
+//
+// A field is named by a string, or by a function that makes the name (for a member of a record
+// in a list, "de[2].ps"), called only when the check fails.
 
+#include <concepts>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -14,6 +19,14 @@ namespace game {
 
 [[noreturn]] void throw_field_error(std::string_view field, const std::string& what);
 
+template <class Field>
+std::string field_name(const Field& field) {
+    if constexpr (std::invocable<const Field&>)
+        return field();
+    else
+        return std::string(field);
+}
+
 // The element `index` of the list in field `field`.
 template <class V>
 V& element(std::vector<V>& list, long long index, std::string_view field) {
@@ -24,19 +37,27 @@ V& element(std::vector<V>& list, long long index, std::string_view field) {
 }
 
 // The object a reference field points at.
-template <class T>
-T& need(const rt::Ref<T>& ref, std::string_view field) {
+template <class T, class Field>
+T& need(const rt::Ref<T>& ref, const Field& field) {
     if (T* t = ref.get()) return *t;
-    throw_field_error(field, "the object is gone or was never set");
+    throw_field_error(field_name(field), "the object is gone or was never set");
+}
+
+// Every object of a list of references is there.
+template <class T, class Field>
+void need_each(const std::vector<rt::Ref<T>>& list, const Field& field) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (!list[i])
+            need(list[i], [&] { return field_name(field) + "[" + std::to_string(i) + "]"; });
 }
 
 // Every object of a list of references.
-template <class T>
-std::vector<T*> need_all(const std::vector<rt::Ref<T>>& list, std::string_view field) {
+template <class T, class Field>
+std::vector<T*> need_all(const std::vector<rt::Ref<T>>& list, const Field& field) {
+    need_each(list, field);
     std::vector<T*> out;
     out.reserve(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i)
-        out.push_back(&need(list[i], std::string(field) + "[" + std::to_string(i) + "]"));
+    for (const auto& ref : list) out.push_back(ref.get());
     return out;
 }
 

@@ -1,4 +1,4 @@
-#include "puzzles/puzzle_checks.h"
+#include "inventory/field_checks.h"
 
 #include "platform/error.h"
 
