@@ -9,7 +9,7 @@ JOBS       ?= $(shell nproc)
 # The window front end's tests run under SDL's offscreen and dummy drivers: no X server needed.
 TEST_PACKAGES = cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
                 nlohmann-json3-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
-                libsdl2-mixer-dev fonts-dejavu-core
+                libsdl2-mixer-dev fonts-dejavu-core libcli11-dev
 PLAY_PACKAGES = $(TEST_PACKAGES)
 
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESCAPE_WERROR=ON

@@ -3,8 +3,20 @@
 #include "audio/Volume.h"
 #include "platform/components/button.h"
 #include "platform/node.h"
+#include "platform/registry.h"
 
 namespace game {
+
+void se_button::describe(rt::ClassInfo<se_button>& c) {
+    c.field("a", &se_button::a)
+        .field("doors", &se_button::doors)
+        .handler("Onse_Button", &se_button::Onse_Button)
+        .handler("Ondoor", &se_button::Ondoor);
+}
+
+void se_back::describe(rt::ClassInfo<se_back>& c) {
+    c.handler("Onse_Button", &se_back::Onse_Button);
+}
 
 void se_button::on_first_activation() {
     node()->component<rt::Button>().on_click().append(this, &se_button::Onse_Button,

@@ -5,7 +5,7 @@
 
 #include "audio/se_door.h"
 #include "platform/behaviour.h"
-#include "platform/registry.h"
+#include "platform/class_info.h"
 
 namespace game {
 
@@ -18,12 +18,7 @@ public:
     void Onse_Button();
     void Ondoor();
 
-    static void describe(rt::ClassInfo<se_button>& c) {
-        c.field("a", &se_button::a)
-            .field("doors", &se_button::doors)
-            .handler("Onse_Button", &se_button::Onse_Button)
-            .handler("Ondoor", &se_button::Ondoor);
-    }
+    static void describe(rt::ClassInfo<se_button>& c);
 };
 
 // Cuts the cue source and plays the back cue on a click.
@@ -32,9 +27,7 @@ public:
     void on_first_activation() override;
     void Onse_Button();
 
-    static void describe(rt::ClassInfo<se_back>& c) {
-        c.handler("Onse_Button", &se_back::Onse_Button);
-    }
+    static void describe(rt::ClassInfo<se_back>& c);
 };
 
 }  // namespace game

@@ -2,8 +2,13 @@
 
 #include "audio/Volume.h"
 #include "platform/node.h"
+#include "platform/registry.h"
 
 namespace game {
+
+void se_door::describe(rt::ClassInfo<se_door>& c) {
+    c.field("open", &se_door::open).field("op", &se_door::op).handler("OnOpen", &se_door::OnOpen);
+}
 
 void se_door::OnOpen() {
     start_sequence(sound_delay(), "sound_delay");

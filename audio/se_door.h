@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/behaviour.h"
-#include "platform/registry.h"
+#include "platform/class_info.h"
 
 namespace game {
 
@@ -18,11 +18,7 @@ public:
     void on_pause(bool paused) override;
     rt::Sequence sound_delay();
 
-    static void describe(rt::ClassInfo<se_door>& c) {
-        c.field("open", &se_door::open)
-            .field("op", &se_door::op)
-            .handler("OnOpen", &se_door::OnOpen);
-    }
+    static void describe(rt::ClassInfo<se_door>& c);
 
 private:
     void apply_open_state();

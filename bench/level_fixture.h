@@ -14,6 +14,7 @@
 #include "inventory/Props_button.h"
 #include "persistence/JsonArchiveControl.h"
 #include "persistence/LevelControl.h"
+#include "platform/backends/headless/headless_backends.h"
 #include "platform/components/button.h"
 #include "platform/components/image.h"
 #include "platform/node.h"
@@ -84,6 +85,7 @@ inline std::unique_ptr<rt::Node> make_bar(rt::World& world, int count,
 struct Level {
     std::filesystem::path dir;
     rt::Registry registry;
+    rt::HeadlessBackends backends;
     std::unique_ptr<rt::World> world;
     game::JsonArchiveControl* archive = nullptr;
     game::LevelControl* level = nullptr;
@@ -96,7 +98,7 @@ struct Level {
         c.resources_dir = dir / "data/Resources";
         c.save_dir = dir / "save";
         c.registry = &registry;
-        world = std::make_unique<rt::World>(c);
+        world = std::make_unique<rt::World>(backends.fill_in(c));
         root = world->add_root(make_tree(*world, nodes));
         auto holder = std::make_unique<rt::Node>("Level");
         archive = holder->add_component<game::JsonArchiveControl>();

@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     for (const char* size : {"100", "1000", "10000"}) {
         std::string n = size;
         double click = get("ClickMainThread/" + n);
-        double changing = get("ClickChangingMainThread/" + n);
+        double unchanged = get("ClickUnchangedMainThread/" + n);
         double durable = get("DurableWrite/" + n + "/real_time");
         double bare = get("BareWrite/" + n + "/real_time");
         double ser = get("Serialise/" + n);
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
         double restore = get("Restore/" + n);
         double parse = get("JsonParse/" + n);
         figure("click_main_thread_" + n, click, "us");
-        figure("click_changing_main_thread_" + n, changing, "us");
+        figure("click_unchanged_main_thread_" + n, unchanged, "us");
         figure("durable_write_" + n, durable, "us");
         figure("bare_write_" + n, bare, "us");
         figure("side_by_side_durable_write_" + n,
@@ -93,6 +93,16 @@ int main(int argc, char** argv) {
         figure("json_parse_" + n, parse, "us");
     }
     figure("frame_1000_watchers_100_props_cpu", collector.cpu["FrameOfWatchers"], "us");
+    // An idle level costs no capture and no write; one change a frame costs a capture a frame.
+    for (const char* kind : {"idle", "changing"}) {
+        std::string name = std::string("FrameOfLevel/") + (kind[0] == 'i' ? "0" : "1");
+        std::string label = std::string(kind) + "_frame_1000";
+        figure(label, get(name), "us");
+        figure(label + "_captures_per_1000_frames", collector.counters[name + ":captures_per_1000"],
+               "");
+        figure(label + "_writes_per_1000_frames", collector.counters[name + ":writes_per_1000"],
+               "");
+    }
     figure("load_scene_file_1000", get("LoadSceneFile/1000"), "us");
     figure("memory_per_node", per_node, "B");
     for (const char* size : {"100", "1000", "10000"}) {
@@ -104,8 +114,8 @@ int main(int argc, char** argv) {
         figure("durable_vs_bare_write_" + n, c[side + "durable_us"] / c[side + "bare_us"], "x");
         figure("serialise_vs_json_dump_" + n, get("Serialise/" + n) / get("JsonDump/" + n), "x");
         figure("click_vs_json_dump_" + n, get("ClickMainThread/" + n) / get("JsonDump/" + n), "x");
-        figure("click_changing_vs_json_dump_" + n,
-               get("ClickChangingMainThread/" + n) / get("JsonDump/" + n), "x");
+        figure("click_unchanged_vs_json_dump_" + n,
+               get("ClickUnchangedMainThread/" + n) / get("JsonDump/" + n), "x");
         figure("restore_vs_json_parse_" + n, get("Restore/" + n) / get("JsonParse/" + n), "x");
     }
     // Growth from 1,000 to 10,000 nodes: about 10 when the cost is linear.

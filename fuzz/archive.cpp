@@ -8,6 +8,7 @@
 #include "fuzz/entries.h"
 #include "game/register_game.h"
 #include "persistence/GameInfo.h"
+#include "platform/backends/headless/headless_backends.h"
 #include "platform/components/button.h"
 #include "platform/node.h"
 #include "platform/registry.h"
@@ -210,7 +211,8 @@ void restore(std::string_view bytes) {
     config.resources_dir = dir;
     config.save_dir = save;
     config.registry = &registry;
-    rt::World world(config);
+    rt::HeadlessBackends backends;
+    rt::World world(backends.fill_in(config));
     world.switch_scene_now(
         rt::build_scene(Json::parse(kLevel), "scenes/level.json", registry, world.resources()));
     world.frame(0.02);

@@ -3,11 +3,12 @@
 
 #include "fuzz/entries.h"
 #include "game/register_game.h"
+#include "platform/backends/headless/headless_backends.h"
 #include "platform/components/button.h"
 #include "platform/node.h"
 #include "platform/registry.h"
-#include "platform/scene/load_context.h"
 #include "platform/scene/scene_loader.h"
+#include "platform/values/load_context.h"
 #include "platform/world.h"
 
 namespace fuzz {
@@ -69,7 +70,8 @@ void scene(std::string_view bytes) {
     config.resources_dir = data_dir() / "Resources";
     config.save_dir = save;
     config.registry = &registry();
-    rt::World world(config);
+    rt::HeadlessBackends backends;
+    rt::World world(backends.fill_in(config));
     std::unique_ptr<rt::Scene> built;
     try {
         nlohmann::json doc = rt::read_scene_json(file, "scenes/fuzz.json");

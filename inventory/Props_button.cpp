@@ -4,12 +4,16 @@
 #include "inventory/prop_slot_keys.h"
 #include "platform/components/button.h"
 #include "platform/node.h"
+#include "platform/registry.h"
 #include "platform/storage/pref_store.h"
 
 namespace game {
 
 void Props_button::describe(rt::ClassInfo<Props_button>& c) {
-    c.field("rep", &Props_button::rep)
+    // Every prop's first activation (which appends its pick-up) comes before the archive
+    // behaviour's, which appends the save behind it.
+    c.order(-100)
+        .field("rep", &Props_button::rep)
         .field("PropsXX", &Props_button::PropsXX)
         .field("pe", &Props_button::pe)
         .field("i", &Props_button::i)
@@ -30,8 +34,8 @@ void Props_button::describe(rt::ClassInfo<Props_button>& c) {
         .handler("OnProps_y", &Props_button::OnProps_y)
         .handler("Onitm", &Props_button::Onitm)
         .handler("Onback", &Props_button::Onback)
-        .handler("OnPicture", static_cast<void (Props_button::*)()>(&Props_button::OnPicture))
-        .handler("OnPicture", static_cast<void (Props_button::*)(int)>(&Props_button::OnPicture))
+        .handler<>("OnPicture", &Props_button::OnPicture)
+        .handler<int>("OnPicture", &Props_button::OnPicture)
         .handler("Onme", &Props_button::Onme)
         .handler("ChangeItemState", &Props_button::ChangeItemState)
         .handler("ChangeColor", &Props_button::ChangeColor);
@@ -86,7 +90,7 @@ void Props_button::OnProps() {
     if (bar.child_count() >= 16) {
         for (int k = 0; k < 15; ++k) {
             rt::Node* child = bar.child(k);
-            if (child->component<rt::Image>().color() != kFullTint) {
+            if (!same_tint(child->component<rt::Image>().color(), kFullTint)) {
                 child->set_parent(sx.checked(), false);
                 break;
             }

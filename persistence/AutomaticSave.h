@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/behaviour.h"
-#include "platform/registry.h"
+#include "platform/class_info.h"
 
 namespace game {
 
@@ -14,9 +14,7 @@ public:
 
     void on_first_activation() override;
 
-    static void describe(rt::ClassInfo<AutomaticSave>& c) {
-        c.field("props", &AutomaticSave::props);
-    }
+    static void describe(rt::ClassInfo<AutomaticSave>& c);
 };
 
 }  // namespace game

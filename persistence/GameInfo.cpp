@@ -4,7 +4,22 @@
 
 #include "persistence/archive_text.h"
 
+#include "platform/values/record.h"
+
 namespace game {
+
+void GameInfo::describe(rt::RecordInfo<GameInfo>& r) {
+    r.name("GameInfo")
+        .field("sound", &GameInfo::sound)
+        .field("activeSelf", &GameInfo::activeSelf)
+        .field("textureName", &GameInfo::textureName)
+        .field("buttonEnabled", &GameInfo::buttonEnabled)
+        .field("buttonabled", &GameInfo::buttonabled)
+        .field("LevelClear", &GameInfo::LevelClear)
+        .field("SaveVersion", &GameInfo::SaveVersion)
+        .field("BundleVersion", &GameInfo::BundleVersion)
+        .field("OpenNum", &GameInfo::OpenNum);
+}
 
 namespace {
 

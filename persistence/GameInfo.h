@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/codec.h"
+#include "platform/class_info.h"
 
 namespace game {
 
@@ -25,18 +25,8 @@ struct GameInfo {
 
     friend bool operator==(const GameInfo&, const GameInfo&) = default;
 
-    static void describe(rt::RecordInfo<GameInfo>& r) {
-        r.name("GameInfo")
-            .field("sound", &GameInfo::sound)
-            .field("activeSelf", &GameInfo::activeSelf)
-            .field("textureName", &GameInfo::textureName)
-            .field("buttonEnabled", &GameInfo::buttonEnabled)
-            .field("buttonabled", &GameInfo::buttonabled)
-            .field("LevelClear", &GameInfo::LevelClear)
-            .field("SaveVersion", &GameInfo::SaveVersion)
-            .field("BundleVersion", &GameInfo::BundleVersion)
-            .field("OpenNum", &GameInfo::OpenNum);
-    }
+    // Its members as scene files name them (the archive behaviour's "info" field).
+    static void describe(rt::RecordInfo<GameInfo>& r);
 };
 
 // One line of compact JSON, the nine members in order, no line break at the end.

@@ -7,6 +7,7 @@
 #include "persistence/pref_keys.h"
 #include "platform/components/button.h"
 #include "platform/node.h"
+#include "platform/registry.h"
 #include "platform/resources.h"
 #include "platform/storage/file_writer.h"
 #include "platform/storage/pref_store.h"
@@ -17,7 +18,10 @@ namespace game {
 rt::Ref<JsonArchiveControl> JsonArchiveControl::instance;
 
 void JsonArchiveControl::describe(rt::ClassInfo<JsonArchiveControl>& c) {
-    c.field("prpo", &JsonArchiveControl::prpo)
+    // Created and first activated after every prop and before the level's restore, whatever
+    // order the scene file lists them in.
+    c.order(100)
+        .field("prpo", &JsonArchiveControl::prpo)
         .field("dy", &JsonArchiveControl::dy)
         .field("props", &JsonArchiveControl::props)
         .field("info", &JsonArchiveControl::info)
@@ -38,6 +42,7 @@ void JsonArchiveControl::describe(rt::ClassInfo<JsonArchiveControl>& c) {
 
 void JsonArchiveControl::on_create() {
     instance = this;
+    live = this;
     Path = archive_path(world_ref());
     InitPath = "InitArchiveFile";
     scene_ = world_ref().scene().name;
@@ -45,19 +50,12 @@ void JsonArchiveControl::on_create() {
         log_info(std::string(kArchiveFileName) + " and the prop slots belong to level " +
                  world_ref().prefs().get_string(keys::archive_scene) + "; level " + scene_ +
                  " starts as its scene sets it up");
+    request_late_frame();
 }
 
 bool JsonArchiveControl::holds_this_level() {
     rt::World& world = world_ref();
     return !world.has_prefs() || holds_level(world.prefs(), scene_);
-}
-
-void JsonArchiveControl::write_archive(std::string_view bytes) {
-    rt::World& world = world_ref();
-    start_saving_level(world.prefs(), scene_);
-    written_ = 0;
-    // The writer replaces the file atomically: a crash leaves the old archive or the new one.
-    world.files().write(Path, std::string(bytes));
 }
 
 bool JsonArchiveControl::archive_exists() {
@@ -78,7 +76,18 @@ bool JsonArchiveControl::load_record(const std::string& text) {
     if (r.status == ArchiveRead::Status::no_record) return false;
     info = std::move(r.info);
     capture_.forget();
+    last_saved_ = text;
     return true;
+}
+
+void JsonArchiveControl::write_archive(std::string_view bytes) {
+    rt::World& world = world_ref();
+    start_saving_level(world.prefs(), scene_);
+    // What the file already holds is not handed over again: an idle level writes nothing.
+    if (bytes == last_saved_) return;
+    last_saved_.assign(bytes);
+    // The writer replaces the file atomically: a crash leaves the old archive or the new one.
+    world.files().write(Path, last_saved_);
 }
 
 void JsonArchiveControl::LoadJson() {
@@ -115,9 +124,10 @@ void JsonArchiveControl::StartInit() {
 
 void JsonArchiveControl::OnStart(rt::Node* item) {
     if (!item) throw rt::Error("OnStart: no level root");
+    // The save is the click's last step, behind entries appended later too.
     if (auto* b = item->get_component<rt::Button>())
-        b->on_click().append(this, &JsonArchiveControl::SaveLevelInfo,
-                             "JsonArchiveControl.SaveLevelInfo");
+        b->on_click().append_last(this, &JsonArchiveControl::SaveLevelInfo,
+                                  "JsonArchiveControl.SaveLevelInfo");
     for (auto& child : item->children()) OnStart(child.get());
 }
 
@@ -136,18 +146,12 @@ bool JsonArchiveControl::capture_level() {
 }
 
 void JsonArchiveControl::SaveLevelInfo() {
-    save_level();
-}
-
-bool JsonArchiveControl::save_level() {
-    // A click that changed nothing recorded leaves the file as it is: it holds these bytes.
-    bool write = capture_level() && written_ != capture_.generation();
-    if (write) {
-        write_archive(captured_);
-        written_ = capture_.generation();
-    }
+    ++captures_;
+    // The state this capture sees; a failed capture waits for the next change.
+    saved_revision_ = world_ref().state_revision();
+    baseline_pending_ = false;
+    if (capture_level()) write_archive(captured_);
     OnProp_save();
-    return write;
 }
 
 void JsonArchiveControl::SetInfo(rt::Node* item) {
@@ -165,6 +169,20 @@ void JsonArchiveControl::on_first_activation() {
         }
     }
     OnStart(LevelControl::instance->Root.checked());
+    baseline_pending_ = true;
+}
+
+void JsonArchiveControl::on_late_frame() {
+    rt::World& world = world_ref();
+    // What the level's start changed (the restore, the re-picks) is where play begins.
+    if (baseline_pending_) {
+        baseline_pending_ = false;
+        saved_revision_ = world.state_revision();
+        return;
+    }
+    // A change after the click (a timed sequence, an animation event, a watcher), going to the
+    // background or quitting: the level is captured again.
+    if (world.state_revision() != saved_revision_) SaveLevelInfo();
 }
 
 const keys::SlotKeys& JsonArchiveControl::slot_keys(std::size_t slot) {

@@ -6,15 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "audio/level_archive.h"
 #include "inventory/prop_slot_keys.h"
 #include "persistence/GameInfo.h"
 #include "persistence/level_capture.h"
 #include "platform/behaviour.h"
-#include "platform/registry.h"
+#include "platform/class_info.h"
 
 namespace game {
 
-class JsonArchiveControl : public rt::Behaviour {
+class JsonArchiveControl : public LevelArchive {
 public:
     // The most recently created one; never cleared.
     static rt::Ref<JsonArchiveControl> instance;
@@ -22,6 +23,7 @@ public:
     rt::Ref<rt::Node> prpo;  // the inventory bar
     rt::Ref<rt::Node> dy;    // the parking node of props taken out of play
     std::vector<rt::Ref<rt::Node>> props;
+    // Its four lists are the capture's; other code reads them (a load replaces the record).
     GameInfo info;
     GameInfo initInfo;
     std::string Path;
@@ -29,6 +31,7 @@ public:
 
     void on_create() override;
     void on_first_activation() override;
+    void on_late_frame() override;
 
     void LoadJson();
     void SaveJson();
@@ -41,12 +44,15 @@ public:
     void SaveLevelInfo();
     void SetInfo(rt::Node* item);
     void OnProp_save();
+    void save_level() override { SaveLevelInfo(); }
 
     static void describe(rt::ClassInfo<JsonArchiveControl>& c);
 
     // Makes `info` the record of the archive text; false when the text holds no record (empty or
     // null). Unreadable text stops the caller with one error line, `info` unchanged.
     bool load_record(const std::string& text);
+    // How many times the level was captured, for tests and benchmarks.
+    std::uint64_t captures() const { return captures_; }
 
     // Whether the stored save (archive file and prop slots) is this level's: another level's is
     // neither restored nor re-picked, and the first save here replaces it.
@@ -55,29 +61,28 @@ public:
     // as it was, when there is nothing to capture: no LevelControl, or no level root (one error
     // line).
     bool capture_level();
-    // SaveLevelInfo: the capture, handed to the writer only when its bytes differ from the last
-    // ones this behaviour handed over for the archive file, then the prop slots. True when the
-    // archive was written.
-    bool save_level();
     // The archive file was changed by other code (deleted by a new game): the next save writes.
-    void forget_written() { written_ = 0; }
+    void forget_written() { last_saved_.clear(); }
 
 private:
     // The record of a text: parse errors stop the caller with one error line.
     GameInfo parse_or_stop(const std::string& text, const std::string& what);
     bool archive_exists();
-
-    // Every write of the archive file goes here: this level becomes the level in progress.
+    // Every write of the archive file goes here: this level becomes the level in progress, and
+    // bytes the file already holds are not handed over again.
     void write_archive(std::string_view bytes);
+    const keys::SlotKeys& slot_keys(std::size_t slot);
 
     std::string scene_;  // the level scene this behaviour belongs to
     LevelCapture capture_;
     std::string_view captured_;  // the text of the last capture, in capture_'s room
-    // The capture generation whose text the archive file was last given; 0: other bytes.
-    std::uint64_t written_ = 0;
     std::vector<char> scratch_;
-    const keys::SlotKeys& slot_keys(std::size_t slot);
     std::vector<keys::SlotKeys> slot_keys_;
+    // The bytes last handed to the writer (or read from the file).
+    std::string last_saved_;
+    std::uint64_t saved_revision_ = 0;
+    bool baseline_pending_ = false;
+    std::uint64_t captures_ = 0;
 };
 
 }  // namespace game

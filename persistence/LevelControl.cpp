@@ -6,6 +6,7 @@
 #include "platform/components/button.h"
 #include "platform/components/image.h"
 #include "platform/node.h"
+#include "platform/registry.h"
 #include "platform/resources.h"
 #include "platform/storage/file_writer.h"
 #include "platform/world.h"
@@ -32,7 +33,9 @@ bool is_mate1_picture(const rt::Texture& t, const std::string& name) {
 }  // namespace
 
 void LevelControl::describe(rt::ClassInfo<LevelControl>& c) {
-    c.field("Root", &LevelControl::Root)
+    // Restores the level once the archive behaviour exists.
+    c.order(200)
+        .field("Root", &LevelControl::Root)
         .handler("LevelInit", &LevelControl::LevelInit)
         .handler("SetInfo", &LevelControl::SetInfo)
         .handler("OnProp_Load", &LevelControl::OnProp_Load);

@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "platform/behaviour.h"
-#include "platform/registry.h"
+#include "platform/class_info.h"
 
 namespace game {
 

@@ -9,16 +9,25 @@
 
 namespace rt {
 
+const ClassEntry* Behaviour::entry() const {
+    if (entry_) return entry_;
+    // Not yet stamped (e.g. on a node still inactive): the world's registry by type.
+    if (World* w = world(); w && w->registry()) return w->registry()->find(typeid(*this));
+    return nullptr;
+}
+
+void Behaviour::set_entry(const ClassEntry* entry) {
+    entry_ = entry;
+    order_ = entry ? entry->order : 0;
+}
+
 std::string Behaviour::type_name() const {
-    if (World* w = world(); w && w->registry())
-        if (const ClassEntry* e = w->registry()->find(typeid(*this))) return e->name;
+    if (const ClassEntry* e = entry()) return e->name;
     return class_name(typeid(*this));
 }
 
 std::unique_ptr<Component> Behaviour::clone() const {
-    if (World* w = world(); w && w->registry())
-        if (const ClassEntry* e = w->registry()->find(typeid(*this)); e && e->copy)
-            return e->copy(*this);
+    if (const ClassEntry* e = entry(); e && e->copy) return e->copy(*this);
     throw Error(type_name() + " cannot be copied");
 }
 
@@ -34,6 +43,12 @@ World& Behaviour::world_ref() const {
 
 SequenceHandle Behaviour::start_sequence(Sequence sequence, std::string name) {
     return world_ref().start_sequence(*this, std::move(sequence), std::move(name));
+}
+
+void Behaviour::request_late_frame(bool on) {
+    if (on == late_frame_) return;
+    late_frame_ = on;
+    if (World* w = world()) w->on_structure_changed();
 }
 
 void Behaviour::stop_sequence(const SequenceHandle& handle) {
@@ -54,10 +69,18 @@ Resources& Behaviour::resources() const {
     return world_ref().resources();
 }
 void Behaviour::log_error(std::string text) const {
-    log().error(std::move(text));
+    World& w = world_ref();
+    if (w.repeating_stage_)
+        w.log().error_from(*this, {}, std::move(text));
+    else
+        w.log().error(std::move(text));
 }
 void Behaviour::log_info(std::string text) const {
-    log().info(std::move(text));
+    World& w = world_ref();
+    if (w.repeating_stage_)
+        w.log().info_from(*this, {}, std::move(text));
+    else
+        w.log().info(std::move(text));
 }
 
 }  // namespace rt

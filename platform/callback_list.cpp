@@ -4,7 +4,6 @@
 
 #include "platform/log.h"
 #include "platform/node.h"
-#include "platform/world.h"
 
 namespace rt {
 
@@ -19,6 +18,14 @@ bool target_gone(const CallbackList::Entry& e) {
         return c->node() && c->node()->destroy_pending_in_hierarchy();
     if (auto* n = dynamic_cast<Node*>(o)) return n->destroy_pending_in_hierarchy();
     return false;
+}
+
+// Matches the removable entries of this handler on this target.
+auto same_handler(Object* target, const HandlerKey& key) {
+    return [target, &key](const CallbackList::Entry& e) {
+        Object* o = e.target ? e.target->object : nullptr;
+        return e.removable && e.key == key && o == target;
+    };
 }
 
 }  // namespace
@@ -39,18 +46,23 @@ void CallbackList::push(Object* target, HandlerKey key, std::function<void()> ca
         {target ? target->anchor() : nullptr, key, std::move(call), std::move(label), true});
 }
 
+void CallbackList::push_last(Object* target, HandlerKey key, std::function<void()> call,
+                             std::string label) {
+    if (std::any_of(last_.begin(), last_.end(), same_handler(target, key))) return;
+    last_.push_back(
+        {target ? target->anchor() : nullptr, key, std::move(call), std::move(label), true});
+}
+
 void CallbackList::erase(Object* target, const HandlerKey& key) {
-    std::erase_if(appended_, [&](const Entry& e) {
-        Object* o = e.target ? e.target->object : nullptr;
-        return e.removable && e.key == key && o == target;
-    });
+    std::erase_if(appended_, same_handler(target, key));
+    std::erase_if(last_, same_handler(target, key));
 }
 
 int CallbackList::count_key(Object* target, const HandlerKey& key) const {
-    return static_cast<int>(std::count_if(appended_.begin(), appended_.end(), [&](const Entry& e) {
-        Object* o = e.target ? e.target->object : nullptr;
-        return e.removable && e.key == key && o == target;
-    }));
+    auto in = [&](const std::vector<Entry>& part) {
+        return std::count_if(part.begin(), part.end(), same_handler(target, key));
+    };
+    return static_cast<int>(in(appended_) + in(last_));
 }
 
 void CallbackList::invoke(Log& log, const std::string& where) const {
@@ -60,6 +72,7 @@ void CallbackList::invoke(Log& log, const std::string& where) const {
     snapshot.reserve(size());
     snapshot.insert(snapshot.end(), wired_.begin(), wired_.end());
     snapshot.insert(snapshot.end(), appended_.begin(), appended_.end());
+    snapshot.insert(snapshot.end(), last_.begin(), last_.end());
     for (std::size_t i = 0; i < snapshot.size(); ++i) {
         const Entry& e = snapshot[i];
         if (target_gone(e)) continue;
@@ -70,17 +83,6 @@ void CallbackList::invoke(Log& log, const std::string& where) const {
                       (e.label.empty() ? "" : " " + e.label) + ": " + ex.what());
         }
     }
-}
-
-void CallbackList::invoke() const {
-    World* w = World::current();
-    if (w) {
-        invoke(w->log(), "callback list");
-        return;
-    }
-    Log fallback;
-    fallback.set_echo(stderr);
-    invoke(fallback, "callback list");
 }
 
 }  // namespace rt

@@ -1,11 +1,34 @@
 #include "platform/component.h"
 
+#include <cstdio>
+
+#include "platform/callback_list.h"
+#include "platform/log.h"
 #include "platform/node.h"
+#include "platform/services.h"
 
 namespace rt {
 
 World* Component::world() const {
     return node_ ? node_->world() : nullptr;
+}
+
+Services* Component::services() const {
+    return node_ ? node_->services() : nullptr;
+}
+
+void Component::note_state_change() const {
+    if (Services* s = services()) ++s->state_revision;
+}
+
+void Component::run_callbacks(const CallbackList& list, const std::string& where) const {
+    if (Services* s = services()) {
+        list.invoke(*s->log, where);
+        return;
+    }
+    Log detached;
+    detached.set_echo(stderr);
+    list.invoke(detached, where);
 }
 
 }  // namespace rt

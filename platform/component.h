@@ -8,8 +8,10 @@
 
 namespace rt {
 
+class CallbackList;
 class Node;
 class World;
+struct Services;
 
 class Component : public Object {
 public:
@@ -21,6 +23,8 @@ public:
     Node* node() const { return node_; }
     // The node's world, or nullptr while the node is outside one.
     World* world() const;
+    // The services of the node's world, or nullptr outside one.
+    Services* services() const;
     // The class name as scene files spell it.
     virtual std::string type_name() const = 0;
     virtual std::unique_ptr<Component> clone() const = 0;
@@ -29,7 +33,17 @@ public:
     // Each time the node becomes active / inactive in hierarchy inside a world.
     virtual void on_activate() {}
     virtual void on_deactivate() {}
+    // The node's children changed: one came or went, moved among them, or turned its own active
+    // flag. Called in and outside a world.
+    virtual void on_children_changed() {}
     bool is_activated() const { return activated_; }
+
+protected:
+    // Runs a click or callback list; errors go to the log of the node's world, or to standard
+    // error outside one.
+    void run_callbacks(const CallbackList& list, const std::string& where) const;
+    // Moves the world's state revision on (Services::state_revision); nothing outside a world.
+    void note_state_change() const;
 
 private:
     friend class Node;
@@ -37,6 +51,8 @@ private:
     Node* node_ = nullptr;
     // on_activate ran and on_deactivate has not yet.
     bool activated_ = false;
+    // A lifecycle call of it failed and the log counts its repeats (World::guarded_at).
+    bool failing_ = false;
 };
 
 }  // namespace rt

@@ -8,6 +8,10 @@
 namespace rt {
 
 std::string class_name(const std::type_info& type) {
+    return class_name(std::type_index(type));
+}
+
+std::string class_name(std::type_index type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> d(
         abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);

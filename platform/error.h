@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
@@ -17,6 +18,7 @@ public:
 
 // A class's name without its namespace: "Props_button".
 std::string class_name(const std::type_info& type);
+std::string class_name(std::type_index type);
 
 [[noreturn]] void throw_index_error(long long index, std::size_t size);
 

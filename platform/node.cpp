@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/behaviour.h"
 #include "platform/world.h"
 
 namespace rt {
@@ -32,6 +31,12 @@ Node::~Node() {
     components_.clear();
 }
 
+void Node::set_name(std::string name) {
+    if (name == name_) return;
+    name_ = std::move(name);
+    if (world_) world_->note_state_change();
+}
+
 bool Node::active_in_hierarchy() const {
     for (const Node* n = this; n; n = n->parent_)
         if (!n->active_) return false;
@@ -54,8 +59,11 @@ void Node::set_active(bool active) {
     if (active_ == active) return;
     bool was = active_in_hierarchy();
     active_ = active;
+    if (parent_) parent_->notify_children_changed();
     bool now = active_in_hierarchy();
-    if (world_ && was != now) world_->on_activation_changed(*this, now);
+    if (!world_) return;
+    world_->note_state_change();
+    if (was != now) world_->on_activation_changed(*this, now);
 }
 
 Node* Node::root() {
@@ -90,13 +98,21 @@ void Node::set_sibling_index(int index) {
     auto moving = std::move(sib[from]);
     sib.erase(sib.begin() + from);
     sib.insert(sib.begin() + to, std::move(moving));
-    if (world_) world_->on_structure_changed();
+    parent_->notify_children_changed();
+    if (world_) {
+        world_->on_structure_changed();
+        world_->note_state_change();
+    }
 }
 
 bool Node::is_ancestor_of(const Node* other) const {
     for (const Node* n = other ? other->parent_ : nullptr; n; n = n->parent_)
         if (n == this) return true;
     return false;
+}
+
+Services* Node::services() const {
+    return world_ ? &world_->services() : nullptr;
 }
 
 void Node::set_world_recursive(World* world) {
@@ -109,9 +125,11 @@ Node* Node::add_child(std::unique_ptr<Node> child) {
     Node* raw = child.get();
     child->parent_ = this;
     children_.push_back(std::move(child));
+    notify_children_changed();
     if (world_) {
         raw->set_world_recursive(world_);
         world_->on_structure_changed();
+        world_->note_state_change();
         if (raw->active_in_hierarchy()) world_->on_activation_changed(*raw, true);
     }
     return raw;
@@ -125,6 +143,7 @@ std::unique_ptr<Node> Node::detach() {
         if (it != sib.end()) {
             self = std::move(*it);
             sib.erase(it);
+            parent_->notify_children_changed();
         }
         parent_ = nullptr;
     }
@@ -135,8 +154,11 @@ void Node::set_parent(Node* parent, bool keep_world) {
     if (!parent) throw Error("set_parent: the new parent does not exist");
     if (parent == this || is_ancestor_of(parent))
         throw Error("set_parent: \"" + name_ + "\" cannot move under itself");
-    // Already there: nothing moves, the sibling order included.
-    if (parent == parent_) return;
+    // Already there: it goes to the end all the same, where a move from elsewhere puts it.
+    if (parent == parent_) {
+        set_sibling_index(static_cast<int>(parent_->children_.size()) - 1);
+        return;
+    }
     Vec3 wpos = world_position();
     float wrot = world_rotation();
     Vec3 wscale = world_scale();
@@ -151,6 +173,7 @@ void Node::set_parent(Node* parent, bool keep_world) {
     if (!self) throw Error("set_parent: \"" + name_ + "\" is not owned by a tree");
     parent_ = parent;
     parent->children_.push_back(std::move(self));
+    parent->notify_children_changed();
 
     if (keep_world) {
         Vec3 pscale = parent->world_scale();
@@ -163,9 +186,14 @@ void Node::set_parent(Node* parent, bool keep_world) {
     if (w != world_) set_world_recursive(w);
     if (w) {
         w->on_structure_changed();
+        w->note_state_change();
         bool now = active_in_hierarchy();
         if (was != now) w->on_activation_changed(*this, now);
     }
+}
+
+void Node::notify_children_changed() {
+    for (auto& c : components_) c->on_children_changed();
 }
 
 Node* Node::find(std::string_view path) const {

@@ -16,6 +16,7 @@
 namespace rt {
 
 class World;
+struct Services;
 
 struct RectTransform {
     Vec3 pos;             // local position
@@ -32,7 +33,7 @@ public:
     Node& operator=(const Node&) = delete;
 
     const std::string& name() const { return name_; }
-    void set_name(std::string name) { name_ = std::move(name); }
+    void set_name(std::string name);
 
     bool active_self() const { return active_; }
     bool active_in_hierarchy() const;
@@ -53,8 +54,9 @@ public:
 
     // Adds a node as the last child; creation and activation calls follow when in a world.
     Node* add_child(std::unique_ptr<Node> child);
-    // Moves this node under `parent` as its last child. keep_world keeps the world position,
-    // rotation and scale; otherwise the local values stay. A null parent is refused.
+    // Moves this node under `parent` as its last child, also when it is there already.
+    // keep_world keeps the world position, rotation and scale; otherwise the local values stay.
+    // A null parent is refused.
     void set_parent(Node* parent, bool keep_world);
     bool is_ancestor_of(const Node* other) const;
 
@@ -109,6 +111,8 @@ public:
     std::unique_ptr<Node> clone() const;
 
     World* world() const { return world_; }
+    // What the runtime's components reach in the node's world; null outside one.
+    Services* services() const;
 
 private:
     friend class World;
@@ -116,6 +120,7 @@ private:
     [[noreturn]] void throw_missing_component(std::string_view type) const;
     void set_world_recursive(World* world);
     std::unique_ptr<Node> detach();
+    void notify_children_changed();
 
     std::string name_;
     bool active_ = true;

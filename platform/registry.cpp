@@ -1,5 +1,6 @@
 #include "platform/registry.h"
 
+#include "platform/components/animation_clip_codec.h"
 #include "platform/components/animation_player.h"
 #include "platform/components/audio_source.h"
 #include "platform/components/button.h"
@@ -7,6 +8,7 @@
 #include "platform/components/canvas.h"
 #include "platform/components/collider.h"
 #include "platform/components/image.h"
+#include "platform/components/layout_group.h"
 #include "platform/components/text.h"
 
 namespace rt {
@@ -23,19 +25,68 @@ const HandlerInfo* ClassEntry::handler(std::string_view n, bool with_arg) const 
     return nullptr;
 }
 
+bool Range::contains(const Json& number) const {
+    double v = number.get<double>();
+    return v >= min.get<double>() && v <= max.get<double>();
+}
+
+std::string Range::text() const {
+    return min.dump() + ".." + max.dump();
+}
+
+void set_range(const ClassEntry& entry, FieldInfo* field, bool rangeable, Range range) {
+    if (!field) throw Error(entry.name + ": a range must follow the field it bounds");
+    if (!rangeable)
+        throw Error(entry.name + ": field \"" + field->name + "\" of type " + field->type +
+                    " cannot take a range; numbers can");
+    if (range.min.get<double>() > range.max.get<double>())
+        throw Error(entry.name + ": field \"" + field->name + "\" has the empty range " +
+                    range.text());
+    field->range = std::move(range);
+}
+
+namespace {
+
+// A scene file could not tell two fields, or two handlers of one arity, apart.
+void check_unique_members(const ClassEntry& e) {
+    for (std::size_t i = 0; i < e.fields.size(); ++i)
+        for (std::size_t k = 0; k < i; ++k)
+            if (e.fields[k].name == e.fields[i].name)
+                throw Error(e.name + ": field \"" + e.fields[i].name + "\" is described twice");
+    for (std::size_t i = 0; i < e.handlers.size(); ++i)
+        for (std::size_t k = 0; k < i; ++k) {
+            const HandlerInfo &a = e.handlers[k], &b = e.handlers[i];
+            if (a.name != b.name || a.arg.empty() != b.arg.empty()) continue;
+            throw Error(e.name + ": handler \"" + b.name + "\" " +
+                        (b.arg.empty() ? "without an argument is described twice"
+                                       : "with an argument is described twice (" + a.arg + " and " +
+                                             b.arg + ")"));
+        }
+}
+
+}  // namespace
+
 Registry::Registry() {
     add_runtime_classes();
 }
 
-ClassEntry& Registry::make_entry(std::string name, std::type_index type) {
-    auto e = std::make_unique<ClassEntry>();
-    e->name = std::move(name);
-    e->type = type;
-    ClassEntry* raw = e.get();
-    entries_.push_back(std::move(e));
-    by_name_[raw->name] = raw;
-    by_type_[type] = raw;
-    return *raw;
+const ClassEntry& Registry::insert(std::unique_ptr<ClassEntry> entry) {
+    ClassEntry& e = *entry;
+    if (const ClassEntry* other = find(e.name))
+        throw Error("class \"" + e.name + "\" is registered twice (" + class_name(other->type) +
+                    " and " + class_name(e.type) + ")");
+    if (const ClassEntry* other = find(e.type))
+        throw Error(class_name(e.type) + " is registered twice (as \"" + other->name + "\" and \"" +
+                    e.name + "\")");
+    check_unique_members(e);
+    if (e.create && !e.fields.empty()) {
+        auto sample = e.create();
+        for (auto& f : e.fields) f.default_value = f.write(*sample);
+    }
+    entries_.push_back(std::move(entry));
+    by_name_[e.name] = &e;
+    by_type_[e.type] = &e;
+    return e;
 }
 
 const ClassEntry* Registry::find(std::string_view name) const {
@@ -48,20 +99,12 @@ const ClassEntry* Registry::find(std::type_index type) const {
     return it == by_type_.end() ? nullptr : it->second;
 }
 
-void Registry::set_order(std::type_index type, int order) {
-    orders_[type] = order;
-    if (auto it = by_type_.find(type); it != by_type_.end()) it->second->order = order;
-}
-
-int Registry::order_of(std::type_index type) const {
-    if (auto it = by_type_.find(type); it != by_type_.end()) return it->second->order;
-    auto it = orders_.find(type);
-    return it == orders_.end() ? 0 : it->second;
-}
-
 void Registry::add_runtime_classes() {
     // Node is not a component, but click lists call its handlers like any other class's.
-    ClassEntry& node = make_entry("Node", typeid(Node));
+    auto entry = std::make_unique<ClassEntry>();
+    ClassEntry& node = *entry;
+    node.name = "Node";
+    node.type = typeid(Node);
     node.find_on = [](Node& n) -> Object* { return &n; };
     node.handlers.push_back({"SetActive", "bool", [](Object& t, const Json& arg, LoadContext& ctx) {
                                  bool v = false;
@@ -75,6 +118,7 @@ void Registry::add_runtime_classes() {
                                  return std::function<void()>(
                                      [n, parent] { n->set_parent(parent.get(), true); });
                              }});
+    insert(std::move(entry));
 
     add<Image>("Image", [](ClassInfo<Image>& c) {
         c.property(
@@ -114,6 +158,12 @@ void Registry::add_runtime_classes() {
             .handler("SetEnabled", &Button::set_enabled);
     });
     add<Canvas>("Canvas", [](ClassInfo<Canvas>& c) { c.field("sortOrder", &Canvas::sort_order); });
+    add<LayoutGroup>("LayoutGroup", [](ClassInfo<LayoutGroup>& c) {
+        c.field("vertical", &LayoutGroup::vertical)
+            .field("spacing", &LayoutGroup::spacing)
+            .field("padding", &LayoutGroup::padding)
+            .field("cellSize", &LayoutGroup::cell_size);
+    });
     add<Camera>("Camera", [](ClassInfo<Camera>& c) {
         c.field("main", &Camera::main).field("viewHeight", &Camera::view_height);
     });

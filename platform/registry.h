@@ -1,17 +1,29 @@
 #pragma once
 // What the runtime knows of each class that scene files name: its fields, its handlers and its
-// execution order. A behaviour describes itself once, beside the class:
+// execution order. A behaviour describes itself once, in its source file:
 //
-//   static void describe(ClassInfo<Lamp>& c) {
-//       c.field("bulb", &Lamp::bulb).field("on", &Lamp::on).handler("Switch", &Lamp::Switch);
+//   void Lamp::describe(rt::ClassInfo<Lamp>& c) {
+//       c.order(-10)
+//           .field("bulb", &Lamp::bulb)
+//           .field("level", &Lamp::level).range(0, 9)
+//           .field("open", &LockBase::open)          // a base class's member
+//           .handler("Switch", &Lamp::Switch)
+//           .handler<>("Dim", &Lamp::Dim)            // overloads: the arguments in brackets
+//           .handler<int>("Dim", &Lamp::Dim)
+//           .validate([](const Lamp& l) -> std::optional<rt::FieldFault> {
+//               if (l.level > 0 || !l.bulb) return std::nullopt;  // the whole component
+//               return rt::FieldFault{"level", "a lamp with a bulb needs a level above 0"};
+//           });
 //   }
 //
-// and one line registers it: registry.add<Lamp>("Lamp"). Scene loading, escape-run --describe,
-// `expect field` and the validator all read these entries.
+// Its header needs only platform/class_info.h. One line registers it:
+// registry.add<Lamp>("Lamp"). Scene loading, escape-run --describe, `expect field` and the
+// validator all read these entries.
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -19,16 +31,33 @@
 
 #include "platform/behaviour.h"
 #include "platform/callback_list.h"
+#include "platform/class_info.h"
 #include "platform/node.h"
-#include "platform/scene/codec.h"
+#include "platform/scene/callback_list_codec.h"
+#include "platform/values/codec.h"
+#include "platform/values/record.h"
 
 namespace rt {
+
+// Bounds a number field's values keep, both included, as the class states them.
+struct Range {
+    Json min;
+    Json max;
+
+    bool contains(const Json& number) const;
+    // "0..9"
+    std::string text() const;
+};
 
 struct FieldInfo {
     std::string name;
     std::string type;
     std::function<void(Component&, const Json&, LoadContext&)> read;
     std::function<Json(const Component&)> write;
+    // As a default-constructed instance writes it; none when the class cannot be made so.
+    std::optional<Json> default_value;
+    // For numbers, and lists of numbers (each element).
+    std::optional<Range> range;
 };
 
 struct HandlerInfo {
@@ -36,6 +65,12 @@ struct HandlerInfo {
     std::string arg;  // "" for none, else the argument's type name
     // Makes the call for a target; the argument is read (and checked) at load time.
     std::function<std::function<void()>(Object& target, const Json& arg, LoadContext& ctx)> bind;
+};
+
+// A component that its fields alone cannot refuse: the field at fault and why.
+struct FieldFault {
+    std::string field;
+    std::string what;
 };
 
 struct ClassEntry {
@@ -50,9 +85,12 @@ struct ClassEntry {
     std::function<Object*(Node&)> find_on;
     std::vector<FieldInfo> fields;
     std::vector<HandlerInfo> handlers;
+    // Run by the scene loader once a component's fields are read (references are fixed up
+    // later); a fault refuses the file with its location.
+    std::vector<std::function<std::optional<FieldFault>(const Component&)>> checks;
 
     const FieldInfo* field(std::string_view n) const;
-    // A handler by name and argument: `arg_kind` "" asks for the one without an argument.
+    // A handler by name and argument: `with_arg` false asks for the one without an argument.
     const HandlerInfo* handler(std::string_view n, bool with_arg) const;
 };
 
@@ -86,120 +124,188 @@ struct ArgCodec<Node*> {
     }
 };
 
+// B is T or a base class of T: its members can be described for T.
+template <class B, class T>
+concept BaseOf = std::is_base_of_v<B, T>;
+template <class N>
+concept Number = std::is_arithmetic_v<N> && !std::is_same_v<N, bool>;
+
+// Values a range may bound: ints and floats, alone, in lists or optional.
+template <class V>
+inline constexpr bool kRangeable = std::is_same_v<V, int> || std::is_same_v<V, float>;
+template <class V>
+inline constexpr bool kRangeable<std::vector<V>> = kRangeable<V>;
+template <class V>
+inline constexpr bool kRangeable<std::optional<V>> = kRangeable<V>;
+
+// Bounds the field just described (null: something else came between); fails unless the field
+// holds numbers and min <= max.
+void set_range(const ClassEntry& entry, FieldInfo* field, bool rangeable, Range range);
+
 template <class T>
 class ClassInfo {
 public:
     explicit ClassInfo(ClassEntry& entry) : entry_(entry) {}
 
-    template <class V>
-    ClassInfo& field(std::string name, V T::*member) {
-        entry_.fields.push_back({std::move(name), Codec<V>::type(),
-                                 [member](Component& c, const Json& j, LoadContext& ctx) {
-                                     Codec<V>::read(static_cast<T&>(c).*member, j, ctx);
-                                 },
-                                 [member](const Component& c) {
-                                     return Codec<V>::write(static_cast<const T&>(c).*member);
-                                 }});
-        return *this;
+    // A member of T or of a base class of T.
+    template <class V, BaseOf<T> B>
+    ClassInfo& field(std::string name, V B::*member) {
+        V T::*own = member;
+        return add_field<V>(
+            std::move(name),
+            [own](Component& c, const Json& j, LoadContext& ctx) {
+                Codec<V>::read(static_cast<T&>(c).*own, j, ctx);
+            },
+            [own](const Component& c) { return Codec<V>::write(static_cast<const T&>(c).*own); });
     }
-    // A value behind accessors; for values read at once (never references fixed up later).
+    // A value behind accessors (lambdas or member functions, T's or a base's); for values read
+    // at once (never references fixed up later).
     template <class Get, class Set>
     ClassInfo& property(std::string name, Get get, Set set) {
         using V = std::decay_t<std::invoke_result_t<Get, const T&>>;
-        entry_.fields.push_back(
-            {std::move(name), Codec<V>::type(),
-             [set](Component& c, const Json& j, LoadContext& ctx) {
-                 V v{};
-                 Codec<V>::read(v, j, ctx);
-                 set(static_cast<T&>(c), v);
-             },
-             [get](const Component& c) { return Codec<V>::write(get(static_cast<const T&>(c))); }});
-        return *this;
+        return add_field<V>(
+            std::move(name),
+            [set](Component& c, const Json& j, LoadContext& ctx) {
+                V v{};
+                Codec<V>::read(v, j, ctx);
+                std::invoke(set, static_cast<T&>(c), v);
+            },
+            [get](const Component& c) {
+                return Codec<V>::write(std::invoke(get, static_cast<const T&>(c)));
+            });
     }
     // A value reached by reference, e.g. a click list behind an accessor.
     template <class Access>
     ClassInfo& member(std::string name, Access access) {
         using V = std::remove_reference_t<std::invoke_result_t<Access, T&>>;
-        entry_.fields.push_back({std::move(name), Codec<V>::type(),
-                                 [access](Component& c, const Json& j, LoadContext& ctx) {
-                                     Codec<V>::read(access(static_cast<T&>(c)), j, ctx);
-                                 },
-                                 [access](const Component& c) {
-                                     return Codec<V>::write(
-                                         access(const_cast<T&>(static_cast<const T&>(c))));
-                                 }});
+        return add_field<V>(
+            std::move(name),
+            [access](Component& c, const Json& j, LoadContext& ctx) {
+                Codec<V>::read(std::invoke(access, static_cast<T&>(c)), j, ctx);
+            },
+            [access](const Component& c) {
+                return Codec<V>::write(
+                    std::invoke(access, const_cast<T&>(static_cast<const T&>(c))));
+            });
+    }
+    // Bounds for the field described just before; a scene file value outside them is refused.
+    template <Number N>
+    ClassInfo& range(N min, N max) {
+        set_range(entry_, last_field_, last_rangeable_, Range{min, max});
         return *this;
     }
 
-    ClassInfo& handler(std::string name, void (T::*method)()) {
-        entry_.handlers.push_back(
-            {std::move(name), "", [method](Object& target, const Json&, LoadContext&) {
-                 T* t = static_cast<T*>(&target);
-                 return std::function<void()>([t, method] { (t->*method)(); });
-             }});
-        return *this;
+    // A handler without an argument, T's or a base's. handler<>(...) picks that overload of an
+    // overloaded name.
+    template <BaseOf<T> B>
+    ClassInfo& handler(std::string name, void (B::*method)()) {
+        void (T::*own)() = method;
+        return add_handler(std::move(name), "", [own](Object& target, const Json&, LoadContext&) {
+            T* t = static_cast<T*>(&target);
+            return std::function<void()>([t, own] { (t->*own)(); });
+        });
     }
-    template <class A>
-    ClassInfo& handler(std::string name, void (T::*method)(A)) {
-        entry_.handlers.push_back({std::move(name), ArgCodec<std::decay_t<A>>::type(),
-                                   [method](Object& target, const Json& arg, LoadContext& ctx) {
-                                       T* t = static_cast<T*>(&target);
-                                       auto stored = ArgCodec<std::decay_t<A>>::read(arg, ctx);
-                                       return std::function<void()>([t, method, stored] {
-                                           (t->*method)(BoundArg<std::decay_t<A>>::load(stored));
-                                       });
-                                   }});
-        return *this;
+    // A handler with one argument; handler<int>(...) picks that overload of an overloaded name.
+    template <class... A, BaseOf<T> B>
+    ClassInfo& handler(std::string name, void (B::*method)(A...)) requires(sizeof...(A) == 1) {
+        return add_handler_with<A...>(std::move(name), method);
     }
     // A static handler of the class: no target object is needed.
     ClassInfo& handler(std::string name, void (*function)()) {
-        entry_.handlers.push_back(
-            {std::move(name), "", [function](Object&, const Json&, LoadContext&) {
-                 return std::function<void()>(function);
-             }});
-        return *this;
+        return add_handler(std::move(name), "", [function](Object&, const Json&, LoadContext&) {
+            return std::function<void()>(function);
+        });
     }
     // Any other call shape: `make(target, arg, ctx)` returns the call.
     ClassInfo& custom_handler(
         std::string name, std::string arg_type,
         std::function<std::function<void()>(Object&, const Json&, LoadContext&)> make) {
-        entry_.handlers.push_back({std::move(name), std::move(arg_type), std::move(make)});
+        return add_handler(std::move(name), std::move(arg_type), std::move(make));
+    }
+    // A check of the whole component once a scene file's fields are read: `check(const T&)`
+    // returns the FieldFault that refuses the file, or std::nullopt.
+    template <class Check>
+    ClassInfo& validate(Check check) {
+        entry_.checks.push_back([check](const Component& c) -> std::optional<FieldFault> {
+            return check(static_cast<const T&>(c));
+        });
+        last_field_ = nullptr;
         return *this;
     }
+    // Lower numbers are created, activated and called first in every stage; 0 by default.
     ClassInfo& order(int n) {
         entry_.order = n;
+        last_field_ = nullptr;
         return *this;
     }
 
 private:
+    template <class V, class Read, class Write>
+    ClassInfo& add_field(std::string name, Read read, Write write) {
+        entry_.fields.push_back({std::move(name), Codec<V>::type(), std::move(read),
+                                 std::move(write), std::nullopt, std::nullopt});
+        last_field_ = &entry_.fields.back();
+        last_rangeable_ = kRangeable<V>;
+        return *this;
+    }
+    template <class A>
+    ClassInfo& add_handler_with(std::string name, void (T::*own)(A)) {
+        using Arg = std::decay_t<A>;
+        return add_handler(std::move(name), ArgCodec<Arg>::type(),
+                           [own](Object& target, const Json& arg, LoadContext& ctx) {
+                               T* t = static_cast<T*>(&target);
+                               auto stored = ArgCodec<Arg>::read(arg, ctx);
+                               return std::function<void()>(
+                                   [t, own, stored] { (t->*own)(BoundArg<Arg>::load(stored)); });
+                           });
+    }
+    ClassInfo& add_handler(std::string name, std::string arg, decltype(HandlerInfo::bind) bind) {
+        entry_.handlers.push_back({std::move(name), std::move(arg), std::move(bind)});
+        last_field_ = nullptr;
+        return *this;
+    }
+
     ClassEntry& entry_;
+    FieldInfo* last_field_ = nullptr;
+    bool last_rangeable_ = false;
 };
 
 class Registry {
 public:
     Registry();
 
-    // A behaviour or component class with a static describe(ClassInfo<T>&).
+    // A behaviour or component class with a static describe(ClassInfo<T>&). Throws rt::Error
+    // when the name is taken or the description names a field or handler twice.
     template <class T>
-    ClassEntry& add(std::string name) {
+    const ClassEntry& add(std::string name) {
         return add<T>(std::move(name), [](ClassInfo<T>& info) { T::describe(info); });
     }
     // The same with the description given here, for classes that carry none themselves.
     template <class T, class Describe>
-    ClassEntry& add(std::string name, Describe describe) {
-        ClassEntry& e = make_entry(std::move(name), typeid(T));
-        if constexpr (std::is_base_of_v<Behaviour, T>) e.is_behaviour = true;
+    const ClassEntry& add(std::string name, Describe describe) {
+        auto entry = std::make_unique<ClassEntry>();
+        ClassEntry& e = *entry;
+        e.name = std::move(name);
+        e.type = typeid(T);
+        constexpr bool behaviour = std::is_base_of_v<Behaviour, T>;
+        e.is_behaviour = behaviour;
+        // What the registry makes knows its entry: no lookup by type on each later question.
         if constexpr (std::is_default_constructible_v<T>)
-            e.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+            e.create = [entry = &e] {
+                auto t = std::make_unique<T>();
+                if constexpr (behaviour) t->set_entry(entry);
+                return std::unique_ptr<Component>(std::move(t));
+            };
         if constexpr (std::is_copy_constructible_v<T>)
-            e.copy = [](const Component& c) {
-                return std::unique_ptr<Component>(std::make_unique<T>(static_cast<const T&>(c)));
+            e.copy = [entry = &e](const Component& c) {
+                auto t = std::make_unique<T>(static_cast<const T&>(c));
+                if constexpr (behaviour) t->set_entry(entry);
+                return std::unique_ptr<Component>(std::move(t));
             };
         e.find_on = [](Node& n) -> Object* { return n.get_component<T>(); };
         ClassInfo<T> info(e);
         describe(info);
-        if (auto it = orders_.find(typeid(T)); it != orders_.end()) e.order = it->second;
-        return e;
+        return insert(std::move(entry));
     }
 
     const ClassEntry* find(std::string_view name) const;
@@ -207,21 +313,14 @@ public:
     // Every entry, in registration order.
     const std::vector<std::unique_ptr<ClassEntry>>& entries() const { return entries_; }
 
-    void set_order(std::type_index type, int order);
-    template <class T>
-    void set_order(int order) {
-        set_order(typeid(T), order);
-    }
-    int order_of(std::type_index type) const;
-
 private:
-    ClassEntry& make_entry(std::string name, std::type_index type);
+    // Checks the entry against itself and the others, fills in its defaults and keeps it.
+    const ClassEntry& insert(std::unique_ptr<ClassEntry> entry);
     void add_runtime_classes();
 
     std::vector<std::unique_ptr<ClassEntry>> entries_;
     std::map<std::string, ClassEntry*, std::less<>> by_name_;
     std::map<std::type_index, ClassEntry*> by_type_;
-    std::map<std::type_index, int> orders_;
 };
 
 }  // namespace rt

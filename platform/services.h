@@ -1,9 +1,21 @@
 #pragma once
-// The small backend facilities besides sound: the system browser and network reachability.
+// The small backend facilities besides sound (the system browser, network reachability), and
+// what the runtime's components reach in a running world.
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/object.h"
 
 namespace rt {
+
+class AudioDevice;
+class FontMetrics;
+class LayoutGroup;
+class Log;
+class Text;
 
 class Browser {
 public:
@@ -20,5 +32,24 @@ public:
 
 // True for an http or https link without spaces or control characters.
 bool is_openable_url(const std::string& url);
+
+// Owned and filled in by the world; a component reaches it through its node
+// (Component::services()), so that components need nothing of the world itself.
+struct Services {
+    Log* log = nullptr;
+    AudioDevice* audio = nullptr;
+    // Glyph advances for labels; null: monospace.
+    const FontMetrics* fonts = nullptr;
+    // Labels whose geometry changed while active, laid out again in the animation stage.
+    std::vector<Ref<Text>> dirty_labels;
+    // Layout groups whose children changed, laid out at the end of the frame.
+    std::vector<Ref<LayoutGroup>> dirty_layouts;
+    // (node path, clip) of every clip played, in order.
+    std::vector<std::pair<std::string, std::string>> animations_played;
+    // Moves on with every change of what a level's saved state records: a node's active flag,
+    // name, parent, place among its siblings or its removal, an image's texture, a button's
+    // enabled flag. Unchanged means nothing of that changed.
+    std::uint64_t state_revision = 0;
+};
 
 }  // namespace rt

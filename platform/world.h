@@ -1,11 +1,13 @@
 #pragma once
 // One running game: the scene tree, the clock, the lifecycle and the services behaviours use.
-// The frame order lives here and nowhere else (docs/design.md, "A frame"):
-//   begin_frame(dt)   clock, ads events                          \  stage 1, with the
+// The frame order lives here and nowhere else (docs/design.md, "The frame"):
+//   begin_frame(dt)   clock, ads events, the frame hook's start  \  stage 1, with the
 //   tap/press/pause   backend events from the front end          /  front end's events
 //   end_frame()       fixed steps, first activations, per frame, sequences, animations,
-//                     end of frame (destroys, scene switch, preference flush)
+//                     late frame, end of frame (the frame hook's end, destroys, scene
+//                     switch, preference flush), layouts
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -14,59 +16,30 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/component.h"
+#include "platform/frame_hook.h"
 #include "platform/log.h"
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/scene/scene.h"
 #include "platform/sequence.h"
+#include "platform/services.h"
 #include "platform/time.h"
+#include "platform/world_config.h"
 
 namespace rt {
 
-namespace ads {
-class AdsSdk;
-}
-
 class AnimationPlayer;
-class AudioDevice;
 class Behaviour;
-class Browser;
 class Button;
 class Camera;
 class Collider;
 class Component;
 class FileWriter;
-class FontMetrics;
-class HeadlessAudio;
-class HeadlessBrowser;
-class HeadlessNetwork;
-class Network;
 class Node;
 class PrefStore;
-class Registry;
 class Resources;
 class SceneManager;
-
-struct WorldConfig {
-    std::filesystem::path resources_dir;  // data/Resources
-    std::filesystem::path save_dir;       // app data directory; empty: no preference store
-    double fixed_step = 0.02;
-    const Registry* registry = nullptr;
-    // Backends; the world uses headless ones of its own for those left null.
-    AudioDevice* audio = nullptr;
-    Browser* browser = nullptr;
-    Network* network = nullptr;
-    ads::AdsSdk* ads = nullptr;
-    std::FILE* log_echo = nullptr;
-};
-
-// A loaded scene: its root nodes, owned here until the next switch destroys them.
-struct Scene {
-    std::string name;
-    int build_index = -1;
-    std::vector<std::unique_ptr<Node>> roots;
-    // The ids the scene file gave its nodes.
-    std::map<std::string, Ref<Node>, std::less<>> ids;
-};
 
 struct SequenceRecord {
     Sequence::Handle handle;
@@ -80,13 +53,11 @@ struct SequenceRecord {
 
 class World {
 public:
+    // Throws rt::Error when the config leaves a backend null.
     explicit World(WorldConfig config);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
-
-    // The world running on this thread, for the few static entry points of game code.
-    static World* current();
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -96,18 +67,18 @@ public:
     bool has_prefs() const { return prefs_ != nullptr; }
     Resources& resources() { return *resources_; }
     const std::filesystem::path& save_dir() const { return config_.save_dir; }
-    AudioDevice* audio() { return audio_; }
     const Registry* registry() const { return config_.registry; }
-    // Scene loading by name; null until a front end sets one up.
+    // Scene loading by name, for behaviours; null until a front end sets one up. The world
+    // itself reaches the scene manager only through its frame hook.
     SceneManager* scenes() { return scenes_; }
     void set_scene_manager(SceneManager* scenes) { scenes_ = scenes; }
+    // Null for none; the hook must outlive the world or be unset first.
+    void set_frame_hook(FrameHook* hook) { frame_hook_ = hook; }
+    FrameHook* frame_hook() const { return frame_hook_; }
     ads::AdsSdk* ads() { return config_.ads; }
-    const FontMetrics* font_metrics() const { return font_metrics_; }
-    void set_font_metrics(const FontMetrics* metrics) { font_metrics_ = metrics; }
-    // The world's own headless backends, when the config supplied none (else nullptr).
-    HeadlessAudio* headless_audio() { return own_audio_.get(); }
-    HeadlessBrowser* headless_browser() { return own_browser_.get(); }
-    HeadlessNetwork* headless_network() { return own_network_.get(); }
+    const FontMetrics* font_metrics() const { return services_.fonts; }
+    // The metrics must outlive the world.
+    void set_font_metrics(const FontMetrics* metrics) { services_.fonts = metrics; }
 
     // Platform facilities.
     bool primary_press_began() const { return press_began_; }
@@ -127,6 +98,10 @@ public:
     void keep_across_scenes(Node& root);
     bool is_kept_across_scenes(const Node& node) const;
     const std::vector<std::unique_ptr<Node>>& persistent_roots() const { return persistent_; }
+    // The ids of nodes kept across scenes, moved out of their scene's ids.
+    const std::map<std::string, Ref<Node>, std::less<>>& persistent_ids() const {
+        return persistent_ids_;
+    }
     // Scene roots first, then the survive-loads roots.
     std::vector<Node*> roots() const;
     // "/Root/Child" or "Root/Child".
@@ -149,6 +124,7 @@ public:
     // A player's tap on a button: the primary press begins and the click list runs, unless the
     // button is disabled or inactive in hierarchy. False when nothing was clicked.
     bool tap(Button& button);
+    // Going to the background (true) also runs the late-frame calls and flushes every file.
     void set_paused(bool paused);
     bool is_paused() const { return paused_; }
     void end_frame();
@@ -158,25 +134,21 @@ public:
     }
     // Writes what is waiting: the preference store, then every file.
     void flush();
-    void quit() { flush(); }
+    // The late-frame calls once more (a change since the last frame is saved), the log's runs
+    // of repeats end, then flush().
+    void quit();
+    // See Services::state_revision: behaviours that save compare it with the one they saved at.
+    std::uint64_t state_revision() const { return services_.state_revision; }
+    // Lays out the layout groups whose children changed, for a reader that cannot wait for the
+    // end of the frame (a hit test between two presses, say).
+    void apply_layouts();
 
-    // Called by the runtime's own objects.
-    void on_activation_changed(Node& node, bool now_active);
-    void on_component_added(Component& component);
-    void on_structure_changed() { cache_valid_ = false; }
-    void defer_destroy(Node& node);
-    // Hands over a root of the scene or of the survive-loads set, e.g. to re-parent it.
-    std::unique_ptr<Node> take_root(Node& root);
-    SequenceHandle start_sequence(Behaviour& starter, Sequence sequence, std::string name);
-    void stop_sequence(const SequenceHandle& handle);
-    void stop_sequences(Behaviour& starter, std::string_view name);
+    // For tests and tools.
     std::size_t running_sequences() const;
-    void note_animation_played(AnimationPlayer& player, const std::string& clip);
     // (node path, clip) of every clip played, in order.
     const std::vector<std::pair<std::string, std::string>>& animations_played() const {
-        return animations_played_;
+        return services_.animations_played;
     }
-    int order_of(const Behaviour& b) const;
 
     // Runs f; an exception becomes one error line "where: what".
     template <class F>
@@ -188,18 +160,40 @@ public:
         }
     }
 
-    // The same for a lifecycle call; the location is only spelled out when something failed.
+private:
+    // Called by the runtime's own objects: the tree's nodes and the behaviours' sequences.
+    friend class Node;
+    friend class Behaviour;
+    void on_activation_changed(Node& node, bool now_active);
+    void on_component_added(Component& component);
+    void on_structure_changed() { cache_valid_ = false; }
+    void note_state_change() { ++services_.state_revision; }
+    void defer_destroy(Node& node);
+    // Hands over a root of the scene or of the survive-loads set, e.g. to re-parent it.
+    std::unique_ptr<Node> take_root(Node& root);
+    SequenceHandle start_sequence(Behaviour& starter, Sequence sequence, std::string name);
+    void stop_sequence(const SequenceHandle& handle);
+    void stop_sequences(Behaviour& starter, std::string_view name);
+    // Gives a behaviour its registry entry (and so its execution order) when it has none yet.
+    void stamp_entry(Behaviour& b) const;
+    Services& services() { return services_; }
+
+    // The same as guarded() for a lifecycle call; the location is only spelled out when
+    // something failed. A call that fails again with the same message is counted, not logged,
+    // until it succeeds once (rt::Log, "Repeats"): a success costs one flag test.
     template <class F>
-    void guarded_at(const Component& c, const char* stage, F&& f) {
+    void guarded_at(Component& c, const char* stage, F&& f) {
         try {
             f();
         } catch (const std::exception& e) {
             log_error_at(c, stage, e.what());
+            return;
         }
+        if (c.failing_) end_failure(c, stage);
     }
+    void log_error_at(Component& c, const char* stage, const char* what);
+    void end_failure(Component& c, const char* stage);
 
-private:
-    void log_error_at(const Component& c, const char* stage, const char* what);
     void activate_tree(const std::vector<Node*>& tops);
     void deactivate_tree(Node& top);
     void activate_component(Component& c);
@@ -208,6 +202,7 @@ private:
     void run_fixed_steps();
     void run_sequences();
     void run_animations();
+    void run_late_frame();
     void end_of_frame();
     void run_destroys();
     void destroy_now(Node& node);
@@ -221,6 +216,10 @@ private:
     const std::vector<Behaviour*>& active_behaviours();
     // The other components on such nodes, in tree order.
     const std::vector<Component*>& active_runtime_components();
+    // The animation players among them.
+    const std::vector<AnimationPlayer*>& active_players();
+    // The behaviours among them that asked for late-frame calls, in the same order.
+    const std::vector<Behaviour*>& active_late_behaviours();
 
     WorldConfig config_;
     Log log_;
@@ -228,31 +227,28 @@ private:
     std::unique_ptr<FileWriter> files_;
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<Resources> resources_;
-    std::unique_ptr<HeadlessAudio> own_audio_;
-    std::unique_ptr<HeadlessBrowser> own_browser_;
-    std::unique_ptr<HeadlessNetwork> own_network_;
-    AudioDevice* audio_ = nullptr;
-    Browser* browser_ = nullptr;
-    Network* network_ = nullptr;
-    const FontMetrics* font_metrics_ = nullptr;
+    Services services_;
 
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> pending_scene_;
     std::vector<std::unique_ptr<Node>> persistent_;
     std::map<std::string, Ref<Node>, std::less<>> persistent_ids_;
     SceneManager* scenes_ = nullptr;
+    FrameHook* frame_hook_ = nullptr;
     std::vector<Ref<Node>> pending_destroy_;
     std::vector<std::shared_ptr<SequenceRecord>> sequences_;
-    std::vector<std::pair<std::string, std::string>> animations_played_;
 
     std::vector<Behaviour*> active_behaviours_;
     std::vector<Component*> active_runtime_;
+    std::vector<AnimationPlayer*> active_players_;
+    std::vector<Behaviour*> active_late_;
     bool cache_valid_ = false;
+    // In the per-frame, fixed-step or late-frame stage (Behaviour::log_info).
+    bool repeating_stage_ = false;
     bool starts_pending_ = false;
     bool press_began_ = false;
     bool paused_ = false;
     Vec2 screen_size_{1920, 1080};
-    World* previous_current_ = nullptr;
 };
 
 }  // namespace rt

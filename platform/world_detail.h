@@ -2,6 +2,7 @@
 // Shared by the files that implement World.
 
 #include <string>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/node.h"
@@ -15,5 +16,10 @@ inline constexpr double kTimeEpsilon = 1e-9;
 inline std::string where(const Component& c, const char* stage) {
     return (c.node() ? c.node()->path() : std::string("?")) + ": " + c.type_name() + "." + stage;
 }
+
+// Components of the subtree that is active in hierarchy, in tree order (world_tree.cpp).
+void collect_active(Node& n, std::vector<Component*>& out);
+// Every component of the subtree, in tree order.
+void collect_all(Node& n, std::vector<Component*>& out);
 
 }  // namespace rt::detail

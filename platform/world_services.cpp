@@ -11,7 +11,7 @@
 namespace rt {
 
 bool World::network_reachable() const {
-    return network_->reachable();
+    return config_.network->reachable();
 }
 
 bool World::open_url(const std::string& url) {
@@ -19,7 +19,7 @@ bool World::open_url(const std::string& url) {
         log_.error("refused to open \"" + url + "\": only http and https links are opened");
         return false;
     }
-    browser_->open(url);
+    config_.browser->open(url);
     return true;
 }
 

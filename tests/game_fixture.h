@@ -3,37 +3,24 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "game/register_game.h"
-#include "platform/backends/headless/headless_audio.h"
+#include "platform/backends/headless/headless_backends.h"
 #include "platform/components/button.h"
 #include "platform/node.h"
 #include "platform/registry.h"
-#include "platform/scene/load_context.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/storage/file_writer.h"
 #include "platform/storage/pref_store.h"
+#include "platform/values/load_context.h"
 #include "platform/world.h"
+#include "tests/platform/world_fixture.h"
 
 namespace testing_game {
-
-inline std::filesystem::path fresh_dir(const std::string& tag) {
-    static std::atomic<int> counter{0};
-    const char* base = std::getenv("ESCAPE_TEST_TMP");
-    std::filesystem::path root = base && *base ? base : std::filesystem::temp_directory_path();
-    auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
-                       (info ? std::string("-") + info->name() : "");
-    auto dir = root / "game-tests" / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 inline void write_file(const std::filesystem::path& p, const std::string& text) {
     std::filesystem::create_directories(p.parent_path());
@@ -45,17 +32,12 @@ inline std::string read_file(const std::filesystem::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class GameWorld : public ::testing::Test {
+class GameWorld : public rt::test::WorldTest {
 protected:
     void SetUp() override {
-        data_ = fresh_dir("data");
-        save_ = fresh_dir("save");
+        std::filesystem::create_directories(data_);
+        std::filesystem::create_directories(save_);
         game::register_game(registry_);
-    }
-    void TearDown() override {
-        world_.reset();
-        std::filesystem::remove_all(data_);
-        std::filesystem::remove_all(save_);
     }
 
     // Pictures, sounds and text resources under data/Resources.
@@ -63,17 +45,16 @@ protected:
         write_file(data_ / "Resources" / rel, bytes);
     }
 
-    // A new world (as after a restart of the app): only what is on disk carries over.
+    // A new world (as after a restart of the app): only what is on disk carries over; the
+    // headless backends record afresh.
     rt::World& start() {
         if (world_) world_->flush();
-        world_.reset();
         rt::WorldConfig c;
         c.resources_dir = data_ / "Resources";
-        c.save_dir = save_;
         c.registry = &registry_;
-        world_ = std::make_unique<rt::World>(c);
-        return *world_;
+        return make_world(std::move(c));
     }
+    rt::HeadlessAudio& audio() { return headless().audio; }
 
     // Loads a scene from JSON into the running world, then runs one frame.
     void load(const std::string& json, const std::string& name = "level") {
@@ -94,9 +75,6 @@ protected:
         world_->tap(node(id).component<rt::Button>());
         world_->end_frame();
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world_->frame(0.02);
-    }
     std::string archive() {
         world_->flush();
         return read_file(save_ / "ArchiveFile.Json");
@@ -107,9 +85,8 @@ protected:
     }
     int errors() const { return world_->log().error_count(); }
 
-    std::filesystem::path data_, save_;
+    const std::filesystem::path data_ = dir() / "data", save_ = save_dir();
     rt::Registry registry_;
-    std::unique_ptr<rt::World> world_;
 };
 
 }  // namespace testing_game

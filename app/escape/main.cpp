@@ -7,11 +7,11 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = app::parse_escape_options(argc, argv, &error);
     if (!options) {
-        std::fprintf(stderr, "escape: %s\n%s", error.c_str(), app::escape_usage());
+        std::fprintf(stderr, "escape: %s\n", error.c_str());
         return 2;
     }
     if (options->help) {
-        std::fputs(app::escape_usage(), stdout);
+        std::fputs(app::escape_usage().c_str(), stdout);
         return 0;
     }
     app::WindowApp window(*options);

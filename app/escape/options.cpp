@@ -1,77 +1,75 @@
 #include "app/escape/options.h"
 
-#include <charconv>
-#include <cmath>
+#include <CLI/CLI.hpp>
 #include <string_view>
+
+#include "app/cli/command_line.h"
 
 namespace app {
 
 namespace {
 
-bool parse_size(std::string_view text, int& w, int& h) {
+bool read_size(std::string_view text, int& w, int& h) {
     auto x = text.find('x');
     if (x == std::string_view::npos) return false;
-    auto number = [](std::string_view s, int& out) {
-        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-        return ec == std::errc() && end == s.data() + s.size() && out >= 64 && out <= 16384;
+    auto side = [](std::string_view s, int& out) {
+        return read_number(std::string(s), out, 64) && out <= 16384;
     };
-    return number(text.substr(0, x), w) && number(text.substr(x + 1), h);
+    return side(text.substr(0, x), w) && side(text.substr(x + 1), h);
 }
 
-bool parse_seconds(const std::string& text, double& out) {
-    try {
-        std::size_t used = 0;
-        out = std::stod(text, &used);
-        return used == text.size() && std::isfinite(out) && out >= 0;
-    } catch (...) {
-        return false;
-    }
+// Every option of escape, read into o. No option takes an empty value.
+void add_options(CLI::App& cli, EscapeOptions& o) {
+    auto text = [](auto& out) {
+        return [&out](const std::string& v) {
+            out = v;
+            return !v.empty();
+        };
+    };
+    add_checked_option(cli, "--data", text(o.data_dir), "the game's folder (data)")
+        ->type_name("DIR");
+    add_checked_option(cli, "--save-dir", text(o.save_dir),
+                       "the app data folder (the per-user one)")
+        ->type_name("DIR");
+    add_checked_option(cli, "--scene", text(o.scene), "the scene to start in (game.json's first)")
+        ->type_name("NAME");
+    add_checked_option(
+        cli, "--size", [&o](const std::string& v) { return read_size(v, o.width, o.height); },
+        "the window's size, 64 to 16384 a side (1280x720)")
+        ->type_name("WxH");
+    add_checked_option(cli, "--font", text(o.font), "the font of every text")->type_name("FILE");
+    add_checked_option(cli, "--screenshot", text(o.screenshot),
+                       "save a PNG of the window once --after seconds have run, then quit")
+        ->type_name("FILE.png");
+    add_checked_option(
+        cli, "--after", [&o](const std::string& v) { return read_number(v, o.after, 0.0); },
+        "seconds before the screenshot (1)")
+        ->type_name("SECONDS");
 }
+
+constexpr const char* kAbout = "The escape room in a window.";
 
 }  // namespace
 
-const char* escape_usage() {
-    return "usage: escape [--data DIR] [--save-dir DIR] [--scene NAME] [--size WxH] [--font FILE]\n"
-           "              [--screenshot FILE.png [--after SECONDS]]\n";
+std::string escape_usage() {
+    EscapeOptions o;
+    CLI::App cli(kAbout, "escape");
+    add_options(cli, o);
+    return cli.help();
 }
 
 std::optional<EscapeOptions> parse_escape_options(int argc, char** argv, std::string* error) {
     EscapeOptions o;
-    for (int i = 1; i < argc; ++i) {
-        std::string opt = argv[i];
-        if (opt == "--help" || opt == "-h") {
+    CLI::App cli(kAbout, "escape");
+    add_options(cli, o);
+    switch (parse_command_line(cli, argc, argv, error)) {
+        case ParseResult::refused:
+            return std::nullopt;
+        case ParseResult::help:
             o.help = true;
-            continue;
-        }
-        if (opt != "--data" && opt != "--save-dir" && opt != "--scene" && opt != "--size" &&
-            opt != "--font" && opt != "--screenshot" && opt != "--after") {
-            *error = "unknown option \"" + opt + "\"";
-            return std::nullopt;
-        }
-        if (i + 1 >= argc) {
-            *error = opt + " needs a value";
-            return std::nullopt;
-        }
-        std::string value = argv[++i];
-        bool ok = true;
-        if (opt == "--data")
-            o.data_dir = value;
-        else if (opt == "--save-dir")
-            o.save_dir = value;
-        else if (opt == "--scene")
-            o.scene = value;
-        else if (opt == "--size")
-            ok = parse_size(value, o.width, o.height);
-        else if (opt == "--font")
-            o.font = value;
-        else if (opt == "--screenshot")
-            o.screenshot = value;
-        else
-            ok = parse_seconds(value, o.after);
-        if (!ok || value.empty()) {
-            *error = "bad value \"" + value + "\" for " + opt;
-            return std::nullopt;
-        }
+            break;
+        case ParseResult::run:
+            break;
     }
     return o;
 }

@@ -26,6 +26,7 @@ struct EscapeOptions {
 // Nullopt with *error set to one line for an unknown option or a bad value.
 std::optional<EscapeOptions> parse_escape_options(int argc, char** argv, std::string* error);
 
-const char* escape_usage();
+// Every option with what it does, for --help.
+std::string escape_usage();
 
 }  // namespace app

@@ -37,6 +37,7 @@ private:
 
     EscapeOptions options_;
     rt::SdlWindow window_;
+    // The window's backends, handed to the host; it goes first (see the destructor).
     std::unique_ptr<rt::SdlAudio> audio_;
     rt::SdlBrowser browser_;
     std::unique_ptr<rt::SdlFont> font_;

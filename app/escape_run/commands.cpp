@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "app/escape_run/session.h"
@@ -6,6 +7,7 @@
 #include "platform/backends/headless/headless_services.h"
 #include "platform/components/button.h"
 #include "platform/node.h"
+#include "platform/storage/pref_store.h"
 
 namespace app {
 
@@ -36,6 +38,10 @@ void tap(Session& s, const Command& c) {
     });
 }
 
+void press(Session& s, const Command&) {
+    s.frame([](rt::World& w) { w.press_primary(); });
+}
+
 void wait(Session& s, const Command& c) {
     auto seconds = parse_number(c.arg(0));
     if (!seconds) c.error("expected seconds, found " + word(c.arg(0)));
@@ -59,12 +65,15 @@ void foreground(Session& s, const Command&) {
 
 void network(Session& s, const Command& c) {
     bool on = on_off(c, c.arg(0));
-    if (auto* net = s.world().headless_network()) net->online = on;
+    if (auto* net = s.host().headless_network()) net->online = on;
     s.host().ads().set_network(on);
 }
 
 void ads(Session& s, const Command& c) {
-    if (c.arg(0) != "fill") c.error("expected \"ads fill on|off\"");
+    // The player closes the full-screen ad; its `closed` comes with the next frame.
+    if (c.arg(0) == "close" && c.args.size() == 1) return s.host().ads().close_showing();
+    if (c.arg(0) != "fill" || c.args.size() != 2)
+        c.error("expected \"ads fill on|off\" or \"ads close\"");
     s.host().ads().set_fill(on_off(c, c.arg(1)));
 }
 
@@ -73,6 +82,22 @@ void screen(Session& s, const Command& c) {
     auto h = parse_number(c.arg(1));
     if (!w || !h || *w <= 0 || *h <= 0) c.error("expected a width and a height");
     s.world().set_screen_size({static_cast<float>(*w), static_cast<float>(*h)});
+}
+
+// Between frames, as a behaviour's change would be: the store reaches the disk at the end of the
+// next frame, or when a restart, a file check or the end of the run flushes it.
+void pref(Session& s, const Command& c) {
+    if (!s.world().has_prefs()) c.error("there is no preference store");
+    rt::PrefStore& prefs = s.world().prefs();
+    const std::string& key = c.arg(0);
+    const Token& value = c.args.at(1);
+    if (value.quoted) return prefs.set_string(key, value.text);
+    if (value.text == "-") return prefs.remove(key);
+    auto n = parse_integer(value.text);
+    if (!n) return prefs.set_string(key, value.text);
+    if (*n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
+        c.error("the integer " + value.text + " does not fit in 32 bits");
+    prefs.set_int(key, static_cast<int>(*n));
 }
 
 void dump(Session& s, const Command& c) {
@@ -85,13 +110,15 @@ void dump(Session& s, const Command& c) {
 const std::map<std::string, CommandRule, std::less<>>& rules() {
     static const std::map<std::string, CommandRule, std::less<>> table{
         {"tap", {1, 1, "tap TARGET", tap}},
+        {"press", {0, 0, "press", press}},
         {"wait", {1, 1, "wait SECONDS", wait}},
         {"frames", {1, 1, "frames N", frames}},
         {"background", {0, 0, "background", background}},
         {"foreground", {0, 0, "foreground", foreground}},
         {"network", {1, 1, "network on|off", network}},
-        {"ads", {2, 2, "ads fill on|off", ads}},
+        {"ads", {1, 2, "ads fill on|off | ads close", ads}},
         {"screen", {2, 2, "screen W H", screen}},
+        {"pref", {2, 2, "pref KEY VALUE", pref}},
         {"dump", {0, 1, "dump [TARGET]", dump}},
     };
     return table;

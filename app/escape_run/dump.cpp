@@ -54,9 +54,14 @@ void dump_node(const rt::Node& n, int depth, const std::map<const rt::Node*, std
 }  // namespace
 
 void dump_tree(rt::World& world, const rt::Node* top) {
+    // The scene's ids and those of the nodes kept across scenes.
     std::map<const rt::Node*, std::string> ids;
-    for (const auto& [id, ref] : world.scene().ids)
-        if (rt::Node* n = ref.get()) ids.emplace(n, id);
+    auto add_ids = [&](const auto& table) {
+        for (const auto& [id, ref] : table)
+            if (rt::Node* n = ref.get()) ids.emplace(n, id);
+    };
+    add_ids(world.scene().ids);
+    add_ids(world.persistent_ids());
     if (top) return dump_node(*top, 0, ids, world.registry());
     for (rt::Node* root : world.roots()) dump_node(*root, 0, ids, world.registry());
 }
@@ -72,7 +77,12 @@ void describe_classes(const rt::Registry& registry) {
         c["order"] = e.order;
         c["behaviour"] = e.is_behaviour;
         c["fields"] = nlohmann::ordered_json::array();
-        for (const auto& f : e.fields) c["fields"].push_back({{"name", f.name}, {"type", f.type}});
+        for (const auto& f : e.fields) {
+            nlohmann::ordered_json field{{"name", f.name}, {"type", f.type}};
+            if (f.default_value) field["default"] = *f.default_value;
+            if (f.range) field["range"] = {f.range->min, f.range->max};
+            c["fields"].push_back(field);
+        }
         c["handlers"] = nlohmann::ordered_json::array();
         for (const auto& h : e.handlers)
             c["handlers"].push_back({{"name", h.name}, {"arg", h.arg}});

@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <map>
 
 #include "app/escape_run/session.h"
 #include "app/escape_run/values.h"
 #include "platform/backends/headless/headless_audio.h"
 #include "platform/backends/headless/headless_services.h"
+#include "platform/components/animation_player.h"
 #include "platform/components/audio_source.h"
 #include "platform/components/button.h"
 #include "platform/components/image.h"
@@ -123,13 +125,49 @@ void parent(const Check& k) {
     k.result(n->parent() == p, expected, "parent " + (n->parent() ? n->parent()->path() : "-"));
 }
 
-void scale(const Check& k) {
+// The x and y of one of the node's local vectors: its scale or its position.
+void local_xy(const Check& k, rt::Vec3 rt::RectTransform::*member) {
     double x = k.number(1), y = k.number(2);
-    std::string expected = k.arg(0) + " scale " + format_number(x) + " " + format_number(y);
+    std::string expected =
+        k.arg(0) + " " + k.kind + " " + format_number(x) + " " + format_number(y);
     if (rt::Node* n = k.node(expected)) {
-        const auto& s = n->rect().scale;
-        k.result(near(s.x, x) && near(s.y, y), expected,
-                 "scale " + format_number(s.x) + " " + format_number(s.y));
+        const rt::Vec3& v = n->rect().*member;
+        k.result(near(v.x, x) && near(v.y, y), expected,
+                 k.kind + " " + format_number(v.x) + " " + format_number(v.y));
+    }
+}
+
+void scale(const Check& k) {
+    local_xy(k, &rt::RectTransform::scale);
+}
+
+void pos(const Check& k) {
+    local_xy(k, &rt::RectTransform::pos);
+}
+
+void rotation(const Check& k) {
+    double degrees = k.number(1);
+    std::string expected = k.arg(0) + " rotation " + format_number(degrees);
+    if (rt::Node* n = k.node(expected)) {
+        float r = n->rect().rotation;
+        k.result(near(r, degrees), expected, "rotation " + format_number(r));
+    }
+}
+
+// A vertex of the label's triangle stream (six a character), as drawn: after its modifiers.
+void vertex(const Check& k) {
+    auto index = parse_integer(k.arg(1));
+    if (!index || *index < 0) k.c.error("expected a vertex index, found " + word(k.arg(1)));
+    double x = k.number(2), y = k.number(3);
+    std::string at = "vertex " + k.arg(1) + " at ";
+    std::string expected = k.arg(0) + " " + at + format_number(x) + " " + format_number(y);
+    if (auto* t = k.component<rt::Text>(expected)) {
+        auto stream = t->mesh().stream();
+        if (static_cast<std::size_t>(*index) >= stream.size())
+            return k.s.fail(k.c.line, expected, std::to_string(stream.size()) + " vertices");
+        const rt::Vec3& p = stream[*index].pos;
+        k.result(near(p.x, x) && near(p.y, y), expected,
+                 at + format_number(p.x) + " " + format_number(p.y));
     }
 }
 
@@ -141,40 +179,124 @@ void muted(const Check& k) {
     }
 }
 
+// "what a, b, c", or `none` when there are no entries.
+std::string listing(const std::string& what, const std::vector<std::string>& entries,
+                    const std::string& none) {
+    std::string out;
+    for (const auto& e : entries) out += (out.empty() ? what + " " : ", ") + e;
+    return out.empty() ? none : out;
+}
+
 // Entries recorded since the previous expect of the same kind; `index` moves to the end.
 void since(const Check& k, const std::vector<std::string>& all, std::size_t& index,
            const std::string& what, const std::string& none) {
-    std::string expected = what + " " + k.arg(0), found;
-    bool holds = false;
-    for (std::size_t i = std::min(index, all.size()); i < all.size(); ++i) {
-        holds = holds || all[i] == k.arg(0);
-        found += (found.empty() ? what + " " : ", ") + all[i];
-    }
+    std::vector<std::string> recent(all.begin() + std::min(index, all.size()), all.end());
     index = all.size();
-    k.result(holds, expected, found.empty() ? none : found);
+    bool holds = std::find(recent.begin(), recent.end(), k.arg(0)) != recent.end();
+    k.result(holds, what + " " + k.arg(0), listing(what, recent, none));
 }
 
 void opened(const Check& k) {
-    auto* browser = k.s.world().headless_browser();
+    auto* browser = k.s.host().headless_browser();
     since(k, browser ? browser->opened : std::vector<std::string>{}, k.s.opened_index, "opened",
           "no link opened");
 }
 
+// Clips started since the previous sound expectation; the mark moves to the end.
+std::vector<std::string> sounds_since_mark(Session& s) {
+    auto* audio = s.host().headless_audio();
+    if (!audio) return {};
+    auto played = audio->played(s.sound_index);
+    s.sound_index = audio->events().size();
+    return played;
+}
+
 void sound(const Check& k) {
-    auto* audio = k.s.world().headless_audio();
-    std::vector<std::string> played;
-    std::size_t from = k.s.sound_index;
-    if (audio) {
-        for (std::size_t i = 0; i < audio->events().size(); ++i) {
-            const auto& e = audio->events()[i];
-            bool start =
-                e.kind == rt::AudioEvent::Kind::play || e.kind == rt::AudioEvent::Kind::one_shot;
-            if (start && i >= from) played.push_back(e.clip);
-        }
-        k.s.sound_index = audio->events().size();
-    }
     std::size_t index = 0;
-    since(k, played, index, "sound", "no sound played");
+    since(k, sounds_since_mark(k.s), index, "sound", "no sound played");
+}
+
+void silence(const Check& k) {
+    auto played = sounds_since_mark(k.s);
+    k.result(played.empty(), "silence", listing("sound", played, ""));
+}
+
+// The clip started on an unmuted (heard) or a muted (unheard) source since the previous sound
+// expectation; the mark moves to the end.
+void heard(const Check& k) {
+    bool muted = k.kind == "unheard";
+    bool holds = false;
+    std::vector<std::string> started;
+    if (auto* audio = k.s.host().headless_audio()) {
+        const auto& events = audio->events();
+        for (std::size_t i = std::min(k.s.sound_index, events.size()); i < events.size(); ++i) {
+            const rt::AudioEvent& e = events[i];
+            if (e.kind != rt::AudioEvent::Kind::play && e.kind != rt::AudioEvent::Kind::one_shot)
+                continue;
+            holds = holds || (e.clip == k.arg(0) && e.muted == muted);
+            started.push_back(e.clip + (e.muted ? " muted" : ""));
+        }
+        k.s.sound_index = events.size();
+    }
+    k.result(holds, k.kind + " " + k.arg(0), listing("sound", started, "no sound played"));
+}
+
+// The target's AudioSource was stopped since the previous sound expectation; the mark moves just
+// past that stop, so that the next sound expectation sees what started after it.
+void stopped(const Check& k) {
+    std::string expected = k.arg(0) + " stopped";
+    auto* source = k.component<rt::AudioSource>(expected);
+    auto* audio = k.s.host().headless_audio();
+    if (!source) return;
+    if (!audio) return k.result(false, expected, "no sound device");
+    const auto& events = audio->events();
+    for (std::size_t i = std::min(k.s.sound_index, events.size()); i < events.size(); ++i) {
+        if (events[i].kind == rt::AudioEvent::Kind::stop && events[i].source == source->id()) {
+            k.s.sound_index = i + 1;
+            return;
+        }
+    }
+    k.s.sound_index = events.size();
+    k.result(false, expected, "no stop");
+}
+
+void clip(const Check& k) {
+    const std::string& want = k.arg(1);
+    std::string expected = k.arg(0) + " clip " + word(want);
+    if (auto* a = k.component<rt::AnimationPlayer>(expected)) {
+        const std::string& last = a->last_played();
+        std::string found = "clip -";
+        if (!last.empty())
+            found = "clip " + word(last) + (a->is_playing() ? ", playing" : ", stopped");
+        k.result(last.empty() ? want == "-" : want == last, expected, found);
+    }
+}
+
+// The ads SDK's history from the mark on, each entry quoted.
+std::vector<std::string> ads_events(const std::vector<std::string>& history, std::size_t from) {
+    std::vector<std::string> out;
+    for (std::size_t i = from; i < history.size(); ++i) out.push_back(quoted(history[i]));
+    return out;
+}
+
+// The event happened since the mark; the mark moves past it, so later events stay for the next
+// ads expectation. On a FAIL the mark moves to the end.
+void ads_event(const Check& k) {
+    const auto& history = k.s.host().ads().history();
+    std::size_t from = std::min(k.s.ads_index, history.size());
+    auto hit = std::find(history.begin() + from, history.end(), k.arg(0));
+    k.s.ads_index =
+        hit == history.end() ? history.size() : static_cast<std::size_t>(hit - history.begin()) + 1;
+    k.result(hit != history.end(), "ads " + quoted(k.arg(0)),
+             listing("ads", ads_events(history, from), "no ads event"));
+}
+
+void no_ads(const Check& k) {
+    if (k.arg(0) != "ads") k.c.error("usage: expect no ads");
+    const auto& history = k.s.host().ads().history();
+    std::size_t from = std::min(k.s.ads_index, history.size());
+    k.s.ads_index = history.size();
+    k.result(from == history.size(), "no ads", listing("ads", ads_events(history, from), ""));
 }
 
 void scene(const Check& k) {
@@ -221,6 +343,13 @@ void log_line(const Check& k) {
     k.result(holds, "log " + quoted(k.arg(0)), "no such line");
 }
 
+void errors(const Check& k) {
+    auto want = parse_integer(k.arg(0));
+    if (!want || *want < 0) k.c.error("expected a count, found " + word(k.arg(0)));
+    int found = k.s.world().log().error_count();
+    k.result(found == *want, "errors " + k.arg(0), "errors " + std::to_string(found));
+}
+
 struct ExpectRule {
     std::size_t args;
     const char* usage;
@@ -238,6 +367,9 @@ const std::map<std::string, ExpectRule, std::less<>>& rules() {
         {"tint", {5, "expect tint TARGET R G B A", tint}},
         {"parent", {2, "expect parent TARGET PARENT", parent}},
         {"scale", {3, "expect scale TARGET X Y", scale}},
+        {"pos", {3, "expect pos TARGET X Y", pos}},
+        {"rotation", {2, "expect rotation TARGET DEGREES", rotation}},
+        {"vertex", {4, "expect vertex TARGET INDEX X Y", vertex}},
         {"muted", {1, "expect muted TARGET", muted}},
         {"unmuted", {1, "expect unmuted TARGET", muted}},
         {"opened", {1, "expect opened URL", opened}},
@@ -245,7 +377,15 @@ const std::map<std::string, ExpectRule, std::less<>>& rules() {
         {"pref", {2, "expect pref KEY VALUE", pref}},
         {"file", {2, "expect file NAME present|missing", file}},
         {"sound", {1, "expect sound CLIP", sound}},
+        {"silence", {0, "expect silence", silence}},
+        {"heard", {1, "expect heard CLIP", heard}},
+        {"unheard", {1, "expect unheard CLIP", heard}},
+        {"stopped", {1, "expect stopped TARGET", stopped}},
+        {"clip", {2, "expect clip TARGET NAME", clip}},
+        {"ads", {1, "expect ads \"EVENT\"", ads_event}},
+        {"no", {1, "expect no ads", no_ads}},
         {"log", {1, "expect log \"TEXT\"", log_line}},
+        {"errors", {1, "expect errors N", errors}},
     };
     return table;
 }

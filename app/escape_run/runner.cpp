@@ -15,6 +15,10 @@ int run_escape(int argc, char** argv, const std::function<void(rt::Registry&)>& 
         std::fprintf(stderr, "escape-run: %s\n", error.c_str());
         return 2;
     }
+    if (options->help) {
+        std::fputs(run_usage().c_str(), stdout);
+        return 0;
+    }
     if (options->describe) {
         HostOptions ho;
         ho.extra_classes = extra_classes;

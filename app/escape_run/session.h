@@ -54,9 +54,10 @@ public:
     void fail(int line, const std::string& expected, const std::string& found);
     [[noreturn]] void restart(int line);
 
-    // Read positions of the recorded sounds and links, for "since the previous expect".
+    // Read positions in the recorded sounds, links and ads events: "since the previous expect".
     std::size_t sound_index = 0;
     std::size_t opened_index = 0;
+    std::size_t ads_index = 0;
 
 private:
     void start();

@@ -47,11 +47,14 @@ bool GameHost::start(std::string* error) {
     wc.audio = options_.audio;
     wc.browser = options_.browser;
     wc.network = options_.network;
+    headless_.fill_in(wc);
     wc.ads = ads_.get();
     wc.log_echo = options_.log_echo;
     world_ = std::make_unique<rt::World>(wc);
+    headless_.follow(world_->time());
     scenes_ = std::make_unique<rt::SceneManager>(*world_, registry_, config_, options_.data_dir,
                                                  options_.headless);
+    scenes_->set_background_seconds(options_.load_seconds);
     if (!scenes_->load_now(first)) {
         if (error) {
             auto lines = world_->log().lines();
@@ -63,6 +66,18 @@ bool GameHost::start(std::string* error) {
         return false;
     }
     return true;
+}
+
+rt::HeadlessAudio* GameHost::headless_audio() {
+    return options_.audio ? nullptr : &headless_.audio;
+}
+
+rt::HeadlessBrowser* GameHost::headless_browser() {
+    return options_.browser ? nullptr : &headless_.browser;
+}
+
+rt::HeadlessNetwork* GameHost::headless_network() {
+    return options_.network ? nullptr : &headless_.network;
 }
 
 void GameHost::frame(double dt, const std::function<void(rt::World&)>& events) {

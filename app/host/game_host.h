@@ -1,6 +1,7 @@
 #pragma once
-// One running game, as both front ends start it: data/game.json, the game's classes, a world,
-// the scene manager and the simulated ads SDK, on the first scene (or the one asked for).
+// One running game, as both front ends start it: data/game.json, the game's classes, the
+// backends, a world, the scene manager and the simulated ads SDK, on the first scene (or the one
+// asked for).
 
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "platform/ads/simulated_ads_sdk.h"
+#include "platform/backends/headless/headless_backends.h"
 #include "platform/game_config.h"
 #include "platform/registry.h"
 #include "platform/scene/scene_manager.h"
@@ -24,8 +26,11 @@ struct HostOptions {
     std::string scene;
     // Headless: background loads are ready by the next frame, runs are deterministic.
     bool headless = true;
+    // Headless: seconds of real time a background load takes before it is ready.
+    double load_seconds = 0;
     std::FILE* log_echo = nullptr;
-    // Backends a window front end supplies; null ones are headless.
+    // Backends a window front end supplies, which must outlive the host; the host builds
+    // headless ones for those left null.
     rt::AudioDevice* audio = nullptr;
     rt::Browser* browser = nullptr;
     rt::Network* network = nullptr;
@@ -48,6 +53,10 @@ public:
     rt::World& world() { return *world_; }
     rt::SceneManager& scenes() { return *scenes_; }
     rt::ads::SimulatedAdsSdk& ads() { return *ads_; }
+    // The headless backends the world runs on; null where the options supplied one.
+    rt::HeadlessAudio* headless_audio();
+    rt::HeadlessBrowser* headless_browser();
+    rt::HeadlessNetwork* headless_network();
     const rt::GameConfig& config() const { return config_; }
     const rt::Registry& registry() const { return registry_; }
     const HostOptions& options() const { return options_; }
@@ -61,6 +70,8 @@ private:
     HostOptions options_;
     rt::Registry registry_;
     rt::GameConfig config_;
+    // The world's backends: declared before it, so that they outlive it.
+    rt::HeadlessBackends headless_;
     std::unique_ptr<rt::ads::SimulatedAdsSdk> ads_;
     std::unique_ptr<rt::World> world_;
     std::unique_ptr<rt::SceneManager> scenes_;

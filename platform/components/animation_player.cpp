@@ -4,9 +4,8 @@
 
 #include "platform/components/image.h"
 #include "platform/components/text.h"
-#include "platform/log.h"
 #include "platform/node.h"
-#include "platform/world.h"
+#include "platform/services.h"
 
 namespace rt {
 
@@ -37,7 +36,7 @@ void AnimationPlayer::play(std::string_view name) {
     current_ = static_cast<int>(it - clips.begin());
     time_ = 0;
     last_played_ = it->name;
-    if (World* w = world()) w->note_animation_played(*this, it->name);
+    if (Services* s = services()) s->animations_played.emplace_back(node()->path(), it->name);
     apply(*it, 0);
     // Events at the very start fire with the first frame.
     fire_events(*it, -1.f, 0.f);
@@ -115,15 +114,11 @@ void AnimationPlayer::apply(const AnimationClip& clip, float t) {
 }
 
 void AnimationPlayer::fire_events(const AnimationClip& clip, float from, float to) {
-    World* w = world();
     for (auto& e : clip.events) {
         if (e.time > from && e.time <= to) {
             std::string where = (node() ? node()->path() : std::string("?")) +
                                 ": AnimationPlayer \"" + clip.name + "\" event";
-            if (w)
-                e.call.invoke(w->log(), where);
-            else
-                e.call.invoke();
+            run_callbacks(e.call, where);
         }
     }
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/callback_list.h"
-#include "platform/component.h"
+#include "platform/components/runtime_component.h"
 #include "platform/object.h"
 
 namespace rt {
@@ -46,19 +46,8 @@ struct AnimationClip {
     std::vector<AnimationEvent> events;
 };
 
-class AnimationPlayer final : public Component {
+class AnimationPlayer final : public RuntimeComponent<AnimationPlayer, "AnimationPlayer"> {
 public:
-    static std::string static_type_name() { return "AnimationPlayer"; }
-    std::string type_name() const override { return static_type_name(); }
-    static const void* tag() {
-        static const char t = 0;
-        return &t;
-    }
-    const void* class_tag() const override { return tag(); }
-    std::unique_ptr<Component> clone() const override {
-        return std::make_unique<AnimationPlayer>(*this);
-    }
-
     std::vector<AnimationClip> clips;
 
     // Starts the clip from its beginning; an unknown name is the runtime's error.

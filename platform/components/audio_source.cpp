@@ -3,8 +3,7 @@
 #include <atomic>
 
 #include "platform/audio_device.h"
-#include "platform/node.h"
-#include "platform/world.h"
+#include "platform/services.h"
 
 namespace rt {
 
@@ -15,7 +14,7 @@ std::atomic<std::uint64_t> next_source_id{1};
 AudioSource::AudioSource() : id_(next_source_id++) {}
 
 AudioSource::AudioSource(const AudioSource& other)
-    : Component(other),
+    : RuntimeComponent(other),
       play_on_start(other.play_on_start),
       clip_(other.clip_),
       mute_(other.mute_),
@@ -28,8 +27,8 @@ AudioSource::~AudioSource() {
 }
 
 AudioDevice* AudioSource::device() const {
-    World* w = world();
-    return w ? w->audio() : nullptr;
+    Services* s = services();
+    return s ? s->audio : nullptr;
 }
 
 void AudioSource::on_activate() {

@@ -2,29 +2,18 @@
 
 #include <cstdint>
 
-#include "platform/component.h"
+#include "platform/components/runtime_component.h"
 
 namespace rt {
 
 class AudioClip;
 class AudioDevice;
 
-class AudioSource final : public Component {
+class AudioSource final : public RuntimeComponent<AudioSource, "AudioSource"> {
 public:
     AudioSource();
     AudioSource(const AudioSource& other);
     ~AudioSource() override;
-
-    static std::string static_type_name() { return "AudioSource"; }
-    std::string type_name() const override { return static_type_name(); }
-    static const void* tag() {
-        static const char t = 0;
-        return &t;
-    }
-    const void* class_tag() const override { return tag(); }
-    std::unique_ptr<Component> clone() const override {
-        return std::make_unique<AudioSource>(*this);
-    }
 
     AudioClip* clip() const { return clip_; }
     void set_clip(AudioClip* clip) { clip_ = clip; }

@@ -1,7 +1,6 @@
 #include "platform/components/button.h"
 
 #include "platform/node.h"
-#include "platform/world.h"
 
 namespace rt {
 
@@ -12,11 +11,7 @@ bool Button::is_clickable() const {
 
 bool Button::click() {
     if (!is_clickable()) return false;
-    World* w = world();
-    if (w)
-        on_click_.invoke(w->log(), node()->path() + ": Button.onClick");
-    else
-        on_click_.invoke();
+    run_callbacks(on_click_, node()->path() + ": Button.onClick");
     return true;
 }
 

@@ -1,23 +1,18 @@
 #pragma once
 
 #include "platform/callback_list.h"
-#include "platform/component.h"
+#include "platform/components/runtime_component.h"
 
 namespace rt {
 
-class Button final : public Component {
+class Button final : public RuntimeComponent<Button, "Button"> {
 public:
-    static std::string static_type_name() { return "Button"; }
-    std::string type_name() const override { return static_type_name(); }
-    static const void* tag() {
-        static const char t = 0;
-        return &t;
-    }
-    const void* class_tag() const override { return tag(); }
-    std::unique_ptr<Component> clone() const override { return std::make_unique<Button>(*this); }
-
     bool is_enabled() const { return enabled_; }
-    void set_enabled(bool enabled) { enabled_ = enabled; }
+    void set_enabled(bool enabled) {
+        if (enabled == enabled_) return;
+        enabled_ = enabled;
+        note_state_change();
+    }
     CallbackList& on_click() { return on_click_; }
     const CallbackList& on_click() const { return on_click_; }
 

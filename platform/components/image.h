@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/component.h"
+#include "platform/components/runtime_component.h"
 #include "platform/math.h"
 
 namespace rt {
@@ -8,19 +8,14 @@ namespace rt {
 class Texture;
 
 // The picture whose texture the game's saved state records.
-class Image final : public Component {
+class Image final : public RuntimeComponent<Image, "Image"> {
 public:
-    static std::string static_type_name() { return "Image"; }
-    std::string type_name() const override { return static_type_name(); }
-    static const void* tag() {
-        static const char t = 0;
-        return &t;
-    }
-    const void* class_tag() const override { return tag(); }
-    std::unique_ptr<Component> clone() const override { return std::make_unique<Image>(*this); }
-
     Texture* texture() const { return texture_; }
-    void set_texture(Texture* texture) { texture_ = texture; }
+    void set_texture(Texture* texture) {
+        if (texture == texture_) return;
+        texture_ = texture;
+        note_state_change();
+    }
     const Color& color() const { return color_; }
     void set_color(Color color) { color_ = color; }
 
@@ -30,19 +25,8 @@ private:
 };
 
 // A decorative picture: icons, backgrounds.
-class SpriteImage final : public Component {
+class SpriteImage final : public RuntimeComponent<SpriteImage, "SpriteImage"> {
 public:
-    static std::string static_type_name() { return "SpriteImage"; }
-    std::string type_name() const override { return static_type_name(); }
-    static const void* tag() {
-        static const char t = 0;
-        return &t;
-    }
-    const void* class_tag() const override { return tag(); }
-    std::unique_ptr<Component> clone() const override {
-        return std::make_unique<SpriteImage>(*this);
-    }
-
     Texture* sprite() const { return sprite_; }
     void set_sprite(Texture* sprite) { sprite_ = sprite; }
     const Color& color() const { return color_; }

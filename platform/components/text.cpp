@@ -2,7 +2,7 @@
 
 #include "platform/log.h"
 #include "platform/node.h"
-#include "platform/world.h"
+#include "platform/services.h"
 
 namespace rt {
 
@@ -46,13 +46,28 @@ std::u32string decode_utf8(const std::string& s) {
 void Text::set_text(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
-    mesh_dirty_ = true;
+    mark_mesh_dirty();
 }
 
 void Text::set_font_size(int size) {
     if (size == font_size_) return;
     font_size_ = size;
+    mark_mesh_dirty();
+}
+
+void Text::mark_mesh_dirty() {
+    if (mesh_dirty_) return;
     mesh_dirty_ = true;
+    // An inactive label waits for its activation.
+    if (is_activated()) queue_rebuild();
+}
+
+void Text::on_activate() {
+    if (mesh_dirty_) queue_rebuild();
+}
+
+void Text::queue_rebuild() {
+    if (Services* s = services()) s->dirty_labels.emplace_back(this);
 }
 
 const TextMesh& Text::mesh() {
@@ -64,8 +79,8 @@ void Text::rebuild_mesh() {
     mesh_dirty_ = false;
     ++rebuilds_;
     static const MonospaceMetrics monospace;
-    World* w = world();
-    const FontMetrics& metrics = w && w->font_metrics() ? *w->font_metrics() : monospace;
+    Services* s = services();
+    const FontMetrics& metrics = s && s->fonts ? *s->fonts : monospace;
 
     mesh_.clear();
     auto& q = mesh_.quads();
@@ -93,7 +108,7 @@ void Text::rebuild_mesh() {
         try {
             modifier->modify_mesh(mesh_);
         } catch (const std::exception& e) {
-            if (w) w->log().error(n->path() + ": " + c->type_name() + ".modify_mesh: " + e.what());
+            if (s) s->log->error(n->path() + ": " + c->type_name() + ".modify_mesh: " + e.what());
         }
     }
 }

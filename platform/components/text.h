@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/components/runtime_component.h"
 #include "platform/math.h"
 
 namespace rt {
@@ -54,17 +54,8 @@ public:
     float line_height(int font_size) const override { return 1.2f * font_size; }
 };
 
-class Text final : public Component {
+class Text final : public RuntimeComponent<Text, "Text"> {
 public:
-    static std::string static_type_name() { return "Text"; }
-    std::string type_name() const override { return static_type_name(); }
-    static const void* tag() {
-        static const char t = 0;
-        return &t;
-    }
-    const void* class_tag() const override { return tag(); }
-    std::unique_ptr<Component> clone() const override { return std::make_unique<Text>(*this); }
-
     const std::string& text() const { return text_; }
     void set_text(std::string text);
     int font_size() const { return font_size_; }
@@ -74,13 +65,18 @@ public:
 
     // The current geometry, rebuilt first when something changed.
     const TextMesh& mesh();
-    void mark_mesh_dirty() { mesh_dirty_ = true; }
+    // The mesh is rebuilt in the next animation stage (or when asked for, if sooner).
+    void mark_mesh_dirty();
     bool is_mesh_dirty() const { return mesh_dirty_; }
     void rebuild_mesh();
     // Number of rebuilds so far, for tests.
     int rebuild_count() const { return rebuilds_; }
 
+    void on_activate() override;
+
 private:
+    void queue_rebuild();
+
     std::string text_;
     int font_size_ = 40;
     Color color_{0, 0, 0, 1};

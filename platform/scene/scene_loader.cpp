@@ -5,12 +5,31 @@
 
 #include "platform/node.h"
 #include "platform/registry.h"
-#include "platform/scene/load_context.h"
+#include "platform/values/load_context.h"
 #include "platform/world.h"
 
 namespace rt {
 
 namespace {
+
+Object* find_component(LoadContext& ctx, Node& node, const std::string& type_name) {
+    const ClassEntry* e = ctx.registry.find(type_name);
+    if (!e) ctx.fail("unknown type \"" + type_name + "\"");
+    return e->find_on(node);
+}
+
+// A number, or each number of a list, inside the bounds its class states.
+void check_range(const Range& range, const Json& j, LoadContext& ctx) {
+    if (j.is_number() && !range.contains(j))
+        ctx.fail(j.dump() + " is outside the range " + range.text());
+    if (!j.is_array()) return;
+    std::string base = ctx.field;
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        ctx.field = base + "[" + std::to_string(i) + "]";
+        check_range(range, j[i], ctx);
+    }
+    ctx.field = base;
+}
 
 void read_rect(RectTransform& r, const Json& j, LoadContext& ctx) {
     ctx.field = "rect";
@@ -54,8 +73,14 @@ void read_component(Node& node, const Json& j, std::size_t index, LoadContext& c
         ctx.field = it.key();
         const FieldInfo* f = e->field(it.key());
         if (!f) ctx.fail("unknown field");
+        if (f->range) check_range(*f->range, *it, ctx);
         f->read(c, *it, ctx);
     }
+    for (const auto& check : e->checks)
+        if (auto fault = check(c)) {
+            ctx.field = fault->field;
+            ctx.fail(fault->what);
+        }
     ctx.field.clear();
 }
 
@@ -112,7 +137,7 @@ std::unique_ptr<Node> read_node(const Json& j, const std::string& parent_path, L
 
 std::unique_ptr<Scene> build_scene(const Json& doc, const std::string& file,
                                    const Registry& registry, Resources& resources) {
-    LoadContext ctx(registry, resources, file);
+    LoadContext ctx(registry, resources, file, find_component);
     if (!doc.is_object()) ctx.fail("a scene file holds one object {\"nodes\": [...]}");
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "nodes")

@@ -2,8 +2,8 @@
 
 #include "platform/node.h"
 #include "platform/registry.h"
-#include "platform/scene/load_context.h"
 #include "platform/scene/scene_loader.h"
+#include "platform/values/load_context.h"
 #include "platform/world.h"
 
 namespace rt {
@@ -16,12 +16,22 @@ SceneManager::SceneManager(World& world, const Registry& registry, GameConfig co
       data_dir_(std::move(data_dir)),
       wait_for_background_(wait_for_background) {
     world_.set_scene_manager(this);
+    world_.set_frame_hook(this);
 }
 
 SceneManager::~SceneManager() {
     for (auto& l : loads_)
         if (l->parsing_.valid()) l->parsing_.wait();
     if (world_.scenes() == this) world_.set_scene_manager(nullptr);
+    if (world_.frame_hook() == this) world_.set_frame_hook(nullptr);
+}
+
+void SceneManager::on_begin_frame() {
+    world_.guarded("scene loading", [&] { poll(); });
+}
+
+void SceneManager::on_end_frame() {
+    world_.guarded("scene loading", [&] { switch_released(); });
 }
 
 std::filesystem::path SceneManager::file_of(const std::string& name) const {
@@ -59,6 +69,7 @@ bool SceneManager::load_now(const std::string& name) {
 std::shared_ptr<AsyncLoad> SceneManager::load_async(const std::string& name) {
     auto load = std::make_shared<AsyncLoad>();
     load->scene_ = name;
+    load->started_ = world_.time().real_time;
     if (config_.build_index(name) < 0) {
         load->failed_ = true;
         load->error_ = "no scene named \"" + name + "\" in game.json";
@@ -77,8 +88,10 @@ std::shared_ptr<AsyncLoad> SceneManager::load_async(const std::string& name) {
 void SceneManager::poll() {
     for (auto& l : loads_) {
         if (l->ready_ || l->failed_ || !l->parsing_.valid()) continue;
-        bool finished = wait_for_background_ ||
-                        l->parsing_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        bool finished =
+            wait_for_background_
+                ? world_.time().real_time + 1e-9 >= l->started_ + background_seconds_
+                : l->parsing_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
         if (!finished) continue;
         try {
             l->doc_ = l->parsing_.get();

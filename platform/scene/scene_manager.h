@@ -11,7 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/frame_hook.h"
 #include "platform/game_config.h"
+#include "platform/scene/scene.h"
 
 namespace rt {
 
@@ -38,16 +40,25 @@ private:
     bool released_ = false;
     bool failed_ = false;
     bool switched_ = false;
+    double started_ = 0;  // real time
 };
 
-class SceneManager {
+// Reaches the frame through the world's frame hook: background loads are polled at the start of
+// every frame, and a released load switches at its end.
+class SceneManager : private FrameHook {
 public:
     // `wait_for_background` makes a background load ready by the next frame (headless runs).
+    // The world and the registry must outlive the scene manager.
     SceneManager(World& world, const Registry& registry, GameConfig config,
                  std::filesystem::path data_dir, bool wait_for_background);
     ~SceneManager();
+    SceneManager(const SceneManager&) = delete;
+    SceneManager& operator=(const SceneManager&) = delete;
 
     const GameConfig& config() const { return config_; }
+    // Headless runs: a background load is done once this much real time has passed since it
+    // began (0, the default: by the next frame), so that tests can see a slow load.
+    void set_background_seconds(double seconds) { background_seconds_ = seconds; }
     // The scene switches at the end of this frame. False, with an error line, when the name is
     // unknown or the file does not load; the current scene stays.
     bool load(const std::string& name);
@@ -58,14 +69,15 @@ public:
     const std::string& active_scene() const;
     int active_build_index() const;
 
+private:
+    void on_begin_frame() override;
+    void on_end_frame() override;
     // Start of a frame: background loads that finished, released loads that can switch.
     void poll();
     // End of a frame, before the pending switch: a ready load released during the frame
     // switches with it.
     void switch_released();
-
-private:
-    std::unique_ptr<struct Scene> build(const std::string& name, const nlohmann::json& doc);
+    std::unique_ptr<Scene> build(const std::string& name, const nlohmann::json& doc);
     std::filesystem::path file_of(const std::string& name) const;
 
     World& world_;
@@ -73,6 +85,7 @@ private:
     GameConfig config_;
     std::filesystem::path data_dir_;
     bool wait_for_background_;
+    double background_seconds_ = 0;
     std::vector<std::shared_ptr<AsyncLoad>> loads_;
 };
 

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/text_escape.h"
+
 namespace rt {
 
 namespace {
@@ -79,18 +81,7 @@ int fsync_folder(const std::filesystem::path& dir) {
 }  // namespace
 
 std::string path_for_message(const std::filesystem::path& path) {
-    std::string out;
-    for (char c : path.string()) {
-        auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", u);
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return escape_control(path.string());
 }
 
 bool replace_file_atomically(const std::filesystem::path& path, std::string_view bytes,

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/storage/atomic_file.h"
+#include "platform/text_escape.h"
 
 namespace rt {
 
@@ -13,30 +14,13 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Control characters escaped, so a reason stays on one line.
-std::string one_line(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f) {
-            static const char hex[] = "0123456789abcdef";
-            out += "\\x";
-            out += hex[u >> 4];
-            out += hex[u & 15];
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 // nlohmann's messages start with "[json.exception.parse_error.101] "; the rest is the reason.
 std::string parse_reason(const char* what) {
     std::string_view text(what);
     if (!text.empty() && text.front() == '[') {
         if (auto end = text.find("] "); end != std::string_view::npos) text.remove_prefix(end + 2);
     }
-    return one_line(text);
+    return escape_control(text);
 }
 
 // A key as it appears in messages: JSON-quoted (quotes, backslashes, control characters escaped).

@@ -6,19 +6,20 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/escape/options.h"
 #include "platform/backends/sdl/sdl_font.h"
 #include "platform/backends/sdl/sdl_renderer.h"
 #include "platform/components/canvas.h"
+#include "platform/components/text.h"
 #include "platform/node.h"
 #include "platform/world.h"
+#include "tests/platform/world_fixture.h"
 
 namespace rt::test {
 
@@ -29,20 +30,6 @@ inline void use_headless_drivers() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_RENDER_DRIVER", "software", 0);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
-}
-
-// A folder unique per test and process, under $ESCAPE_TEST_TMP or the system's temporary folder.
-inline std::filesystem::path make_window_test_dir() {
-    const char* env = std::getenv("ESCAPE_TEST_TMP");
-    std::filesystem::path base = env && *env ? env : std::filesystem::temp_directory_path();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    auto dir = base / ("window-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
 }
 
 inline bool has_font() {
@@ -58,7 +45,20 @@ inline void write_png(const std::filesystem::path& file, Uint8 r, Uint8 g, Uint8
     SDL_FreeSurface(s);
 }
 
-class SdlTest : public ::testing::Test {
+// Leftmost and rightmost columns with a lit pixel in a band of rows, or (-1, -1).
+inline std::pair<int, int> ink_columns(SDL_Surface* s, int top, int bottom) {
+    int left = -1, right = -1;
+    for (int x = 0; x < s->w; ++x)
+        for (int y = top; y < bottom; ++y)
+            if (surface_pixel(s, x, y).r > 0.5f) {
+                if (left < 0) left = x;
+                right = x;
+                break;
+            }
+    return {left, right};
+}
+
+class SdlTest : public WorldTest {
 protected:
     void SetUp() override {
         use_headless_drivers();
@@ -67,28 +67,23 @@ protected:
         ASSERT_NE(window_, nullptr) << SDL_GetError();
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-        dir_ = make_window_test_dir();
     }
     void TearDown() override {
-        world_.reset();
+        WorldTest::TearDown();
         draw_.reset();
         font_.reset();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
         SDL_Quit();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     // Pictures are written under dir()/Resources before the world is made.
     World& make_world() {
         // Textures are cached by object, and a new world has new ones.
         draw_.reset();
-        world_.reset();
         WorldConfig config;
-        config.resources_dir = dir_ / "Resources";
-        world_ = std::make_unique<World>(config);
-        return *world_;
+        config.resources_dir = dir() / "Resources";
+        return WorldTest::make_world(std::move(config));
     }
     SdlFont* font() {
         if (!font_) font_ = std::make_unique<SdlFont>(app::kDefaultFont);
@@ -109,14 +104,25 @@ protected:
         return *world_->add_root(std::move(root));
     }
 
-    const std::filesystem::path& dir() const { return dir_; }
+    // "II" in white, 150 label units high, centred in a 900 x 300 rect on a new canvas, laid out
+    // with the window's font; `prepare` adds to its node (a mesh modifier) before it is placed.
+    Text& add_label(const std::function<void(Node&)>& prepare = {}) {
+        world_->set_font_metrics(font());
+        auto n = std::make_unique<Node>("Label");
+        n->rect().size = {900, 300};
+        auto* text = n->add_component<Text>();
+        text->set_text("II");
+        text->set_font_size(150);
+        text->set_color({1, 1, 1, 1});
+        if (prepare) prepare(*n);
+        add_canvas().add_child(std::move(n));
+        return *text;
+    }
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    std::filesystem::path dir_;
     std::unique_ptr<SdlFont> font_;
     std::unique_ptr<SdlRenderer> draw_;
-    std::unique_ptr<World> world_;
 };
 
 }  // namespace rt::test

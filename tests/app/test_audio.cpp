@@ -31,14 +31,9 @@ class Audio : public ::testing::Test {
 protected:
     void SetUp() override {
         use_headless_drivers();
-        dir_ = make_window_test_dir();
         write_wav(dir_ / "long.wav", 30);
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    std::filesystem::path dir_;
+    TestDir dir_{"audio"};
 };
 
 TEST_F(Audio, OneShotsOverlapAndStopCutsEveryCueOfTheSource) {

@@ -49,6 +49,7 @@ TEST(EscapeOptions, RefusesBadValuesWithOneLine) {
         {{"--after", "-1"}, "bad value \"-1\" for --after"},
         {{"--after", "soon"}, "bad value \"soon\" for --after"},
         {{"--data"}, "--data needs a value"},
+        {{"--screenshot", ""}, "bad value \"\" for --screenshot"},
         {{"--fullscreen"}, "unknown option \"--fullscreen\""},
     };
     for (const auto& [args, message] : cases) {
@@ -58,9 +59,23 @@ TEST(EscapeOptions, RefusesBadValuesWithOneLine) {
     }
 }
 
+TEST(EscapeOptions, HelpIsAskedForAndListsEveryOption) {
+    std::string error;
+    for (const char* flag : {"--help", "-h"}) {
+        auto o = parse({"--scene", "room", flag}, &error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_TRUE(o->help) << flag;
+    }
+    EXPECT_FALSE(parse({}, &error)->help);
+    const std::string usage = escape_usage();
+    for (const char* option : {"--data DIR", "--save-dir DIR", "--scene NAME", "--size WxH",
+                               "--font FILE", "--screenshot FILE.png", "--after SECONDS"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
 TEST(EscapeWindow, ScreenshotShowsTheSampleRoom) {
     rt::test::use_headless_drivers();
-    auto dir = rt::test::make_window_test_dir();
+    rt::test::TestDir dir("window");
     EscapeOptions o;
     o.data_dir = ESCAPE_DATA_DIR;
     o.save_dir = dir / "save";
@@ -91,8 +106,6 @@ TEST(EscapeWindow, ScreenshotShowsTheSampleRoom) {
     SDL_FreeSurface(argb);
     SDL_FreeSurface(shot);
     SDL_Quit();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ protected:
     // Clips started since the last call, with the scaled time they started at.
     std::vector<std::string> sounds() {
         std::vector<std::string> out;
-        auto& events = world_->headless_audio()->events();
+        auto& events = audio().events();
         for (std::size_t i = mark_; i < events.size(); ++i)
             if (events[i].kind == rt::AudioEvent::Kind::one_shot ||
                 events[i].kind == rt::AudioEvent::Kind::play)
@@ -44,7 +44,7 @@ TEST_F(SoundManager, CuesOverlapUnlessTheCueSourceIsStopped) {
         game::play_cue(12);
     });
     EXPECT_EQ(sounds(), (std::vector<std::string>{"sounds/cue05", "sounds/cue12"}));
-    auto& events = world_->headless_audio()->events();
+    auto& events = audio().events();
     call([] {
         game::play_cue(5);
         game::stop_cues();
@@ -78,7 +78,7 @@ TEST_F(SoundManager, ALaterCopyRemovesItselfAndTheFirstKeepsPlaying) {
     EXPECT_TRUE(game::Volume::volume->sound->is_muted());
     sounds();
     call([] { game::play_cue(3); });
-    auto& last = world_->headless_audio()->events().back();
+    auto& last = audio().events().back();
     EXPECT_EQ(last.clip, "sounds/cue03");
     EXPECT_TRUE(last.muted);
 }

@@ -14,8 +14,8 @@ namespace {
 class Props : public testing_game::PropsWorld {
 protected:
     std::vector<std::string> sounds() {
-        auto played = world_->headless_audio()->played(sound_mark_);
-        sound_mark_ = world_->headless_audio()->events().size();
+        auto played = audio().played(sound_mark_);
+        sound_mark_ = audio().events().size();
         return played;
     }
     void call(const std::function<void()>& f) { world_->guarded("test", f); }

@@ -12,6 +12,7 @@
 #include "platform/resources.h"
 #include "platform/storage/file_writer.h"
 #include "platform/storage/pref_store.h"
+#include "tests/support/test_dir.h"
 
 using testing_game::read_file;
 using testing_game::write_file;
@@ -45,8 +46,8 @@ const char* kLevel = R"({"nodes": [
 class BadData : public ::testing::Test {
 protected:
     void SetUp() override {
-        data_ = testing_game::fresh_dir("data");
-        save_ = testing_game::fresh_dir("save");
+        fs::create_directories(data_);
+        fs::create_directories(save_);
         for (const char* t : {"key", "bg", "item10", "item11"})
             write_file(data_ / "Resources" / "mate1" / (std::string(t) + ".png"), "png");
         write_file(data_ / "scenes" / "level.json", kLevel);
@@ -54,12 +55,6 @@ protected:
                    R"({"nodes": [{"name": "Other", "id": "other"}]})");
         write_game_json({});
     }
-    void TearDown() override {
-        host_.reset();
-        fs::remove_all(data_);
-        fs::remove_all(save_);
-    }
-
     // game.json listing the level, a good second scene and `more` scenes.
     void write_game_json(const std::vector<std::string>& more) {
         std::string list = R"("level", "other")";
@@ -125,7 +120,9 @@ protected:
         EXPECT_EQ(node("key").parent(), restored ? &node("bar") : &node("shelf"));
     }
 
-    fs::path data_, save_;
+    rt::test::TestDir dir_{"bad-data"};
+    // The game goes before its folders do.
+    const fs::path data_ = dir_ / "data", save_ = dir_ / "save";
     std::unique_ptr<app::GameHost> host_;
     std::string archive_, prefs_;
 };

@@ -110,6 +110,27 @@ TEST_F(Tree, SiblingIndexFollowsTheChildOrder) {
     EXPECT_EQ(b->child_count(), 0u);
 }
 
+TEST_F(Tree, ReparentingUnderTheSameParentMovesToTheEnd) {
+    Node* e = add_child(*root, "E");
+    b->set_local_position({3, 4, 0});
+    Vec3 before = b->world_position();
+    for (bool keep_world : {false, true}) {
+        SCOPED_TRACE(keep_world);
+        a->set_parent(root, keep_world);
+        EXPECT_EQ(child_names(*root), (std::vector<std::string>{"D", "E", "A"}));
+        // The last child stays where it is.
+        a->set_parent(root, keep_world);
+        EXPECT_EQ(child_names(*root), (std::vector<std::string>{"D", "E", "A"}));
+        EXPECT_EQ(a->parent(), root);
+        expect_near(b->world_position(), before);
+        // The same order as a move from elsewhere gives.
+        d->set_parent(e, false);
+        d->set_parent(root, false);
+        e->set_parent(root, false);
+        EXPECT_EQ(child_names(*root), (std::vector<std::string>{"A", "D", "E"}));
+    }
+}
+
 TEST_F(Tree, FindByPath) {
     struct Case {
         const char* path;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/backends/headless/headless_audio.h"
+#include "platform/backends/headless/headless_backends.h"
 #include "platform/backends/headless/headless_services.h"
 #include "platform/components/audio_source.h"
 #include "platform/components/camera.h"
@@ -19,6 +20,40 @@ namespace rt::test {
 namespace {
 
 class Services : public WorldTest {};
+
+TEST(WorldBackends, AWorldIsNotBuiltWithoutEveryBackend) {
+    struct Case {
+        const char* missing;
+        void (*clear)(WorldConfig&);
+    };
+    const std::vector<Case> cases = {
+        {"an audio device", [](WorldConfig& c) { c.audio = nullptr; }},
+        {"a browser", [](WorldConfig& c) { c.browser = nullptr; }},
+        {"a network backend", [](WorldConfig& c) { c.network = nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        HeadlessBackends backends;
+        WorldConfig config;
+        c.clear(backends.fill_in(config));
+        try {
+            World world(config);
+            ADD_FAILURE() << "built without " << c.missing;
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.missing), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(WorldBackends, HeadlessOnesFillInOnlyWhatTheConfigLeavesNull) {
+    HeadlessBackends mine, fallback;
+    WorldConfig config;
+    config.browser = &mine.browser;
+    fallback.fill_in(config);
+    EXPECT_EQ(config.audio, &fallback.audio);
+    EXPECT_EQ(config.browser, &mine.browser);
+    EXPECT_EQ(config.network, &fallback.network);
+}
 
 TEST_F(Services, OnlyHttpAndHttpsLinksAreOpened) {
     struct Case {
@@ -39,13 +74,13 @@ TEST_F(Services, OnlyHttpAndHttpsLinksAreOpened) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
         world().log().clear();
-        world().headless_browser()->opened.clear();
+        headless().browser.opened.clear();
         EXPECT_EQ(world().open_url(c.url), c.opened);
         if (c.opened) {
-            EXPECT_EQ(world().headless_browser()->opened, std::vector<std::string>{c.url});
+            EXPECT_EQ(headless().browser.opened, std::vector<std::string>{c.url});
             EXPECT_TRUE(errors().empty());
         } else {
-            EXPECT_TRUE(world().headless_browser()->opened.empty());
+            EXPECT_TRUE(headless().browser.opened.empty());
             EXPECT_EQ(errors().size(), 1u);
         }
     }
@@ -58,7 +93,7 @@ TEST_F(Services, HeadlessAudioRecordsEveryCallAtScaledTime) {
     source->set_clip(&music);
     world().time().time_scale = 0.5;
     frames(10, 0.1);
-    HeadlessAudio& audio = *world().headless_audio();
+    HeadlessAudio& audio = headless().audio;
     audio.clear();
 
     source->play();

@@ -5,8 +5,9 @@
 //   crashloop --runner escape-run --data DIR --script FILE.run --work DIR [--kills N] [--seed S]
 //             [--max-delay-ms MS] [--fresh-every N] [--passes N]
 //
-// The script holds tap lines only; the runner plays it over and over. The states a kill may leave
-// are computed by playing the same taps in this process from every state a round starts in.
+// The script holds tap and frames lines only; the runner plays it over and over. The states a kill
+// may leave are computed by playing the same lines in this process from every state a round
+// starts in.
 
 #include <chrono>
 #include <cstdio>
@@ -14,8 +15,10 @@
 #include <random>
 #include <thread>
 
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "app/cli/command_line.h"
 #include "app/escape_run/script.h"
 #include "persistence/GameInfo.h"
 #include "tools/crashloop/explore.h"
@@ -37,68 +40,84 @@ struct Options {
     int passes = 2000;
 };
 
-[[noreturn]] void usage(const std::string& why) {
-    std::fprintf(stderr,
-                 "crashloop: %s\nusage: crashloop --runner EXE --data DIR --script FILE --work DIR "
-                 "[--kills N] [--seed S] [--max-delay-ms MS] [--fresh-every N] [--passes N]\n",
-                 why.c_str());
+// Stops with one line, for a mistake in the command line or in what it names.
+[[noreturn]] void refuse(const std::string& why) {
+    std::fprintf(stderr, "crashloop: %s\n", why.c_str());
     std::exit(2);
 }
 
 Options parse(int argc, char** argv) {
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (i + 1 >= argc) usage("missing value for " + a);
-        std::string v = argv[++i];
-        try {
-            if (a == "--runner")
-                o.runner = v;
-            else if (a == "--data")
-                o.data = v;
-            else if (a == "--script")
-                o.script = v;
-            else if (a == "--work")
-                o.work = v;
-            else if (a == "--kills")
-                o.kills = std::stoi(v);
-            else if (a == "--seed")
-                o.seed = std::stoull(v);
-            else if (a == "--max-delay-ms")
-                o.max_delay_ms = std::stod(v);
-            else if (a == "--fresh-every")
-                o.fresh_every = std::stoi(v);
-            else if (a == "--passes")
-                o.passes = std::stoi(v);
-            else
-                usage("unknown option " + a);
-        } catch (const std::logic_error&) {
-            usage("bad value " + v + " for " + a);
-        }
+    CLI::App cli(
+        "Kills escape-run at random instants while it clicks, and checks what it left on "
+        "disk after every kill.",
+        "crashloop");
+    cli.add_option("--runner", o.runner, "the escape-run to kill")->type_name("EXE")->required();
+    cli.add_option("--data", o.data, "the game's folder")->type_name("DIR")->required();
+    cli.add_option("--script", o.script, "tap and frames lines, played over and over")
+        ->type_name("FILE")
+        ->required();
+    cli.add_option("--work", o.work, "a folder for the runs, made afresh")
+        ->type_name("DIR")
+        ->required();
+    auto count = [](int& out) {
+        return [&out](const std::string& v) { return app::read_number(v, out, 1); };
+    };
+    app::add_checked_option(cli, "--kills", count(o.kills), "kills (200)")->type_name("N");
+    app::add_checked_option(
+        cli, "--seed", [&o](const std::string& v) { return app::read_number(v, o.seed, 0ull); },
+        "the seed of the kill instants (a random one)")
+        ->type_name("S");
+    app::add_checked_option(
+        cli, "--max-delay-ms",
+        [&o](const std::string& v) { return app::read_number(v, o.max_delay_ms, 0.0); },
+        "kills land within this many ms of a start (0: from the time a start takes)")
+        ->type_name("MS");
+    app::add_checked_option(cli, "--fresh-every", count(o.fresh_every),
+                            "rounds between starts from no files (20)")
+        ->type_name("N");
+    app::add_checked_option(cli, "--passes", count(o.passes),
+                            "passes over the script in one run (2000)")
+        ->type_name("N");
+    std::string error;
+    switch (app::parse_command_line(cli, argc, argv, &error)) {
+        case app::ParseResult::refused:
+            refuse(error);
+        case app::ParseResult::help:
+            std::fputs(cli.help().c_str(), stdout);
+            std::exit(0);
+        case app::ParseResult::run:
+            break;
     }
-    if (o.runner.empty() || o.data.empty() || o.script.empty() || o.work.empty())
-        usage("--runner, --data, --script and --work are needed");
-    if (o.kills < 1 || o.fresh_every < 1 || o.passes < 1) usage("counts must be positive");
     return o;
 }
 
-// The targets of the script's tap lines.
-std::vector<std::string> read_taps(const fs::path& script) {
+// The script's tap and frames lines.
+std::vector<Step> read_steps(const fs::path& script) {
     std::ifstream in(script);
-    if (!in) usage("cannot read " + script.string());
-    std::vector<std::string> taps;
+    if (!in) refuse("cannot read " + script.string());
+    std::vector<Step> steps;
+    bool taps = false;
     std::string line, error;
     std::vector<app::Token> tokens;
     for (int n = 1; std::getline(in, line); ++n) {
-        if (!app::tokenize(line, tokens, &error))
-            usage(script.string() + ":" + std::to_string(n) + ": " + error);
+        const std::string at = script.string() + ":" + std::to_string(n) + ": ";
+        if (!app::tokenize(line, tokens, &error)) refuse(at + error);
         if (tokens.empty()) continue;
-        if (tokens.size() != 2 || tokens[0].text != "tap")
-            usage(script.string() + ":" + std::to_string(n) + ": only tap lines are replayed");
-        taps.push_back(tokens[1].text);
+        if (tokens.size() != 2 || (tokens[0].text != "tap" && tokens[0].text != "frames"))
+            refuse(at + "only tap and frames lines are replayed");
+        if (tokens[0].text == "tap") {
+            steps.push_back({tokens[1].text, 1});
+            taps = true;
+            continue;
+        }
+        int count = 0;
+        if (!app::read_number(tokens[1].text, count, 1))
+            refuse(at + "expected a number of frames, found " + tokens[1].text);
+        steps.push_back({"", count});
     }
-    if (taps.empty()) usage(script.string() + " has no tap line");
-    return taps;
+    if (!taps) refuse(script.string() + " has no tap line");
+    return steps;
 }
 
 void write_text(const fs::path& p, const std::string& text) {
@@ -110,9 +129,10 @@ std::string read_text(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::string script_of(const std::vector<std::string>& taps, int passes) {
+std::string script_of(const std::vector<Step>& steps, int passes) {
     std::string one;
-    for (const auto& t : taps) one += "tap " + t + "\n";
+    for (const Step& s : steps)
+        one += s.tap.empty() ? "frames " + std::to_string(s.frames) + "\n" : "tap " + s.tap + "\n";
     std::string out;
     for (int i = 0; i < passes; ++i) out += one;
     return out;
@@ -169,7 +189,7 @@ double start_ms(const Options& o) {
                        o.work / "none.run"},
                       o.work / "timing.out");
     Ended e = reap(pid);
-    if (e.status != 0) usage("a plain run fails:\n" + read_text(o.work / "timing.out"));
+    if (e.status != 0) refuse("a plain run fails:\n" + read_text(o.work / "timing.out"));
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
@@ -177,11 +197,11 @@ double start_ms(const Options& o) {
 
 int main(int argc, char** argv) {
     Options o = parse(argc, argv);
-    std::vector<std::string> taps = read_taps(o.script);
+    std::vector<Step> steps = read_steps(o.script);
     fs::remove_all(o.work);
     fs::create_directories(o.work);
     const fs::path save = o.work / "save", out = o.work / "runner.out";
-    write_text(o.work / "long.run", script_of(taps, o.passes));
+    write_text(o.work / "long.run", script_of(steps, o.passes));
     double once = start_ms(o);
     // Kills land anywhere from the start-up to some hundreds of clicks and a few file
     // replacements in.
@@ -192,7 +212,7 @@ int main(int argc, char** argv) {
 
     std::mt19937_64 rng(o.seed);
     std::uniform_real_distribution<double> delay(0, max_delay);
-    Explorer explorer(o.data, o.work, taps);
+    Explorer explorer(o.data, o.work, steps);
     Counts c;
     std::set<Files> shown;
     try {

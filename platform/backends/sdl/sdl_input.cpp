@@ -79,6 +79,8 @@ void InputMapper::update_pause(std::vector<InputEvent>& out) {
 
 Button* press_at(World& world, const View& view, Vec2 pixel) {
     world.press_primary();
+    // An earlier press of this frame may have moved children of a layout group.
+    world.apply_layouts();
     Button* button = pick_button(collect_draw_items(world), view.to_world(pixel));
     if (button) world.tap(*button);
     return button;

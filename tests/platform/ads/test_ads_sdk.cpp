@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "platform/ads/ads_sdk.h"
 #include "platform/ads/simulated_ads_sdk.h"
+#include "tests/platform/world_fixture.h"
 
 namespace rt::ads {
 namespace {
@@ -37,6 +39,30 @@ Strings& watch(RewardedVideoAd& ad, Strings& seen) {
 long count(const Strings& list, const std::string& entry) {
     return std::count(list.begin(), list.end(), entry);
 }
+
+// An SDK with one interstitial, "unit", whose events land in `seen`.
+struct WatchedInterstitial {
+    WatchedInterstitial() { watch(*ad, seen); }
+    SimulatedAdsSdk sdk;
+    std::unique_ptr<InterstitialAd> ad = sdk.create_interstitial("unit");
+    Strings seen;
+};
+
+// An SDK whose rewarded video's events land in `seen`.
+struct WatchedVideo {
+    WatchedVideo() { watch(video, seen); }
+    SimulatedAdsSdk sdk;
+    RewardedVideoAd& video = sdk.rewarded_video();
+    Strings seen;
+};
+
+// A suite whose tests start from one watched ad; a table makes a fresh one for each case.
+template <class Watched>
+class WatchedTest : public ::testing::Test, protected Watched {};
+
+using AdsLoading = WatchedTest<WatchedInterstitial>;
+using AdsInterstitial = WatchedTest<WatchedInterstitial>;
+using AdsRewarded = WatchedTest<WatchedVideo>;
 
 TEST(AdsBasics, DefaultsAndBannerSize) {
     const AdRequest request = default_request();
@@ -79,7 +105,7 @@ struct LoadCase {
     std::string history;
 };
 
-TEST(AdsLoading, ResultFollowsFillAndNetwork) {
+TEST_F(AdsLoading, ResultFollowsFillAndNetwork) {
     const std::vector<LoadCase> cases = {
         {true, true, "loaded", "interstitial loaded unit"},
         {false, true, "failed no fill", "interstitial failed unit no fill"},
@@ -89,26 +115,18 @@ TEST(AdsLoading, ResultFollowsFillAndNetwork) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.history);
-        SimulatedAdsSdk sdk;
-        sdk.set_fill(c.fill);
-        sdk.set_network(c.network);
-        auto ad = sdk.create_interstitial("unit");
-        Strings seen;
-        watch(*ad, seen);
-        ad->load(default_request());
-        sdk.dispatch(1.0);
-        EXPECT_EQ(seen, Strings{c.event});
-        EXPECT_EQ(ad->is_loaded(), c.event == "loaded");
-        EXPECT_EQ(sdk.history(), (Strings{"interstitial load unit", c.history}));
+        WatchedInterstitial w;
+        w.sdk.set_fill(c.fill);
+        w.sdk.set_network(c.network);
+        w.ad->load(default_request());
+        w.sdk.dispatch(1.0);
+        EXPECT_EQ(w.seen, Strings{c.event});
+        EXPECT_EQ(w.ad->is_loaded(), c.event == "loaded");
+        EXPECT_EQ(w.sdk.history(), (Strings{"interstitial load unit", c.history}));
     }
 }
 
-TEST(AdsLoading, EventsArriveOnlyInsideDispatch) {
-    SimulatedAdsSdk sdk;
-    auto ad = sdk.create_interstitial("unit");
-    Strings seen;
-    watch(*ad, seen);
-
+TEST_F(AdsLoading, EventsArriveOnlyInsideDispatch) {
     ad->load(default_request());
     EXPECT_TRUE(seen.empty());
     EXPECT_FALSE(ad->is_loaded());
@@ -126,7 +144,7 @@ TEST(AdsLoading, EventsArriveOnlyInsideDispatch) {
     EXPECT_EQ(seen, (Strings{"loaded", "opening", "closed"}));
 }
 
-TEST(AdsLoading, DelayedLoadCompletesAtFirstDispatchAtOrAfterStartPlusDelay) {
+TEST_F(AdsLoading, DelayedLoadCompletesAtFirstDispatchAtOrAfterStartPlusDelay) {
     struct Case {
         std::vector<double> dispatches;
         int completes_at;
@@ -138,34 +156,27 @@ TEST(AdsLoading, DelayedLoadCompletesAtFirstDispatchAtOrAfterStartPlusDelay) {
         {{10.0, 10.0, 10.0, 20.0}, 3},
     };
     for (const auto& c : cases) {
-        SimulatedAdsSdk sdk;
-        sdk.set_load_delay(2.0);
-        auto ad = sdk.create_interstitial("unit");
-        Strings seen;
-        watch(*ad, seen);
-        sdk.dispatch(10.0);
-        ad->load(default_request());
+        WatchedInterstitial w;
+        w.sdk.set_load_delay(2.0);
+        w.sdk.dispatch(10.0);
+        w.ad->load(default_request());
         for (std::size_t i = 1; i < c.dispatches.size(); ++i) {
-            sdk.dispatch(c.dispatches[i]);
+            w.sdk.dispatch(c.dispatches[i]);
             SCOPED_TRACE(c.dispatches[i]);
-            EXPECT_EQ(seen.size(), int(i) >= c.completes_at ? 1u : 0u);
+            EXPECT_EQ(w.seen.size(), int(i) >= c.completes_at ? 1u : 0u);
         }
     }
 }
 
-TEST(AdsLoading, ZeroDelayCompletesAtNextDispatchEvenAtTheSameTime) {
-    SimulatedAdsSdk sdk;
-    auto ad = sdk.create_interstitial("unit");
+TEST_F(AdsLoading, ZeroDelayCompletesAtNextDispatchEvenAtTheSameTime) {
     sdk.dispatch(5.0);
     ad->load(default_request());
     sdk.dispatch(5.0);
     EXPECT_TRUE(ad->is_loaded());
 }
 
-TEST(AdsLoading, LoadBeforeAnyDispatchCountsFromTheFirstDispatch) {
-    SimulatedAdsSdk sdk;
+TEST_F(AdsLoading, LoadBeforeAnyDispatchCountsFromTheFirstDispatch) {
     sdk.set_load_delay(1.0);
-    auto ad = sdk.create_interstitial("unit");
     ad->load(default_request());
     sdk.dispatch(100.0);
     EXPECT_FALSE(ad->is_loaded());
@@ -173,11 +184,7 @@ TEST(AdsLoading, LoadBeforeAnyDispatchCountsFromTheFirstDispatch) {
     EXPECT_TRUE(ad->is_loaded());
 }
 
-TEST(AdsLoading, SecondLoadWhilePendingIsIgnored) {
-    SimulatedAdsSdk sdk;
-    auto ad = sdk.create_interstitial("unit");
-    Strings seen;
-    watch(*ad, seen);
+TEST_F(AdsLoading, SecondLoadWhilePendingIsIgnored) {
     ad->load(default_request());
     ad->load(default_request());
     sdk.dispatch(1.0);
@@ -186,10 +193,8 @@ TEST(AdsLoading, SecondLoadWhilePendingIsIgnored) {
     EXPECT_EQ(count(sdk.history(), "interstitial load unit"), 1);
 }
 
-TEST(AdsLoading, RetryFromFailedHandlerCompletesOnTheNextDispatch) {
-    SimulatedAdsSdk sdk;
+TEST_F(AdsLoading, RetryFromFailedHandlerCompletesOnTheNextDispatch) {
     sdk.set_fill(false);
-    auto ad = sdk.create_interstitial("unit");
     int failures = 0;
     int loads = 0;
     ad->failed_to_load.add([&](const std::string&) {
@@ -212,11 +217,7 @@ TEST(AdsLoading, RetryFromFailedHandlerCompletesOnTheNextDispatch) {
     EXPECT_EQ(count(sdk.history(), "interstitial load unit"), 5);
 }
 
-TEST(AdsInterstitial, ShowOfLoadedAdOpensAtNextDispatchAndShowsUntilClosed) {
-    SimulatedAdsSdk sdk;
-    auto ad = sdk.create_interstitial("unit");
-    Strings seen;
-    watch(*ad, seen);
+TEST_F(AdsInterstitial, ShowOfLoadedAdOpensAtNextDispatchAndShowsUntilClosed) {
     ad->load(default_request());
     sdk.dispatch(1.0);
     ad->show();
@@ -241,11 +242,7 @@ TEST(AdsInterstitial, ShowOfLoadedAdOpensAtNextDispatchAndShowsUntilClosed) {
                                       "interstitial closed unit"}));
 }
 
-TEST(AdsInterstitial, ShowOfAdNotLoadedDoesNothing) {
-    SimulatedAdsSdk sdk;
-    auto ad = sdk.create_interstitial("unit");
-    Strings seen;
-    watch(*ad, seen);
+TEST_F(AdsInterstitial, ShowOfAdNotLoadedDoesNothing) {
     ad->show();
     ad->load(default_request());
     ad->show();
@@ -256,8 +253,7 @@ TEST(AdsInterstitial, ShowOfAdNotLoadedDoesNothing) {
     EXPECT_EQ(sdk.history(), (Strings{"interstitial load unit", "interstitial loaded unit"}));
 }
 
-TEST(AdsInterstitial, ShowWhileAnotherAdIsOnScreenIsIgnored) {
-    SimulatedAdsSdk sdk;
+TEST_F(AdsInterstitial, ShowWhileAnotherAdIsOnScreenIsIgnored) {
     auto first = sdk.create_interstitial("first");
     auto second = sdk.create_interstitial("second");
     first->load(default_request());
@@ -271,11 +267,7 @@ TEST(AdsInterstitial, ShowWhileAnotherAdIsOnScreenIsIgnored) {
     EXPECT_EQ(count(sdk.history(), "interstitial show second busy"), 1);
 }
 
-TEST(AdsInterstitial, DestroyThenLoadAgainWorks) {
-    SimulatedAdsSdk sdk;
-    auto ad = sdk.create_interstitial("unit");
-    Strings seen;
-    watch(*ad, seen);
+TEST_F(AdsInterstitial, DestroyThenLoadAgainWorks) {
     ad->load(default_request());
     sdk.dispatch(1.0);
     ad->destroy();
@@ -290,12 +282,7 @@ TEST(AdsInterstitial, DestroyThenLoadAgainWorks) {
     EXPECT_EQ(count(sdk.history(), "interstitial destroy unit"), 1);
 }
 
-TEST(AdsInterstitial, DestroyDropsPendingLoadAndQueuedEvents) {
-    SimulatedAdsSdk sdk;
-    auto ad = sdk.create_interstitial("unit");
-    Strings seen;
-    watch(*ad, seen);
-
+TEST_F(AdsInterstitial, DestroyDropsPendingLoadAndQueuedEvents) {
     ad->load(default_request());
     ad->destroy();
     sdk.dispatch(1.0);
@@ -312,6 +299,27 @@ TEST(AdsInterstitial, DestroyDropsPendingLoadAndQueuedEvents) {
     ad->destroy();
     sdk.dispatch(3.0);
     EXPECT_EQ(seen, Strings{"loaded"});
+    EXPECT_EQ(sdk.showing().kind, SimulatedAdsSdk::Showing::none);
+}
+
+TEST_F(AdsInterstitial, DestroyWhileShowingLeavesTheScreenUntilThePlayerCloses) {
+    ad->load(default_request());
+    sdk.dispatch(1.0);
+    ad->show();
+    sdk.dispatch(2.0);
+    ad->destroy();
+    sdk.dispatch(3.0);
+    // As on a phone, the player still sees it: another show waits for the screen.
+    EXPECT_EQ(sdk.showing().kind, SimulatedAdsSdk::Showing::interstitial);
+    EXPECT_FALSE(ad->is_loaded());
+    auto other = sdk.create_interstitial("other");
+    other->load(default_request());
+    sdk.dispatch(4.0);
+    other->show();
+    EXPECT_EQ(count(sdk.history(), "interstitial show other busy"), 1);
+    sdk.close_showing();
+    sdk.dispatch(5.0);
+    EXPECT_EQ(seen, (Strings{"loaded", "opening", "closed"}));
     EXPECT_EQ(sdk.showing().kind, SimulatedAdsSdk::Showing::none);
 }
 
@@ -404,12 +412,51 @@ TEST(AdsLifetime, ThrowingHandlerKeepsTheRestForTheNextDispatch) {
     EXPECT_TRUE(second->is_loaded());
 }
 
-TEST(AdsRewarded, RewardThenClosed) {
+TEST(AdsLifetime, EachEventInItsOwnBoundaryLosesNoLaterOne) {
     SimulatedAdsSdk sdk;
+    auto first = sdk.create_interstitial("first");
+    auto second = sdk.create_interstitial("second");
+    first->loaded.add([] { throw std::runtime_error("handler failed"); });
+    first->load(default_request());
+    second->load(default_request());
+    Strings delivered, failed;
+    sdk.dispatch(1.0, [&](const std::string& event, const std::function<void()>& deliver) {
+        delivered.push_back(event);
+        try {
+            deliver();
+        } catch (const std::exception& e) {
+            failed.push_back(event + ": " + e.what());
+        }
+    });
+    EXPECT_EQ(delivered, (Strings{"interstitial loaded first", "interstitial loaded second"}));
+    EXPECT_EQ(failed, Strings{"interstitial loaded first: handler failed"});
+    EXPECT_TRUE(first->is_loaded());
+    EXPECT_TRUE(second->is_loaded());
+}
+
+// The world delivers the SDK's events at the start of each frame, each in its own boundary.
+class AdsInWorld : public rt::test::WorldTest {
+protected:
+    SimulatedAdsSdk sdk;
+};
+
+TEST_F(AdsInWorld, AFailingHandlerIsOneLineAndTheNextEventsStillArrive) {
+    WorldConfig config;
+    config.ads = &sdk;
+    World& w = make_world(config);
+    auto first = sdk.create_interstitial("first");
+    auto second = sdk.create_interstitial("second");
+    first->loaded.add([] { throw std::runtime_error("handler failed"); });
+    first->load(default_request());
+    second->load(default_request());
+    w.frame(0.02);
+    w.frame(0.02);
+    EXPECT_EQ(errors(), Strings{"ads: interstitial loaded first: handler failed"});
+    EXPECT_TRUE(second->is_loaded());
+}
+
+TEST_F(AdsRewarded, RewardThenClosed) {
     sdk.set_reward({"coins", 5});
-    auto& video = sdk.rewarded_video();
-    Strings seen;
-    watch(video, seen);
     video.load(default_request(), "video");
     sdk.dispatch(1.0);
     EXPECT_TRUE(video.is_loaded());
@@ -426,7 +473,7 @@ TEST(AdsRewarded, RewardThenClosed) {
                                       "rewarded reward video coins 5", "rewarded closed video"}));
 }
 
-TEST(AdsRewarded, RewardOnlyAfterPlayingLongEnough) {
+TEST_F(AdsRewarded, RewardOnlyAfterPlayingLongEnough) {
     struct Case {
         double close_at;
         bool rewarded;
@@ -434,30 +481,23 @@ TEST(AdsRewarded, RewardOnlyAfterPlayingLongEnough) {
     const std::vector<Case> cases = {{11.0, false}, {14.9, false}, {15.0, true}, {30.0, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.close_at);
-        SimulatedAdsSdk sdk;
-        sdk.set_reward_after(5.0);
-        EXPECT_EQ(sdk.reward_after(), 5.0);
-        auto& video = sdk.rewarded_video();
-        Strings seen;
-        watch(video, seen);
-        video.load(default_request(), "video");
-        sdk.dispatch(9.0);
-        video.show();
-        sdk.dispatch(10.0);
-        sdk.dispatch(c.close_at);
-        sdk.close_showing();
-        sdk.dispatch(c.close_at + 0.1);
-        EXPECT_EQ(count(seen, "rewarded reward 1"), c.rewarded ? 1 : 0);
-        EXPECT_EQ(seen.back(), "closed");
+        WatchedVideo w;
+        w.sdk.set_reward_after(5.0);
+        EXPECT_EQ(w.sdk.reward_after(), 5.0);
+        w.video.load(default_request(), "video");
+        w.sdk.dispatch(9.0);
+        w.video.show();
+        w.sdk.dispatch(10.0);
+        w.sdk.dispatch(c.close_at);
+        w.sdk.close_showing();
+        w.sdk.dispatch(c.close_at + 0.1);
+        EXPECT_EQ(count(w.seen, "rewarded reward 1"), c.rewarded ? 1 : 0);
+        EXPECT_EQ(w.seen.back(), "closed");
     }
 }
 
-TEST(AdsRewarded, AutoCloseEndsShownAds) {
-    SimulatedAdsSdk sdk;
+TEST_F(AdsRewarded, AutoCloseEndsShownAds) {
     sdk.set_auto_close(3.0);
-    auto& video = sdk.rewarded_video();
-    Strings seen;
-    watch(video, seen);
     video.load(default_request(), "video");
     sdk.dispatch(1.0);
     video.show();
@@ -469,9 +509,7 @@ TEST(AdsRewarded, AutoCloseEndsShownAds) {
     EXPECT_EQ(seen, (Strings{"loaded", "opening", "rewarded reward 1", "closed"}));
 }
 
-TEST(AdsRewarded, UnitIdComesWithEachLoad) {
-    SimulatedAdsSdk sdk;
-    auto& video = sdk.rewarded_video();
+TEST_F(AdsRewarded, UnitIdComesWithEachLoad) {
     sdk.set_fill(false);
     video.load(default_request(), "a");
     sdk.dispatch(1.0);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/components/animation_player.h"
 #include "platform/components/text.h"
 #include "platform/node.h"
 #include "platform/world.h"
@@ -104,6 +105,47 @@ TEST_F(TextMeshTest, EveryModifierOnTheNodeGetsTheMeshAtEachRebuild) {
         EXPECT_EQ(first->calls, shifted->rebuild_count());
         EXPECT_EQ(second->calls, shifted->rebuild_count());
     }
+}
+
+TEST_F(TextMeshTest, TheAnimationStageLaysOutChangedActiveLabelsOnly) {
+    Text* shown = label("Shown", "a");
+    Text* hidden = label("Hidden", "a");
+    hidden->node()->set_active(false);
+    world().frame(0.02);
+    EXPECT_EQ(shown->rebuild_count(), 1);
+    EXPECT_EQ(hidden->rebuild_count(), 0);
+
+    shown->set_text("b");
+    hidden->set_text("b");
+    frames(2);
+    EXPECT_EQ(shown->rebuild_count(), 2);
+    EXPECT_EQ(hidden->rebuild_count(), 0);
+    EXPECT_TRUE(hidden->is_mesh_dirty());
+
+    hidden->node()->set_active(true);
+    world().frame(0.02);
+    EXPECT_EQ(hidden->rebuild_count(), 1);
+    EXPECT_FALSE(hidden->is_mesh_dirty());
+    EXPECT_EQ(hidden->mesh().quad_count(), 1u);
+}
+
+TEST_F(TextMeshTest, ALabelChangedByAnAnimationEventIsLaidOutInTheSameFrame) {
+    // Before the player in tree order.
+    Text* caption = label("Caption", "shut");
+    auto* player = add_root("Door")->add_component<AnimationPlayer>();
+    AnimationClip clip;
+    clip.name = "open";
+    clip.events.push_back({0.01f, {}});
+    clip.events.back().call.append_call(caption, [caption] { caption->set_text("open"); });
+    player->clips.push_back(std::move(clip));
+    world().frame(0.02);
+    EXPECT_EQ(caption->rebuild_count(), 1);
+
+    player->play("open");
+    world().frame(0.02);
+    EXPECT_EQ(caption->text(), "open");
+    EXPECT_EQ(caption->rebuild_count(), 2);
+    EXPECT_FALSE(caption->is_mesh_dirty());
 }
 
 }  // namespace

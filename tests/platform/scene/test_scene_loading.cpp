@@ -23,8 +23,8 @@
 #include "platform/node.h"
 #include "platform/registry.h"
 #include "platform/resources.h"
-#include "platform/scene/load_context.h"
 #include "platform/scene/scene_loader.h"
+#include "platform/values/load_context.h"
 #include "platform/world.h"
 #include "tests/platform/world_fixture.h"
 
@@ -441,7 +441,7 @@ TEST_F(SceneFixture, RuntimeComponentsRectsAndActiveFlagsComeFromTheFile) {
     EXPECT_EQ(speaker.volume(), 0.5f);
     EXPECT_TRUE(speaker.loop());
     EXPECT_TRUE(speaker.play_on_start);
-    EXPECT_EQ(world().headless_audio()->played(), std::vector<std::string>{"sounds/loop"});
+    EXPECT_EQ(headless().audio.played(), std::vector<std::string>{"sounds/loop"});
 
     auto& anim = get<AnimationPlayer>("anim");
     ASSERT_EQ(anim.clips.size(), 2u);
@@ -527,7 +527,7 @@ TEST_F(SceneFixture, AClickListCallsEveryRuntimeHandler) {
     Vec3 mover_before = node("mover").world_position();
     Vec3 scale_before = node("mover").world_scale();
     float rotation_before = node("mover").world_rotation();
-    auto* audio = world().headless_audio();
+    auto* audio = &headless().audio;
     audio->clear();
 
     tap("key");

@@ -490,10 +490,10 @@ TEST_F(SceneManagerTest, ASecondCopyOfAFirstOneWinsSingletonRemovesItself) {
 }
 
 TEST(SceneGameConfig, ReadsScenesFirstSceneFixedStepAndSettings) {
-    fs::path dir = make_test_dir("game-config");
+    TestDir dir("game-config");
     write_file(dir / "game.json", kGame);
     std::string error;
-    auto c = load_game_config(dir, &error);
+    auto c = load_game_config(dir.path(), &error);
     ASSERT_TRUE(c) << error;
     EXPECT_EQ(c->scenes.size(), 9u);
     EXPECT_EQ(c->first_scene, "a");
@@ -505,15 +505,14 @@ TEST(SceneGameConfig, ReadsScenesFirstSceneFixedStepAndSettings) {
     EXPECT_EQ(c->setting("bannerId"), "");
 
     write_file(dir / "game.json", R"({"scenes": ["x", "y"]})");
-    c = load_game_config(dir, &error);
+    c = load_game_config(dir.path(), &error);
     ASSERT_TRUE(c) << error;
     EXPECT_EQ(c->first_scene, "x");
     EXPECT_EQ(c->fixed_step, 0.02);
-    fs::remove_all(dir);
 }
 
 TEST(SceneGameConfig, AFileThatDoesNotFitGivesOneLine) {
-    fs::path dir = make_test_dir("game-config");
+    TestDir dir("game-config");
     const std::pair<std::string, std::string> cases[] = {
         {"[1]", "game.json: is not a JSON object"},
         {"{", "game.json: is not a JSON object"},
@@ -531,13 +530,12 @@ TEST(SceneGameConfig, AFileThatDoesNotFitGivesOneLine) {
         SCOPED_TRACE(text);
         write_file(dir / "game.json", text);
         std::string error;
-        EXPECT_FALSE(load_game_config(dir, &error));
+        EXPECT_FALSE(load_game_config(dir.path(), &error));
         EXPECT_EQ(error, message);
     }
     std::string error;
     EXPECT_FALSE(load_game_config(dir / "missing", &error));
     EXPECT_EQ(error.rfind("game.json: cannot be read in ", 0), 0u) << error;
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/file_writer.h"
 #include "platform/storage/pref_store.h"
+#include "tests/support/test_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -42,34 +43,9 @@ std::vector<std::string> leftover_temporaries(const fs::path& dir) {
     return out;
 }
 
-// A fresh folder per test, unique per test and process, under $ESCAPE_TEST_TMP or the system's
-// temporary folder.
+// A fresh folder per test.
 class Storage : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* env = std::getenv("ESCAPE_TEST_TMP");
-        fs::path base = env && *env ? fs::path(env) : fs::temp_directory_path();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        static int counter = 0;
-        dir_ = base / ("storage-" + name + "-" + std::to_string(::getpid()) + "-" +
-                       std::to_string(++counter));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        // Undo any read-only folders so everything can be removed.
-        for (auto it = fs::recursive_directory_iterator(dir_, ec);
-             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            if (it->is_directory(ec))
-                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        }
-        fs::remove_all(dir_, ec);
-    }
-
     static std::vector<std::string> temporaries(const fs::path& dir) {
         return leftover_temporaries(dir);
     }
@@ -79,7 +55,8 @@ protected:
         ASSERT_TRUE(rt::replace_file_atomically(path, bytes, &error)) << error;
     }
 
-    fs::path dir_;
+    rt::test::TestDir tmp_{"storage"};
+    const fs::path dir_ = tmp_.path();
 };
 
 bool one_line(const std::string& text) {

@@ -1,5 +1,6 @@
 #include "tests/run/probe/probe.h"
 
+#include "platform/registry.h"
 #include "platform/resources.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/file_writer.h"
@@ -94,6 +95,7 @@ void Probe::describe(rt::ClassInfo<Probe>& c) {
     c.field("calls", &Probe::calls)
         .field("lastCall", &Probe::lastCall)
         .field("lastInt", &Probe::lastInt)
+        .range(-100, 100)
         .field("lastFloat", &Probe::lastFloat)
         .field("lastBool", &Probe::lastBool)
         .field("lastString", &Probe::lastString)
@@ -122,8 +124,26 @@ void Probe::describe(rt::ClassInfo<Probe>& c) {
         .handler("LoadAd", &Probe::LoadAd);
 }
 
+void Presses::on_frame() {
+    if (world_ref().primary_press_began()) ++count;
+}
+
+void Presses::describe(rt::ClassInfo<Presses>& c) {
+    c.field("count", &Presses::count);
+}
+
+void Kept::on_create() {
+    rt::Node* root = node();
+    while (root->parent()) root = root->parent();
+    world_ref().keep_across_scenes(*root);
+}
+
+void Kept::describe(rt::ClassInfo<Kept>&) {}
+
 void register_probe(rt::Registry& registry) {
     registry.add<Probe>("Probe");
+    registry.add<Presses>("Presses");
+    registry.add<Kept>("Kept");
 }
 
 }  // namespace app::probe

@@ -7,7 +7,13 @@
 #include <string>
 
 #include "platform/ads/ads_sdk.h"
-#include "platform/registry.h"
+#include "platform/behaviour.h"
+#include "platform/class_info.h"
+
+namespace rt {
+class Registry;
+class Texture;
+}  // namespace rt
 
 namespace app::probe {
 
@@ -53,6 +59,21 @@ public:
 private:
     void note(const std::string& call, const std::string& what);
     std::unique_ptr<rt::ads::InterstitialAd> ad_;
+};
+
+// Counts the frames in which a primary press began.
+class Presses : public rt::Behaviour {
+public:
+    int count = 0;
+    void on_frame() override;
+    static void describe(rt::ClassInfo<Presses>& c);
+};
+
+// Its root node survives scene loads.
+class Kept : public rt::Behaviour {
+public:
+    void on_create() override;
+    static void describe(rt::ClassInfo<Kept>& c);
 };
 
 void register_probe(rt::Registry& registry);

@@ -1,0 +1,221 @@
+#pragma once
+// How a value is read from a scene file, written back (for escape-run and tools) and named in
+// the schema. One Codec per value type; records (platform/values/record.h) describe their own
+// members. Nothing here knows the registry or scenes.
+
+#include <concepts>
+#include <limits>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/math.h"
+#include "platform/node.h"
+#include "platform/object.h"
+#include "platform/resources.h"
+#include "platform/values/load_context.h"
+
+namespace rt {
+
+using Json = nlohmann::json;
+
+template <class V>
+struct Codec;
+
+std::string json_kind(const Json& j);
+std::string short_json(const Json& j);
+
+template <>
+struct Codec<int> {
+    static std::string type() { return "int"; }
+    static void read(int& out, const Json& j, LoadContext& ctx) {
+        if (!j.is_number_integer()) ctx.fail("expected an int, found " + short_json(j));
+        // Unsigned values above the signed 64-bit range would wrap when read as long long.
+        bool fits = j.is_number_unsigned()
+                        ? j.get<unsigned long long>() <=
+                              static_cast<unsigned long long>(std::numeric_limits<int>::max())
+                        : j.get<long long>() >= std::numeric_limits<int>::min() &&
+                              j.get<long long>() <= std::numeric_limits<int>::max();
+        if (!fits) ctx.fail("the int " + j.dump() + " is outside the 32-bit range");
+        out = j.get<int>();
+    }
+    static Json write(const int& v) { return v; }
+};
+
+template <>
+struct Codec<float> {
+    static std::string type() { return "float"; }
+    static void read(float& out, const Json& j, LoadContext& ctx) {
+        if (!j.is_number()) ctx.fail("expected a number, found " + short_json(j));
+        out = j.get<float>();
+    }
+    static Json write(const float& v) { return v; }
+};
+
+template <>
+struct Codec<bool> {
+    static std::string type() { return "bool"; }
+    static void read(bool& out, const Json& j, LoadContext& ctx) {
+        if (!j.is_boolean()) ctx.fail("expected true or false, found " + short_json(j));
+        out = j.get<bool>();
+    }
+    static Json write(const bool& v) { return v; }
+};
+
+template <>
+struct Codec<std::string> {
+    static std::string type() { return "string"; }
+    static void read(std::string& out, const Json& j, LoadContext& ctx) {
+        if (!j.is_string()) ctx.fail("expected a string, found " + short_json(j));
+        out = j.get<std::string>();
+    }
+    static Json write(const std::string& v) { return v; }
+};
+
+template <>
+struct Codec<Color> {
+    static std::string type() { return "color"; }
+    static void read(Color& out, const Json& j, LoadContext& ctx);
+    static Json write(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
+};
+
+template <>
+struct Codec<Vec3> {
+    static std::string type() { return "vec3"; }
+    static void read(Vec3& out, const Json& j, LoadContext& ctx);
+    static Json write(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+};
+
+template <class R>
+requires std::derived_from<R, Resource>
+struct Codec<R*> {
+    static std::string type() {
+        if constexpr (std::is_same_v<R, Texture>)
+            return "texture";
+        else if constexpr (std::is_same_v<R, AudioClip>)
+            return "audio";
+        else
+            return "text";
+    }
+    static void read(R*& out, const Json& j, LoadContext& ctx) {
+        if (j.is_null()) {
+            out = nullptr;
+            return;
+        }
+        if (!j.is_string()) ctx.fail("expected a resource path, found " + short_json(j));
+        auto path = j.get<std::string>();
+        // Refused here rather than by the lookup, which would log a line of its own.
+        if (!Resources::is_plain_path(path))
+            ctx.fail("resource path \"" + path + "\" refused: it must be a relative path " +
+                     "inside data/Resources, without \"..\"");
+        if constexpr (std::is_same_v<R, Texture>)
+            out = ctx.resources.texture(path);
+        else if constexpr (std::is_same_v<R, AudioClip>)
+            out = ctx.resources.audio(path);
+        else
+            out = ctx.resources.text(path);
+        if (!out) ctx.fail("no " + type() + " resource \"" + path + "\" in data/Resources");
+    }
+    static Json write(R* const& v) { return v ? Json(v->path()) : Json(nullptr); }
+};
+
+template <class T>
+requires std::derived_from<T, Object>
+struct Codec<Ref<T>> {
+    static std::string type();
+    static void read(Ref<T>& out, const Json& j, LoadContext& ctx) {
+        if (j.is_null()) {
+            out.reset();
+            return;
+        }
+        if (!j.is_string()) ctx.fail("expected a reference \"#id\", found " + short_json(j));
+        auto ref = j.get<std::string>();
+        ctx.defer([&out, ref, &ctx] {
+            Node* node = ctx.resolve_node(ref);
+            auto colon = ref.find(':');
+            if constexpr (std::is_same_v<T, Node>) {
+                if (colon != std::string::npos)
+                    ctx.fail("expected a node \"#id\", found the component reference \"" + ref +
+                             "\"");
+                out = node;
+            } else {
+                T* found = nullptr;
+                if (colon != std::string::npos) {
+                    found = dynamic_cast<T*>(&ctx.named_component(*node, ref.substr(colon + 1)));
+                } else {
+                    for (auto& c : node->components())
+                        if ((found = dynamic_cast<T*>(c.get()))) break;
+                }
+                if (!found)
+                    ctx.fail("\"" + ref + "\" has no component of type " +
+                             type().substr(4, type().size() - 5));
+                out = found;
+            }
+        });
+    }
+    static Json write(const Ref<T>& v);
+};
+
+std::string ref_type_name(const std::type_info& t);
+Json write_object_ref(const Object* o);
+
+template <class T>
+requires std::derived_from<T, Object> std::string Codec<Ref<T>>::type() {
+    return "ref<" + ref_type_name(typeid(T)) + ">";
+}
+
+template <class T>
+requires std::derived_from<T, Object> Json Codec<Ref<T>>::write(const Ref<T>& v) {
+    return write_object_ref(v.get());
+}
+
+template <class E>
+struct Codec<std::vector<E>> {
+    static std::string type() { return "list<" + Codec<E>::type() + ">"; }
+    static void read(std::vector<E>& out, const Json& j, LoadContext& ctx) {
+        if (!j.is_array()) ctx.fail("expected a list, found " + short_json(j));
+        out.clear();
+        out.resize(j.size());
+        std::string base = ctx.field;
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            ctx.field = base + "[" + std::to_string(i) + "]";
+            if constexpr (std::is_same_v<E, bool>) {
+                bool b = false;
+                Codec<bool>::read(b, j[i], ctx);
+                out[i] = b;
+            } else {
+                Codec<E>::read(out[i], j[i], ctx);
+            }
+        }
+        ctx.field = base;
+    }
+    static Json write(const std::vector<E>& v) {
+        Json a = Json::array();
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if constexpr (std::is_same_v<E, bool>)
+                a.push_back(static_cast<bool>(v[i]));
+            else
+                a.push_back(Codec<E>::write(v[i]));
+        }
+        return a;
+    }
+};
+
+template <class V>
+struct Codec<std::optional<V>> {
+    static std::string type() { return Codec<V>::type() + "?"; }
+    static void read(std::optional<V>& out, const Json& j, LoadContext& ctx) {
+        if (j.is_null()) {
+            out.reset();
+            return;
+        }
+        out.emplace();
+        Codec<V>::read(*out, j, ctx);
+    }
+    static Json write(const std::optional<V>& v) { return v ? Codec<V>::write(*v) : Json(nullptr); }
+};
+
+}  // namespace rt

@@ -1,0 +1,33 @@
+#pragma once
+// What a world is built from. Every pointer here must outlive the world built over it.
+
+#include <cstdio>
+#include <filesystem>
+
+namespace rt {
+
+namespace ads {
+class AdsSdk;
+}
+
+class AudioDevice;
+class Browser;
+class Network;
+class Registry;
+
+struct WorldConfig {
+    std::filesystem::path resources_dir;  // data/Resources
+    std::filesystem::path save_dir;       // app data directory; empty: no preference store
+    double fixed_step = 0.02;
+    // Class names and execution orders; null: compiler names and order 0 for every class.
+    const Registry* registry = nullptr;
+    // The backends the front end's host built (platform/backends); a world needs all three.
+    AudioDevice* audio = nullptr;
+    Browser* browser = nullptr;
+    Network* network = nullptr;
+    // Null: no ads.
+    ads::AdsSdk* ads = nullptr;
+    std::FILE* log_echo = nullptr;
+};
+
+}  // namespace rt

@@ -1,0 +1,253 @@
+#include <algorithm>
+
+#include "platform/ads/ads_sdk.h"
+#include "platform/behaviour.h"
+#include "platform/components/animation_player.h"
+#include "platform/components/button.h"
+#include "platform/components/layout_group.h"
+#include "platform/components/text.h"
+#include "platform/node.h"
+#include "platform/storage/file_writer.h"
+#include "platform/storage/pref_store.h"
+#include "platform/world.h"
+#include "platform/world_detail.h"
+
+// The frame: its stages in order, pause, flush, and the scene switch at its end.
+
+namespace rt {
+
+using detail::kTimeEpsilon;
+
+namespace {
+
+// While it lives, what behaviours write is a stage's that comes again every frame: the log counts
+// their repeated lines (Behaviour::log_info).
+class RepeatingStage {
+public:
+    explicit RepeatingStage(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~RepeatingStage() { flag_ = was_; }
+    RepeatingStage(const RepeatingStage&) = delete;
+    RepeatingStage& operator=(const RepeatingStage&) = delete;
+
+private:
+    bool& flag_;
+    bool was_;
+};
+
+}  // namespace
+
+void World::begin_frame(double real_dt) {
+    ++time_.frame;
+    press_began_ = false;
+    time_.real_delta = real_dt;
+    time_.real_time += real_dt;
+    time_.delta = real_dt * time_.time_scale;
+    time_.time += time_.delta;
+    if (config_.ads)
+        guarded("ads", [&] {
+            config_.ads->dispatch(time_.real_time, [this](const std::string& event,
+                                                          const std::function<void()>& deliver) {
+                guarded("ads: " + event, deliver);
+            });
+        });
+    if (frame_hook_) frame_hook_->on_begin_frame();
+}
+
+bool World::tap(Button& button) {
+    press_began_ = true;
+    return button.click();
+}
+
+void World::set_paused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    auto behaviours = active_behaviours();
+    for (Behaviour* b : behaviours) {
+        if (!b->is_active()) continue;
+        guarded_at(*b, "on_pause", [&] { b->on_pause(paused); });
+    }
+    if (!paused) return;
+    // The app may not come back: what changed is saved now.
+    run_late_frame();
+    log_.end_runs();
+    flush();
+}
+
+void World::end_frame() {
+    run_fixed_steps();
+    run_starts();
+    run_per_frame();
+    run_sequences();
+    run_animations();
+    run_late_frame();
+    end_of_frame();
+    // Last, so that the draw, hit tests and checks see the tree as the frame left it.
+    apply_layouts();
+}
+
+void World::flush() {
+    if (prefs_) prefs_->flush();
+    files_->flush();
+}
+
+void World::quit() {
+    run_late_frame();
+    log_.end_runs();
+    flush();
+}
+
+void World::refresh_active_cache() {
+    if (cache_valid_) return;
+    std::vector<Component*> all;
+    for (Node* r : roots()) detail::collect_active(*r, all);
+    active_behaviours_.clear();
+    active_runtime_.clear();
+    active_players_.clear();
+    active_late_.clear();
+    for (Component* c : all) {
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            active_behaviours_.push_back(b);
+        } else {
+            active_runtime_.push_back(c);
+            if (c->class_tag() == AnimationPlayer::tag())
+                active_players_.push_back(static_cast<AnimationPlayer*>(c));
+        }
+    }
+    std::stable_sort(active_behaviours_.begin(), active_behaviours_.end(),
+                     [](Behaviour* a, Behaviour* b) { return a->order_ < b->order_; });
+    for (Behaviour* b : active_behaviours_)
+        if (b->late_frame_) active_late_.push_back(b);
+    cache_valid_ = true;
+}
+
+const std::vector<Behaviour*>& World::active_behaviours() {
+    refresh_active_cache();
+    return active_behaviours_;
+}
+
+const std::vector<Component*>& World::active_runtime_components() {
+    refresh_active_cache();
+    return active_runtime_;
+}
+
+const std::vector<AnimationPlayer*>& World::active_players() {
+    refresh_active_cache();
+    return active_players_;
+}
+
+const std::vector<Behaviour*>& World::active_late_behaviours() {
+    refresh_active_cache();
+    return active_late_;
+}
+
+void World::run_per_frame() {
+    // A copy: handlers may change the tree. Destroys wait for the end of the frame, so the
+    // pointers stay valid through the stage.
+    auto behaviours = active_behaviours();
+    RepeatingStage repeating(repeating_stage_);
+    for (Behaviour* b : behaviours) {
+        if (!b->started_ || !b->is_active()) continue;
+        guarded_at(*b, "on_frame", [&] { b->on_frame(); });
+    }
+}
+
+void World::run_fixed_steps() {
+    while (time_.fixed_time + time_.fixed_step <= time_.time + kTimeEpsilon) {
+        time_.fixed_time += time_.fixed_step;
+        auto behaviours = active_behaviours();
+        RepeatingStage repeating(repeating_stage_);
+        for (Behaviour* b : behaviours) {
+            if (!b->started_ || !b->is_active()) continue;
+            guarded_at(*b, "on_fixed_step", [&] { b->on_fixed_step(); });
+        }
+    }
+}
+
+void World::run_animations() {
+    auto live = [](const Component& c) {
+        return c.activated_ && !c.is_destroy_pending() && !c.node()->destroy_pending_in_hierarchy();
+    };
+    auto players = active_players();
+    for (AnimationPlayer* a : players) {
+        if (!live(*a)) continue;
+        guarded_at(*a, "advance", [&] { a->advance(static_cast<float>(time_.delta)); });
+    }
+    // Labels changed this frame, by the players' events too. One that went inactive is queued
+    // again when it comes back.
+    auto labels = std::move(services_.dirty_labels);
+    services_.dirty_labels.clear();
+    for (auto& ref : labels) {
+        Text* t = ref.get();
+        if (t && live(*t) && t->is_mesh_dirty()) t->rebuild_mesh();
+    }
+}
+
+void World::run_late_frame() {
+    if (active_late_behaviours().empty()) return;
+    auto behaviours = active_late_behaviours();
+    RepeatingStage repeating(repeating_stage_);
+    for (Behaviour* b : behaviours) {
+        if (!b->started_ || !b->is_active() || !b->late_frame_) continue;
+        guarded_at(*b, "on_late_frame", [&] { b->on_late_frame(); });
+    }
+}
+
+void World::apply_layouts() {
+    // Laying a group out moves its children without telling it: no new entries come of it.
+    auto groups = std::move(services_.dirty_layouts);
+    services_.dirty_layouts.clear();
+    for (auto& ref : groups)
+        if (LayoutGroup* g = ref.get()) g->layout();
+}
+
+void World::end_of_frame() {
+    if (frame_hook_) frame_hook_->on_end_frame();
+    end_frame_scene_switch();
+    if (prefs_ && prefs_->is_dirty()) prefs_->flush();
+}
+
+void World::end_frame_scene_switch() {
+    run_destroys();
+    if (pending_scene_) {
+        install_scene(std::move(pending_scene_));
+        // First activations of the new scene come before the next frame's taps, so that a tap
+        // in its first frame already finds every click list set up (the save hooks included).
+        run_starts();
+        run_destroys();
+    }
+}
+
+void World::switch_scene(std::unique_ptr<Scene> next) {
+    pending_scene_ = std::move(next);
+}
+
+void World::switch_scene_now(std::unique_ptr<Scene> next) {
+    install_scene(std::move(next));
+}
+
+void World::install_scene(std::unique_ptr<Scene> next) {
+    auto old = std::move(scene_);
+    scene_ = std::make_unique<Scene>();
+    scene_->name = next->name;
+    scene_->build_index = next->build_index;
+    scene_->ids = std::move(next->ids);
+    for (auto& r : old->roots) {
+        destroy_tree_calls(*r);
+    }
+    old.reset();
+    on_structure_changed();
+    note_state_change();
+
+    std::vector<Node*> tops;
+    for (auto& r : next->roots) {
+        Node* raw = r.get();
+        raw->parent_ = nullptr;
+        raw->set_world_recursive(this);
+        scene_->roots.push_back(std::move(r));
+        if (raw->active_self()) tops.push_back(raw);
+    }
+    on_structure_changed();
+    activate_tree(tops);
+}
+
+}  // namespace rt
