@@ -86,8 +86,10 @@ void JsonArchiveControl::write_archive(std::string_view bytes) {
     // What the file already holds is not handed over again: an idle level writes nothing.
     if (bytes == last_saved_) return;
     last_saved_.assign(bytes);
+    // Made once, not at every write.
+    if (path_.native() != Path) path_ = Path;
     // The writer replaces the file atomically: a crash leaves the old archive or the new one.
-    world.files().write(Path, last_saved_);
+    world.files().write(path_, last_saved_);
 }
 
 void JsonArchiveControl::LoadJson() {

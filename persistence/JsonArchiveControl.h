@@ -3,6 +3,7 @@
 // click, and the prop slots.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,7 @@ private:
     std::vector<keys::SlotKeys> slot_keys_;
     // The bytes last handed to the writer (or read from the file).
     std::string last_saved_;
+    std::filesystem::path path_;
     std::uint64_t saved_revision_ = 0;
     bool baseline_pending_ = false;
     std::uint64_t captures_ = 0;
