@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <typeindex>
 
 #include <nlohmann/json.hpp>
@@ -64,10 +65,18 @@ LevelFacts read_level(const PlayConfig& config) {
     return facts;
 }
 
-// The app data directory the search starts its games in, gone when the search is.
+// The app data directory the search starts its games in, gone when the search is. Its files are
+// thrown away: in memory, where there is a place for them, the file writer's syncs cost nothing.
 class Scratch {
 public:
-    Scratch() : dir_(fs::temp_directory_path() / ("escape-solve-" + std::to_string(::getpid()))) {}
+    Scratch() {
+        const std::string name = "escape-solve-" + std::to_string(::getpid());
+        std::error_code ec;
+        if (!std::getenv("TMPDIR") && fs::create_directories(fs::path("/dev/shm") / name, ec))
+            dir_ = fs::path("/dev/shm") / name;
+        else
+            dir_ = fs::temp_directory_path() / name;
+    }
     ~Scratch() {
         std::error_code ec;
         fs::remove_all(dir_, ec);
