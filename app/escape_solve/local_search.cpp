@@ -76,6 +76,7 @@ LocalResult LocalSearch::from(const SavedFiles& files) {
                 std::unique_ptr<Play> play = here ? std::move(here) : open(files, prefix);
                 std::vector<Tap> taps = prefix;
                 taps.push_back({target, play->tap(target)});
+                ++taps_;
                 if (play->settle_cut()) ++r.settle_cuts;
                 if (tick_) tick_();
                 if (!play->ended().empty()) {

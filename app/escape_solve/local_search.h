@@ -55,6 +55,7 @@ public:
 
     LocalResult from(const SavedFiles& files);
     long long plays() const { return plays_; }
+    long long taps() const { return taps_; }
     const GameErrors& errors() const { return errors_; }
 
 private:
@@ -68,6 +69,7 @@ private:
     WorldStates states_;
     GameErrors errors_;
     long long plays_ = 0;
+    long long taps_ = 0;
 };
 
 // The bytes of both files, told apart even when one is missing.

@@ -124,6 +124,10 @@ int print_solution(const Solution& s, const SearchBounds& b, std::FILE* out) {
     if (undecided > 0)
         line(out, "# undecided: " + plural(undecided, "saved state", "saved states") +
                       " from which no end was found within the bounds");
+    if (s.taps == 0)
+        line(out,
+             "# no button could be tapped: a player reaches one through a picture or label "
+             "of its node, or below it, active under a canvas and drawn on top");
     if (!finishable)
         line(out, bounded ? "# not finished: no end was found within the bounds"
                           : "# unfinishable: no taps from a new game reach the end");

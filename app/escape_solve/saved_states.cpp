@@ -83,6 +83,7 @@ Solution solve_level(const PlayConfig& config, int depth, std::size_t state_cap,
         report();
     }
     s.errors = search.errors();
+    s.taps = search.taps();
 
     std::vector<bool> ends(s.states.size()), cut(s.states.size());
     for (std::size_t i = 0; i < s.states.size(); ++i) {

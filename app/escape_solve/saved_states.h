@@ -41,6 +41,7 @@ struct Solution {
     std::vector<bool> undecided;
     GameErrors errors;
     long long plays = 0;
+    long long taps = 0;
 };
 
 Solution solve_level(const PlayConfig& config, int depth, std::size_t state_cap,

@@ -26,8 +26,9 @@ namespace {
 constexpr double kSettleSeconds = 60;
 // Taps searched from each saved state when the level takes no longer code.
 constexpr int kMinDepth = 4;
-// The fields in which the game's locks keep their answers.
-constexpr const char* kAnswerFields[] = {"result", "reslut", "password", "PassWord", "Answer"};
+// The fields in which the game's locks keep their answers, as strings.
+constexpr const char* kAnswerFields[] = {"result", "reslut", "Result", "password", "PassWord",
+                                         "Answer", "num",    "value1", "Passnub"};
 
 struct LevelFacts {
     bool celebrates = false;
@@ -47,9 +48,7 @@ void read_node(const rt::Node& n, const rt::Registry& registry, const Goal& goal
                 std::end(kAnswerFields))
                 continue;
             nlohmann::json v = f.write(*c);
-            std::size_t length = v.is_string()  ? v.get<std::string>().size()
-                                 : v.is_array() ? v.size()
-                                                : 0;
+            std::size_t length = v.is_string() ? v.get<std::string>().size() : 0;
             facts.longest_code = std::max(facts.longest_code, length);
         }
     }
