@@ -36,11 +36,14 @@ Solution solve_level(const PlayConfig& config, int depth, std::size_t state_cap,
     std::unordered_map<std::string, int> id_of;
     using Entry = std::pair<long long, int>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
+    // Also while one saved state's search runs, which can take long: its games go on counting.
+    const LocalSearch* running = nullptr;
     auto report = [&] {
-        if (progress)
-            progress({s.states.size(), s.searched, s.states.size() - s.searched, s.plays});
+        if (progress && running)
+            progress({s.states.size(), s.searched, s.states.size() - s.searched, running->plays()});
     };
     LocalSearch search(config, depth, report);
+    running = &search;
 
     s.states.push_back({});
     id_of.emplace(files_key(s.states[0].files), 0);
