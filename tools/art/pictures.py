@@ -470,6 +470,136 @@ def screwdriver_prop(p):
     p.line([(80, 80), (136, 24)], "c0c6cc", 10)
 
 
+# --- the laboratory (level 2) -----------------------------------------------------------------
+
+STEEL, STEEL_DARK = "9aa7b4", "4c5866"
+
+
+def locker(opened):
+    def paint():
+        p = Picture(260, 520)
+        p.box(0, 0, 260, 520, STEEL_DARK, r=10)
+        if opened:
+            p.box(16, 16, 228, 488, "1d2530")
+            p.box(24, 250, 212, 12, STEEL)
+            p.poly([(16, 16), (-0.0, 40), (0, 480), (16, 504)], STEEL)
+        else:
+            p.box(16, 16, 228, 488, STEEL, line=STEEL_DARK, width=5)
+            for y in (60, 80, 100):
+                p.line([(60, y), (200, y)], STEEL_DARK, 6)
+            p.box(190, 230, 30, 70, "2b3340", r=8)
+        return p
+    return paint
+
+
+def arrow():
+    p = Picture(160, 160)
+    p.circle(80, 80, 76, "fbf6ea", line=INK, width=7)
+    p.poly([(80, 22), (126, 78), (96, 78), (96, 136), (64, 136), (64, 78), (34, 78)], RED,
+           line=INK, width=5)
+    return p
+
+
+def poster():
+    p = Picture(300, 380)
+    p.box(0, 0, 300, 380, PAPER, r=8, line="b9a880", width=6)
+    p.text(150, 50, "SAFETY FIRST", 30, INK)
+    for k, angle in enumerate((90, 180, 270)):
+        cx, cy = 150, 120 + k * 85
+        p.cr.save()
+        p.cr.translate(cx, cy)
+        p.cr.rotate(math.radians(angle))
+        p.poly([(0, -34), (30, 4), (12, 4), (12, 34), (-12, 34), (-12, 4), (-30, 4)], RED,
+               line=INK, width=4)
+        p.cr.restore()
+    return p
+
+
+def vent(opened):
+    def paint():
+        p = Picture(240, 180)
+        p.box(0, 0, 240, 180, STEEL_DARK, r=10)
+        p.box(14, 14, 212, 152, "141a22" if opened else STEEL, r=6)
+        if not opened:
+            for y in range(34, 160, 26):
+                p.line([(34, y), (206, y)], STEEL_DARK, 8)
+            for x, y in ((26, 26), (214, 26), (26, 154), (214, 154)):
+                p.circle(x, y, 8, GOLD_DARK)
+        return p
+    return paint
+
+
+def machine(on):
+    def paint():
+        p = Picture(460, 420)
+        p.box(0, 0, 460, 420, STEEL, r=18, line=STEEL_DARK, width=8)
+        p.box(40, 40, 380, 150, "0d2a22" if on else "1b1f24", r=10, line=INK, width=5)
+        if on:
+            p.text(230, 115, "2  5  8  0", 64, "7dff9a")
+        p.circle(130, 290, 56, "2b3340", line=INK, width=6)
+        p.circle(330, 290, 56, "2b3340", line=INK, width=6)
+        return p
+    return paint
+
+
+def cabinet(opened):
+    def paint():
+        p = Picture(380, 420)
+        p.box(0, 0, 380, 420, WOOD_DARK, r=10)
+        if opened:
+            p.box(16, 16, 348, 388, "241810")
+            p.box(24, 200, 332, 12, WOOD_LIGHT)
+        else:
+            p.box(16, 16, 170, 388, WOOD, line=WOOD_DARK, width=5)
+            p.box(194, 16, 170, 388, WOOD, line=WOOD_DARK, width=5)
+            p.box(150, 180, 80, 60, GOLD, r=8, line=GOLD_DARK, width=4)
+        return p
+    return paint
+
+
+def chalkboard():
+    p = Picture(420, 280)
+    p.box(0, 0, 420, 280, WOOD, r=10)
+    p.box(16, 16, 388, 248, "24382c")
+    p.text(210, 110, "L  A  B", 90, ("f4f4ec", 0.9), bold=False)
+    p.line([(60, 200), (360, 200)], ("f4f4ec", 0.6), 4)
+    return p
+
+
+def sticky(colours):
+    def paint():
+        p = Picture(220, 220)
+        p.box(0, 0, 220, 220, "fff27a", r=6, line="c8b840", width=4)
+        for k, colour in enumerate(colours):
+            p.circle(50 + k * 60, 110, 24, colour, line=INK, width=4)
+        return p
+    return paint
+
+
+def round_key(colour):
+    def paint():
+        p = Picture(140, 140)
+        p.circle(70, 74, 62, ("000000", 0.35))
+        p.circle(70, 68, 62, colour, line=INK, width=7)
+        return p
+    return paint
+
+
+def bell():
+    p = Picture(150, 150)
+    p.poly([(30, 120), (40, 60), (75, 30), (110, 60), (120, 120)], GOLD, line=GOLD_DARK, width=6)
+    p.box(20, 118, 110, 16, GOLD_DARK, r=6)
+    p.circle(75, 24, 10, GOLD_DARK)
+    return p
+
+
+def socket():
+    p = Picture(140, 140)
+    p.circle(70, 70, 62, "2b3340", line=INK, width=6)
+    p.ring(70, 70, 40, ("ffffff", 0.3), 4)
+    return p
+
+
 PICTURES = {
     "UI/title": title_art,
     "UI/select": select_art,
@@ -534,5 +664,22 @@ PICTURES = {
     "mate1/bulb": prop_frame(bulb_prop(False)),
     "mate1/bulb_lit": prop_frame(bulb_prop(True)),
     "mate1/screwdriver": prop_frame(screwdriver_prop),
+    "mate1/locker_closed": locker(False),
+    "mate1/locker_open": locker(True),
+    "mate1/vent_closed": vent(False),
+    "mate1/vent_open": vent(True),
+    "mate1/machine_off": machine(False),
+    "mate1/machine_on": machine(True),
+    "mate1/cabinet_closed": cabinet(False),
+    "mate1/cabinet_open": cabinet(True),
+    "UI/arrow": arrow,
+    "UI/key_red": round_key(RED),
+    "UI/key_green": round_key(GREEN),
+    "UI/key_blue": round_key(BLUE),
+    "room/poster": poster,
+    "room/chalkboard": chalkboard,
+    "room/sticky": sticky((GREEN, RED, BLUE)),
+    "room/bell": bell,
+    "room/socket": socket,
 }
 PICTURES.update({f"mate1/_{d}": digit(d) for d in range(10)})

@@ -13,6 +13,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
+import lab  # noqa: E402
 import menus  # noqa: E402
 import study  # noqa: E402
 from scene import write  # noqa: E402
@@ -20,7 +21,8 @@ from scene import write  # noqa: E402
 SCENES = {
     "start": menus.title,
     "select": menus.select,
-    "level1": lambda: study.level1(next_scene="select"),
+    "level1": study.level1,
+    "level2": lambda: lab.level2(next_scene="select"),
 }
 
 SETTINGS = {"adAppId": "escape-app", "bannerId": "escape-banner",

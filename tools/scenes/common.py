@@ -190,7 +190,46 @@ def win_panel(heading, line, next_calls, next_words, id="win", comps=()):
                 ])
 
 
-__all__ = ["canvas_root", "sound_manager", "services", "music", "fade", "transition",
+def level_scene(theme, opening, views, props, markers, next_scene, level, ending, extra=(),
+                behaviours=(), slots_first=()):
+    """A level: its level root (wall, floor, views, the waiting props, the marker nodes, the hint
+    button and line, the ending), the UI outside it, the level's own behaviours and exits."""
+    level_root = node("LevelRoot", id="levelroot", size=[1920, 1080], kids=[
+        node("Wall", size=[2600, 1080], comps=[sprite(f"room/wall_{theme}")]),
+        node("Floor", pos=[0, -420], size=[2600, 260], comps=[sprite(f"room/floor_{theme}")]),
+        *views,
+        node("Slots", kids=props),
+        *[node(m.capitalize(), id=m, active=False) for m in markers],
+        icon_button("HintButton", "hintbutton", "UI/hint", [-700, 450],
+                    [show("#hintpanel")], size=100, active=False),
+        hint_line(words=opening),
+        ending,
+    ])
+    behaviour = [
+        # Props lying in the room come first in the slots, then those waiting in Slots.
+        comp("JsonArchiveControl", prpo="#bar", dy="#parked",
+             props=[*slots_first, *[f"#{p['id']}" for p in props]],
+             info={"sound": False, "SaveVersion": f"{theme}-1", "BundleVersion": 1,
+                   "OpenNum": level}),
+        comp("LevelControl", Root="#levelroot"),
+        comp("LevelGame", anim="#transition:AnimationPlayer",
+             Congratulations="#win:AnimationPlayer", start_scene="#tonext:Scense",
+             Music="#music:AudioSource"),
+        *behaviours]
+    room = canvas_root("Room", [
+        level_root,
+        level_ui(),
+        icon_button("Home", "home", "UI/home", [-850, 450], [call("#totitle", "Scense.OnPlay")],
+                    size=100, comps=[comp("se_back")]),
+        node("Level", id="level", comps=behaviour),
+        transition("ToNext", "tonext", next_scene, a=level + 1),
+        transition("ToTitle", "totitle", "start"),
+        *extra,
+    ])
+    return [sound_manager(), *services(), music(), fade(), room]
+
+
+__all__ = ["level_scene", "canvas_root", "sound_manager", "services", "music", "fade", "transition",
            "icon_button", "text_button", "level_ui", "prop", "pick_up", "hint_panel",
            "hint_line", "win_panel", "CUE_TAP", "CUE_WRONG", "CUE_WHOOSH", "CREAM", "GOLD",
            "INK", "sprite", "text", "image"]

@@ -2,9 +2,8 @@
 desk drawer, the note in it points at the clock, the clock gives the chest's dials, the chest
 holds a key card, the card wakes the keypad, and the painting's boats give the door's code."""
 
-from common import (CUE_TAP, CUE_WRONG, canvas_root, fade, hint_line, hint_panel, icon_button,
-                    level_ui, music, pick_up, prop, services, sound_manager, text_button,
-                    transition, win_panel)
+from common import (CUE_TAP, CUE_WRONG, hint_panel, icon_button, level_scene, pick_up, prop,
+                    text_button, win_panel)
 from scene import INK, button, call, comp, image, label, node, say, show, sprite
 
 SAY = "#say"
@@ -151,35 +150,11 @@ def shelf_wall():
 
 
 def level1(next_scene="level2"):
-    level_root = node("LevelRoot", id="levelroot", size=[1920, 1080], kids=[
-        node("Wall", size=[2600, 1080], comps=[sprite("room/wall_study")]),
-        node("Floor", pos=[0, -420], size=[2600, 260], comps=[sprite("room/floor_study")]),
-        door_wall(), shelf_wall(), chest_view(), keypad_view(),
-        node("Slots", kids=[
-            prop("Key", "key", "mate1/key", 0, ["#drawerlock"]),
-            prop("Card", "card", "mate1/keycard", 1, ["#cardslot"]),
-        ]),
-        node("Power", id="power", active=False),
-        icon_button("HintButton", "hintbutton", "UI/hint", [-700, 450],
-                    [show("#hintpanel")], size=100, active=False),
-        hint_line(words="The study. Find the way out."),
-        win_panel("Well done!", "You escaped from the study.", [call("#tonext", "Scense.OnPlay")],
-                  "Next room"),
-    ])
-    room = canvas_root("Room", [
-        level_root,
-        level_ui(),
-        icon_button("Home", "home", "UI/home", [-850, 450], [call("#totitle", "Scense.OnPlay")],
-                    size=100, comps=[comp("se_back")]),
-        node("Level", id="level", comps=[
-            comp("JsonArchiveControl", prpo="#bar", dy="#parked", props=["#key", "#card"],
-                 info={"sound": False, "SaveVersion": "study-1", "BundleVersion": 1,
-                       "OpenNum": 1}),
-            comp("LevelControl", Root="#levelroot"),
-            comp("LevelGame", anim="#transition:AnimationPlayer",
-                 Congratulations="#win:AnimationPlayer", start_scene="#tonext:Scense",
-                 Music="#music:AudioSource")]),
-        transition("ToNext", "tonext", next_scene, a=2),
-        transition("ToTitle", "totitle", "start"),
-    ])
-    return [sound_manager(), *services(), music(), fade(), room]
+    return level_scene(
+        "study", "The study. Find the way out.", [door_wall(), shelf_wall(), chest_view(),
+                                                  keypad_view()],
+        [prop("Key", "key", "mate1/key", 0, ["#drawerlock"]),
+         prop("Card", "card", "mate1/keycard", 1, ["#cardslot"])],
+        markers=["power"], next_scene=next_scene, level=1,
+        ending=win_panel("Well done!", "You escaped from the study.",
+                         [call("#tonext", "Scense.OnPlay")], "Next room"))
