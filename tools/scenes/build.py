@@ -16,13 +16,15 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import lab  # noqa: E402
 import menus  # noqa: E402
 import study  # noqa: E402
+import tower  # noqa: E402
 from scene import write  # noqa: E402
 
 SCENES = {
     "start": menus.title,
     "select": menus.select,
     "level1": study.level1,
-    "level2": lambda: lab.level2(next_scene="select"),
+    "level2": lab.level2,
+    "level3": tower.level3,
 }
 
 SETTINGS = {"adAppId": "escape-app", "bannerId": "escape-banner",
