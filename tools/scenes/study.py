@@ -96,7 +96,8 @@ def door_wall():
                  node("CardSlot", id="cardslot", active=False, size=[170, 170],
                       comps=[sprite("UI/glow"), button(
                           show("#power"), show("#padlight"), show("#nopower", False),
-                          show("#powerhelp"), say(SAY, "Beep! The keypad wakes up."))]),
+                          show("#powerhelp"), show("#keypadview"),
+                          say(SAY, "Beep! The keypad wakes up."))]),
              ]),
         node("Painting", id="painting", pos=[250, 250], size=[300, 230],
              comps=[sprite("room/painting"),
@@ -120,7 +121,7 @@ def door_wall():
                    call("#plant", "Button.SetEnabled", False), show("#keyonfloor"),
                    say(SAY, "Something shiny lay behind the pot.")),
             comp("se_button", a=4)]),
-        pick_up("KeyOnFloor", "keyonfloor", "mate1/key", [-660, -390], [110, 110], "#key", SAY,
+        pick_up("KeyOnFloor", "keyonfloor", "mate1/key", [-540, -250], [110, 110], "#key", SAY,
                 "A small brass key.", active=False),
         icon_button("ToShelf", "toshelf", "UI/next", [680, -40],
                     [show("#view1", False), show("#view2")], comps=[comp("se_button", a=8)]),
