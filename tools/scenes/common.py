@@ -67,7 +67,8 @@ def services():
 
 def music():
     return node("Music", id="music", comps=[
-        comp("AudioSource", clip="sounds/music", loop=True, volume=0.35, playOnStart=True)])
+        comp("AudioSource", clip="sounds/music", loop=True, volume=0.35, playOnStart=True),
+        comp("BGMContorll")])
 
 
 def fade():

@@ -2,7 +2,7 @@
 
 from common import (CUE_TAP, INK, canvas_root, fade, icon_button, music, services,
                     sound_manager, text_button, transition)
-from scene import call, comp, label, node, show, sprite
+from scene import call, comp, image, label, node, show, sprite
 
 GAMES = [
     ("Lighthouse Keeper", "https://example.org/games/lighthouse", "UI/card_tower"),
@@ -44,13 +44,22 @@ def more_games():
 
 
 def settings_panel():
-    return modal("Settings", "settings", "Settings", [
-        label("Sound", "Sound", [-120, 40], [300, 80], 52, color=INK),
-        label("Music", "Music plays in every room", [0, -60], [800, 50], 32,
+    # The panel's own button (its shade) is disabled: it only keeps taps from the title behind.
+    panel = modal("Settings", "settings", "Settings", [
+        label("Sound", "Sound", [-100, 40], [300, 80], 52, color=INK),
+        node("Toggle", id="soundtoggle", pos=[120, 40], size=[128, 128],
+             comps=[image("UI/sound_on"), comp("Button")]),
+        label("Music", "Tap the speaker to switch sound on or off", [0, -70], [860, 50], 32,
               color=[0.35, 0.3, 0.25, 1]),
-        text_button("Done", "settingsdone", "Done", [0, -200], [show("#settings", False)],
+        text_button("Done", "settingsdone", "Done", [0, -200],
+                    [show("#settings", False), call("#top", "PlayTOPMusic.Onback")],
                     size=(300, 110)),
     ])
+    panel["components"] = [
+        sprite("UI/shade"), comp("Button", enabled=False),
+        comp("setting", music="#music:AudioSource", on="UI/sound_on", off="UI/sound_off",
+             mute="#soundtoggle:Image")]
+    return panel
 
 
 def title():
@@ -78,7 +87,9 @@ def title():
         text_button("NewGame", "newgame", "New game", [-560, -140], [show("#confirm")],
                     skin="UI/button_gold", size=(460, 130), font=52,
                     comps=[comp("se_button", a=CUE_TAP)]),
-        icon_button("Gear", "gear", "UI/gear", [820, -440], [show("#settings")]),
+        node("Top", id="top", comps=[comp("PlayTOPMusic")]),
+        icon_button("Gear", "gear", "UI/gear", [820, -440],
+                    [show("#settings"), call("#top", "PlayTOPMusic.OnSettingButtonClick")]),
         icon_button("More", "more", "UI/star", [660, -440],
                     [call("#moregames", "MoreGame.Show")]),
         text_button("PrivacyLink", "privacylink", "Privacy", [-780, -460],
@@ -115,5 +126,9 @@ def select():
         transition("ToTitle", "totitle", "start"),
         icon_button("Home", "home", "UI/home", [-840, 440], [call("#totitle", "Scense.OnPlay")],
                     comps=[comp("se_back")]),
+        # The plain sound toggle: its icon shows the stored setting.
+        node("Sound", id="sound", pos=[840, 440], size=[120, 120], comps=[
+            image("UI/sound_on"), comp("Button", onClick=[call("#sound", "Mute.Onmute")]),
+            comp("Mute", music="#music:AudioSource", on="UI/sound_on", off="UI/sound_off")]),
     ])
     return [sound_manager(), *services(), music(), fade(), screen]

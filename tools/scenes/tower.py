@@ -190,7 +190,9 @@ def floor_two():
                      open=["#exitopen"])]),
             node("Open", id="exitopen", active=False, size=[320, 600], comps=[
                 image("mate1/door_open"),
-                button(show("#win"), call("#win", "animt.OnAnim"))]),
+                button(show("#win"), call("#win", "animt.OnAnim"),
+                       call("#exitopen", "PlayTOPMusic.OnStart")),
+                comp("PlayTOPMusic")]),
         ]),
         icon_button("Down", "down", "UI/back", [-840, -40],
                     [show("#view2", False), show("#view1")], comps=[comp("se_button", a=8)]),
@@ -215,7 +217,9 @@ def ending():
                  label("Heading", "Congratulations!", [0, 170], [900, 130], 84, color=HEADING),
                  label("Line", "All three rooms are open.", [0, 40], [900, 60], 40, color=INK),
                  text_button("Title", "wintitle", "Back to the title", [0, -150],
-                             [call("#win", "animt.OnBack")], size=(560, 130)),
+                             [call("#wintitle", "PlayTOPMusic.OnEnd"),
+                              call("#win", "animt.OnBack")], size=(560, 130),
+                             comps=[comp("PlayTOPMusic")]),
              ]),
     ])
 
