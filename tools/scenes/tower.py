@@ -181,18 +181,16 @@ def floor_two():
                 node("Lit", id="lamp7", active=False, size=[70, 70],
                      comps=[sprite("UI/lamp_on")])]),
         ]),
-        node("Exit", pos=[450, -60], kids=[
-            node("Closed", id="exitclosed", size=[320, 600], comps=[
+        node("RoofDoor", pos=[450, -60], kids=[
+            node("Closed", id="roofclosed", size=[320, 600], comps=[
                 image("mate1/door_closed"),
-                button(call("#exitclosed", "jugeOPen.Onbtn"),
-                       say(SAY, "The last door wants every lamp lit.")),
+                button(call("#roofclosed", "jugeOPen.Onbtn"),
+                       say(SAY, "The door to the roof wants every lamp lit.")),
                 comp("jugeOPen", istrue=["#lamp4", "#lamp5", "#lamp6", "#lamp7"],
-                     open=["#exitopen"])]),
-            node("Open", id="exitopen", active=False, size=[320, 600], comps=[
+                     open=["#roofopen"])]),
+            node("Open", id="roofopen", active=False, size=[320, 600], comps=[
                 image("mate1/door_open"),
-                button(show("#win"), call("#win", "animt.OnAnim"),
-                       call("#exitopen", "PlayTOPMusic.OnStart")),
-                comp("PlayTOPMusic")]),
+                button(show("#view2", False), show("#view3"), say(SAY, "Out onto the roof."))]),
         ]),
         icon_button("Down", "down", "UI/back", [-840, -40],
                     [show("#view2", False), show("#view1")], comps=[comp("se_button", a=8)]),
@@ -226,5 +224,197 @@ def ending():
 
 def level3():
     return level_scene("tower", "The tower. Every box is a puzzle.",
-                       [floor_one(), floor_two()], [], markers=[],
+                       [floor_one(), floor_two(), floor_three()], [], markers=[],
                        next_scene="start", level=3, ending=ending())
+
+
+# --- the roof: eight more boxes, and the gates around them ------------------------------------
+
+def colour_view():
+    keys = [text_button(f"Key{c}", f"colour{c}", "", [-240 + 240 * k, 20],
+                        [call("#colourview", "ColorButtonPassWord.ColorbuttonClick", c)],
+                        skin=f"UI/key_{name}", size=(180, 180))
+            for k, (c, name) in enumerate((("R", "red"), ("G", "green"), ("B", "blue")))]
+    puzzle = comp("ColorButtonPassWord", Open=["#lamp8"], Close=["#colourview"], Result="BRG",
+                  istrue=[])
+    # Its back button hides the roof's note once any lamp is lit.
+    gate = comp("backtwo", Close=["#roofnote"], istrue=["#lamp8", "#lamp9"])
+    return close_up("colourview", "Colour keys", "Blue, red, green", keys,
+                    behaviours=[puzzle, gate],
+                    back_calls=[call("#colourview", "ColorButtonPassWord.Onback"),
+                                call("#colourview", "backtwo.ONbuttoncl")])
+
+
+def rl_view():
+    keys = [text_button("Left", "rlleft", "L", [-160, 20],
+                        [call("#rlview", "RLButtonIStrue.OnbuttonClick", "L")], size=(220, 180),
+                        font=100),
+            text_button("Right", "rlright", "R", [160, 20],
+                        [call("#rlview", "RLButtonIStrue.OnbuttonClick", "R")],
+                        skin="UI/button_blue", size=(220, 180), font=100)]
+    puzzle = comp("RLButtonIStrue", Open=["#lamp9"], Close=["#rlview"], istrue=["#lamp8"],
+                  result="LLR", SE=5, MyEvent=[say(SAY, "Left, left, right: the latch gives.")])
+    return close_up("rlview", "Left and right", "Footprints: left, left, right", keys,
+                    behaviours=[puzzle],
+                    back_calls=[call("#rlview", "RLButtonIStrue.Onback")])
+
+
+SHAPES = ("UI/key_red", "UI/key_green", "UI/key_blue")
+
+
+def group_view():
+    groups = []
+    for g in range(3):
+        kids = [node(f"Shape{c}", id=f"g{g}c{c}", active=(c == 0), size=[160, 160],
+                     comps=[sprite(SHAPES[c])]) for c in range(3)]
+        groups.append(node(f"Group{g}", id=f"group{g}", pos=[-240 + 240 * g, 20],
+                           size=[180, 180], comps=[sprite(color=[1, 1, 1, 0.01]), button(
+                               call("#groupview", "M43control.Onbtn", g))], kids=kids))
+    puzzle = comp("M43control", gamelist=[f"#group{g}" for g in range(3)],
+                  TrueList=["#g0c2", "#g1c1", "#g2c0"], Open=["#lamp10"], Close=["#groupview"],
+                  beginlist=["#g0c0", "#g1c0", "#g2c0"])
+    return close_up("groupview", "Coloured stones", "Blue, green, red", groups,
+                    behaviours=[puzzle], back_calls=[call("#groupview", "M43control.onback")])
+
+
+def toggle_view():
+    lamps = node("Lamps", id="togglelamps", comps=[
+        comp("my17open", imagelist=[], TrueList=["#t1", "#t2"], FalseList=["#t0", "#t3"],
+             Open=["#lamp11"], Close=["#toggleview"],
+             myevent=[say(SAY, "Only the middle lamps burn.")])],
+        kids=[node(f"T{k}", id=f"t{k}", active=(k == 0), pos=[-330 + 220 * k, 130],
+                   size=[90, 90], comps=[sprite("UI/lamp_on")]) for k in range(4)])
+    switches = [text_button(f"Switch{k}", f"switch{k}", str(k + 1), [-330 + 220 * k, -60],
+                            [call("#togglelamps", "my17open.Onbtn", k)], skin="UI/button_small",
+                            size=(160, 120), font=60) for k in range(4)]
+    return close_up("toggleview", "Four lamps", "Light only the middle two", [
+        *[node(f"Off{k}", pos=[-330 + 220 * k, 130], size=[90, 90],
+               comps=[sprite("UI/lamp_off")]) for k in range(4)], lamps, *switches],
+        back_calls=[call("#togglelamps", "my17open.Onback")])
+
+
+def picture_view():
+    tiles = [node(f"Pic{k}", id=f"pic{k}", pos=[-330 + 220 * k, 20], size=[150, 180],
+                  comps=[image("mate1/_0"), button(call("#picview", "m13changetexture.Onbtn", k))])
+             for k in range(4)]
+    puzzle = comp("m13changetexture", RawimageList=[f"#pic{k}:Image" for k in range(4)],
+                  Mynub=[0, 0, 0, 0], TextureList=DIGITS[1:5], Open=["#lamp12"],
+                  Close=["#picview"], TrueList=[])
+    return close_up("picview", "Number tiles", "One, two, three, four", tiles,
+                    behaviours=[puzzle], back_calls=[call("#picview", "m13changetexture.Onback")])
+
+
+def reveal_view():
+    pictures = [node(f"Shown{k}", id=f"shown{k}", active=False, pos=[-330 + 220 * k, 130],
+                     size=[120, 140], comps=[image(DIGITS[k])]) for k in range(4)]
+    buttons = [text_button(f"Reveal{k}", f"reveal{k}", "?", [-330 + 220 * k, -60],
+                           [call("#revealview", "m24get.Onbtn", str(k))], skin="UI/button_small",
+                           size=(160, 120), font=60) for k in range(4)]
+    puzzle = comp("m24get", imagelist=[f"#shown{k}" for k in range(4)], Passnub="2013",
+                  Open=["#lamp13"], Close=["#revealview"], Truelist=[])
+    return close_up("revealview", "Hidden numbers", "Uncover them as 2, 0, 1, 3",
+                    [*pictures, *buttons], behaviours=[puzzle],
+                    back_calls=[call("#revealview", "m24get.Onback")])
+
+
+def wheel_view():
+    wheels, records = [], []
+    for w in range(3):
+        faces = [node(f"Face{f}", id=f"w{w}f{f}", active=(f == 0), size=[140, 170],
+                      comps=[image(DIGITS[f])]) for f in range(4)]
+        wheels.append(node(f"Wheel{w}", pos=[-240 + 240 * w, 20], kids=[
+            *faces,
+            text_button("Up", f"w{w}up", "+", [0, 150],
+                        [call("#wheelview", "IchangeImage.Onaddbt", w)], skin="UI/button_small",
+                        size=(120, 90), font=60),
+            text_button("Down", f"w{w}down", "-", [0, -150],
+                        [call("#wheelview", "IchangeImage.Onbt", w)], skin="UI/button_small",
+                        size=(120, 90), font=60)]))
+        records.append({"thistexture": [f"#w{w}f{f}" for f in range(4)]})
+    puzzle = comp("IchangeImage", Mtexture=records, Mimage=[], truelist=["#w0f2", "#w1f0", "#w2f3"],
+                  Open=["#lamp14"], close=["#wheelview"])
+    return close_up("wheelview", "Three wheels", "Two, nought, three", wheels,
+                    behaviours=[puzzle], back_calls=[call("#wheelview", "IchangeImage.Onbk")])
+
+
+def stepper_view():
+    puzzle = comp("changeImage", Changetexture=DIGITS[1:4], changetag="#stepper:Image",
+                  mytrue="#lamp15")
+    return close_up("stepperview", "The counter", "Count it up to three, then press once more", [
+        node("Stepper", id="stepper", pos=[0, 20], size=[160, 190], comps=[
+            image("mate1/_1"), button(call("#stepperview", "changeImage.Onbut"))])],
+        behaviours=[puzzle], back_calls=[call("#stepperview", "changeImage.Onback")])
+
+
+def floor_three():
+    boxes = [box(8 + k, [-700 + 190 * (k % 4), 260 - 330 * (k // 4)], view, f"lamp{8 + k}",
+                 f"Box {8 + k}.")
+             for k, view in enumerate(("colourview", "rlview", "groupview", "toggleview",
+                                       "picview", "revealview", "wheelview", "stepperview"))]
+    return node("Roof", id="view3", active=False, kids=[
+        *boxes,
+        node("Note", id="roofnote", pos=[-420, 470], size=[700, 50], comps=[
+            {"type": "Text", "text": "Eight boxes under the stars.", "fontSize": 32,
+             "color": [1, 0.9, 0.5, 1]}]),
+        node("Beacon", id="beacon", pos=[120, 300], size=[90, 90], comps=[
+            sprite("UI/lamp_off"), button(call("#beacon", "jugetrue3.Onbtn")),
+            comp("jugetrue3", istrue="#lamp15", obj="#beaconlit")], kids=[
+            node("Lit", id="beaconlit", active=False, size=[90, 90], comps=[sprite("UI/lamp_on")])]),
+        node("Switch", id="lightswitch", pos=[120, 120], size=[90, 90], comps=[
+            sprite("UI/key_cap"), comp("Button"),
+            comp("changestate", a="#switchon", b="#switchoff",
+                 even=[say(SAY, "Click.")])], kids=[
+            node("On", id="switchon", active=False, size=[40, 40], comps=[sprite("UI/lamp_on")]),
+            node("Off", id="switchoff", size=[40, 40], comps=[sprite("UI/lamp_off")])]),
+        node("Telescope", id="telescope", pos=[120, -60], size=[110, 110], comps=[
+            sprite("UI/star"), button(call("#telescope", "changeChoice.Onbtn")),
+            comp("changeChoice", initem11="#lamp14",
+                 myinitemevent=[say(SAY, "Through the telescope: the way down the far side.")],
+                 myouttemevent=[say(SAY, "Too dark to see anything yet.")])]),
+        node("Board", id="board", pos=[120, -240], size=[110, 110], comps=[
+            sprite("UI/hint"), button(call("#board", "Onmyback.onbtn")),
+            comp("Onmyback", guotrue=["#stage1"], guoicetrue=["#stage2"],
+                 guoicefalse=["#stage3"], myguotrue="#lamp8", mygicetrue="#lamp12",
+                 endtrue="#lamp15")], kids=[
+            label(f"Stage{k}", words, [0, -90], [400, 40], 28, id=f"stage{k}", active=False)
+            for k, words in ((1, "A good start"), (2, "Half way"), (3, "All done"))]),
+        node("Rope", id="rope", pos=[120, -400], size=[100, 100], comps=[
+            sprite("room/bell"), button(call("#rope", "jugetrue1.onbtn"),
+                                        call("#rope", "jugetrue1.Onbtn1")),
+            comp("jugetrue1", gmo="#ropeswing", truelist=["#lamp13"], Open="#bellrung")], kids=[
+            node("Swing", id="ropeswing", active=False, pos=[0, -70], size=[80, 20],
+                 comps=[sprite(color=[0.9, 0.8, 0.4, 1])]),
+            node("Rung", id="bellrung", active=False, pos=[0, 70], size=[40, 40],
+                 comps=[sprite("UI/lamp_on")])]),
+        node("Hatch", pos=[380, 300], kids=[
+            node("Closed", id="hatchclosed", size=[200, 150], comps=[
+                image("mate1/chest_closed"), button(call("#hatchclosed", "trueopen.Onbtn")),
+                comp("trueopen", istrue="#lamp9", Open="#hatchopen")]),
+            node("Open", id="hatchopen", active=False, size=[200, 150], comps=[
+                image("mate1/chest_open"), button(say(SAY, "An empty hatch."))]),
+        ]),
+        node("Exit", pos=[560, -60], kids=[
+            node("Closed", id="exitclosed", size=[320, 600], comps=[
+                image("mate1/door_closed"),
+                button(say(SAY, "The last door wants all eight lamps."),
+                       call("#exitclosed", "jugetrue.onbtn")),
+                comp("jugetrue", qiantitruelist=[f"#lamp{k}" for k in range(8, 16)],
+                     panduantitruelist=["#lamp15"], Q1="#exitopen", Q2="#exitwrong", nub=29,
+                     mye=[])]),
+            node("Open", id="exitopen", active=False, size=[320, 600], comps=[
+                image("mate1/door_open"),
+                button(show("#win"), call("#win", "animt.OnAnim"),
+                       call("#exitopen", "PlayTOPMusic.OnStart")),
+                comp("PlayTOPMusic")]),
+            node("Wrong", id="exitwrong", active=False),
+        ]),
+        icon_button("Down", "down3", "UI/back", [-840, -440],
+                    [show("#view3", False), show("#view2"),
+                     call("#down3", "BACKscp.ONbuttoncl"),
+                     call("#down3", "jugemats3active.OnbackButtonClick")],
+                    comps=[comp("se_button", a=8), comp("BACKscp", Close=["#roofnote"],
+                                                         istrue="#lamp8"),
+                           comp("jugemats3active", mats3="#lamp10", mats4="#roofnote")]),
+        colour_view(), rl_view(), group_view(), toggle_view(), picture_view(), reveal_view(),
+        wheel_view(), stepper_view(),
+    ])
