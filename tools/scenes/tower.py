@@ -185,8 +185,8 @@ def floor_two():
             node("Closed", id="roofclosed", size=[320, 600], comps=[
                 image("mate1/door_closed"),
                 button(call("#roofclosed", "jugeOPen.Onbtn"),
-                       say(SAY, "The door to the roof wants every lamp lit.")),
-                comp("jugeOPen", istrue=["#lamp4", "#lamp5", "#lamp6", "#lamp7"],
+                       say(SAY, "The door to the roof wants every lamp lit, and the vault open.")),
+                comp("jugeOPen", istrue=["#lamp4", "#lamp5", "#lamp6", "#lamp7", "#vaultopen"],
                      open=["#roofopen"])]),
             node("Open", id="roofopen", active=False, size=[320, 600], comps=[
                 image("mate1/door_open"),
@@ -194,6 +194,8 @@ def floor_two():
         ]),
         icon_button("Down", "down", "UI/back", [-840, -40],
                     [show("#view2", False), show("#view1")], comps=[comp("se_button", a=8)]),
+        icon_button("ToTreasury", "totreasury", "UI/next", [690, 330],
+                    [show("#view2", False), show("#view4")], comps=[comp("se_button", a=8)]),
         binary_view(), letters_view(), order_view(), safe_view(),
     ])
 
@@ -224,8 +226,12 @@ def ending():
 
 def level3():
     return level_scene("tower", "The tower. Every box is a puzzle.",
-                       [floor_one(), floor_two(), floor_three()], [], markers=[],
-                       next_scene="start", level=3, ending=ending())
+                       [floor_one(), floor_two(), floor_three(), treasury()], [], markers=[],
+                       next_scene="start", level=3, ending=ending(),
+                       slots_first=["#props11", "#props13"],
+                       # The plain re-pick beside the archive's own: a coin picked up comes back
+                       # into the bar either way.
+                       behaviours=[comp("AutomaticSave", props=["#props11", "#props13"])])
 
 
 # --- the roof: eight more boxes, and the gates around them ------------------------------------
@@ -417,4 +423,135 @@ def floor_three():
                            comp("jugemats3active", mats3="#lamp10", mats4="#roofnote")]),
         colour_view(), rl_view(), group_view(), toggle_view(), picture_view(), reveal_view(),
         wheel_view(), stepper_view(),
+    ])
+
+
+# --- the treasury: two coins, the pedestals and the scales that take them ---------------------
+
+def coin(name, picture, slot, words):
+    """A coin lying in the treasury: its own tap picks it up. Used, it keeps its colour
+    (ColorButton): the pedestals only look at it, the scales dim it themselves."""
+    p = {"name": name, "id": name.lower().replace("_", ""), "rect": {"size": [110, 110]},
+         "components": [image(picture), button(say(SAY, words)), comp(
+             "Props_button", PropsXX="#inspect:Image", pe=[picture], Props="#bar",
+             itm="#marker", fe=[], savenu=slot, sx="#overflow", ColorButton=True)]}
+    return p
+
+
+def label_node(id, words, pos, active=False):
+    return node(id.capitalize(), id=id, active=active, pos=pos, size=[520, 44], comps=[
+        {"type": "Text", "text": words, "fontSize": 28, "color": [1, 0.9, 0.5, 1]}])
+
+
+def treasury():
+    pan = lambda side, x, expects: node(f"{side}Pan", pos=[x, -80], kids=[
+        node("Gate", id=f"{side.lower()}gate", size=[220, 120], comps=[
+            sprite(color=[0.75, 0.6, 0.25, 1]),
+            button(call(f"#{side.lower()}gate", "JugeRLContrel.OnbuttonClick", expects),
+                   say(SAY, f"The {side.lower()} pan takes a coin.")),
+            comp("JugeRLContrel", Clean=["#props11", "#props13"], itm="#marker",
+                 List=[f"#{side.lower()}shown"], OtherList=[f"#{side.lower()}other"],
+                 isTrue=f"#{side.lower()}ok", leftistrue="#leftok", rightistrue="#rightok",
+                 lefttexture="mate1/item10", righttexture="mate1/item14",
+                 prop=f"#{side.lower()}gate", Open=["#vaultopen"], Close=["#vaultclosed"],
+                 Back=["#leftgate", "#rightgate"], TrueEvent=[])]),
+        node("Shown", id=f"{side.lower()}shown", active=False, size=[110, 110],
+             comps=[image()]),
+        node("Other", id=f"{side.lower()}other", active=False),
+        node("Ok", id=f"{side.lower()}ok", active=False),
+    ])
+    return node("Treasury", id="view4", active=False, kids=[
+        coin("Props1_1", "mate1/item10", 0, "A gold coin marked 10."),
+        coin("Props1_3", "mate1/item14", 1, "A silver coin marked 14."),
+        label_node("coinclue", "Gold to the left, silver to the right", [-200, 440], True),
+        # The pedestals: each shows which coin it wants, and takes only that one.
+        node("Pedestals", pos=[-520, 150], kids=[
+            node("Moon", id="moonpedestal", pos=[-130, 0], size=[200, 120], comps=[
+                sprite(color=[0.5, 0.55, 0.7, 1]),
+                button(call("#moonpedestal", "my31juge.Onbutc")),
+                comp("my31juge", myactive="#moonempty", itm="#marker", item1obj="#moongold",
+                     item3obj="#moonsilver", m18true="#lamp7", mytruegameobj="#moonok")]),
+            node("Sun", id="sunpedestal", pos=[130, 0], size=[200, 120], comps=[
+                sprite(color=[0.85, 0.6, 0.3, 1]),
+                button(call("#sunpedestal", "m33juge.Onbutc")),
+                comp("m33juge", itm="#marker", item1obj="#sungold", item3obj="#sunsilver",
+                     item3back="#sunlit", truegameobj="#sunok", ture33="#sunok",
+                     myactive="#sunempty", m18true="#lamp7")]),
+            label_node("moonempty", "Moon wants gold", [-130, -90], True),
+            label_node("sunempty", "Sun wants silver", [130, -90], True),
+            node("MoonGold", id="moongold", active=False, pos=[-130, 0], size=[90, 90],
+                 comps=[image("mate1/item10")]),
+            node("MoonSilver", id="moonsilver", active=False, pos=[-130, 0], size=[90, 90],
+                 comps=[image("mate1/item14", color=[1, 1, 1, 0.5])]),
+            node("SunGold", id="sungold", active=False, pos=[130, 0], size=[90, 90],
+                 comps=[image("mate1/item10", color=[1, 1, 1, 0.5])]),
+            node("SunSilver", id="sunsilver", active=False, pos=[130, 0], size=[90, 90],
+                 comps=[image("mate1/item14")]),
+            node("SunLit", id="sunlit", active=False, pos=[130, 80], size=[60, 60],
+                 comps=[sprite("UI/lamp_on")]),
+            node("MoonOk", id="moonok", active=False),
+            node("SunOk", id="sunok", active=False),
+            text_button("Clear", "pedestalclear", "Clear", [0, -180],
+                        [call("#moonpedestal", "my31juge.onback"),
+                         call("#sunpedestal", "m33juge.onback")], skin="UI/button_small",
+                        size=(200, 80), font=32),
+        ]),
+        # The scales: a coin on each pan; the wrong way round, the reset gives both back.
+        pan("Left", -620, "item10"), pan("Right", -300, "item14"),
+        text_button("Reset", "scalereset", "Take back", [-460, -230],
+                    [call("#leftgate", "JugeRLContrel.Onback")], skin="UI/button_small",
+                    size=(240, 80), font=32),
+        node("Vault", pos=[200, -60], kids=[
+            node("Closed", id="vaultclosed", size=[320, 600], comps=[
+                image("mate1/door_closed"), button(say(SAY, "The vault waits for the scales."))]),
+            node("Open", id="vaultopen", active=False, size=[320, 600], comps=[
+                image("mate1/door_open"), button(say(SAY, "The vault is open: a way up."),
+                                                 show("#vaultlamp"))]),
+            node("Lamp", id="vaultlamp", active=False, pos=[0, 340], size=[70, 70],
+                 comps=[sprite("UI/lamp_on")]),
+        ]),
+        # What the inspection view and the chosen coin tell together.
+        node("Tips", pos=[0, 0], comps=[
+            comp("jugeitemchange", propxx="#inspect:Image",
+                 mytextures=["mate1/item10", "mate1/item14"], istruelist=["#tip10", "#tip14"],
+                 item2active="#lamp7", mtag="mate1/item14", mtag1="mate1/item10",
+                 mtag2="mate1/item10", mtag3="mate1/item14", mtag4="mate1/item10",
+                 item3change="#tippair", item13change="#tipsun", itm="#marker",
+                 item2="#props11", item12="#props13", item4="mate1/item14",
+                 item11change="#tipgold", item5change="#tipsilver", item11_1change="#tipsame")],
+             kids=[label_node("tip10", "You looked at the gold coin", [-200, 390]),
+                   label_node("tip14", "You looked at the silver coin", [-200, 350]),
+                   label_node("tippair", "Gold in hand, silver in mind: a pair", [-200, 310]),
+                   label_node("tipgold", "Gold twice", [-200, 270]),
+                   label_node("tipsilver", "Silver in hand", [-200, 270]),
+                   label_node("tipsame", "Silver, twice over", [-200, 230]),
+                   label_node("tipsun", "The silver coin is for the sun", [-200, 190])]),
+        # A plaque with the gold coin on it: with the silver coin chosen beside it, they pair;
+        # while the gold coin is still bright, it can be polished.
+        node("Plaque", pos=[560, 200], size=[110, 110], comps=[
+            image("mate1/item10", color=[1, 1, 1, 0.6]),
+            comp("ChangeItemJuge", itm="#marker", MyCondition=[
+                {"NeedTexture": ["mate1/item10"], "NeeditmP": ["#props13"],
+                 "OpenObj": ["#combo"]}]),
+            comp("ykj", itm="#marker", de=[{
+                "ma1": "mate1/item10", "ma2": "mate1/item10", "ps": "#polish",
+                "prop1": "#props11", "prop2": "#props11", "driver1": None,
+                "driver2": "mate1/item14", "pa": False, "Assemble": False}])], kids=[
+            label_node("combo", "Silver beside gold: a pair", [0, -90]),
+            text_button("Polish", "polish", "Polish", [0, -160],
+                        [say(SAY, "The gold coin shines.")], skin="UI/button_small",
+                        size=(200, 80), font=32, active=False)]),
+        label_node("dialclue", "The vault's dial", [560, -340], True),
+        node("Dial", id="dial", pos=[560, -420], comps=[
+            comp("LR_Button", mets=[f"#dialface{k}" for k in range(4)], m=0)], kids=[
+            *[label(f"Face{k}", str(k + 1), [0, 0], [80, 80], 60, id=f"dialface{k}",
+                    active=(k == 0)) for k in range(4)],
+            text_button("Left", "dialleft", "<", [-110, 0],
+                        [call("#dial", "LR_Button.Left_Right", -1)],
+                        skin="UI/button_small", size=(90, 80), font=40),
+            text_button("Right", "dialright", ">", [110, 0],
+                        [call("#dial", "LR_Button.Left_Right", 1)],
+                        skin="UI/button_small", size=(90, 80), font=40)]),
+        icon_button("Back", "totop", "UI/back", [-840, -440],
+                    [show("#view4", False), show("#view2")], comps=[comp("se_button", a=8)]),
     ])
