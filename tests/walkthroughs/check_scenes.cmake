@@ -1,6 +1,7 @@
 # Every scene of the game's data loads in escape-run and runs a few frames without an error line,
 # and every class that `escape-run --describe` lists is used by one of them (a component of
-# that type, or a click-list call of one of its handlers).
+# that type, or a click-list call of one of its handlers). The puzzle tool is the exception: the
+# code makes it, on a node of its own, the first time a puzzle asks for it.
 #   -DEXE=escape-run -DDATA=dir -DSAVE=dir
 cmake_minimum_required(VERSION 3.20)
 
@@ -32,6 +33,9 @@ math(EXPR last "${count} - 1")
 set(unused "")
 foreach(i RANGE ${last})
     string(JSON name GET "${schema}" classes ${i} name)
+    if(name STREQUAL "MyPassWordTool")
+        continue()
+    endif()
     string(FIND "${all_scenes}" "\"type\": \"${name}\"" as_component)
     string(FIND "${all_scenes}" "\"method\": \"${name}." as_handler)
     if(as_component EQUAL -1 AND as_handler EQUAL -1)

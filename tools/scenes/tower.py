@@ -135,8 +135,19 @@ def safe_view():
         behaviours=[lock], back_calls=[call("#safeview", "Password.Onback")])
 
 
+def banner(id, words):
+    clip = {"name": "changeTransparency", "length": 5.5, "tracks": [
+        {"target": f"#{id}", "property": "alpha", "keys": [[0, 0], [1, 1], [4.5, 1], [5.5, 0]]}]}
+    return [label("Banner", words, [-60, 330], [1000, 90], 64, id=id, active=False,
+                  color=[1, 0.85, 0.45, 1]),
+            node("BannerPlayer", id=f"{id}player", comps=[
+                comp("AnimationPlayer", clips=[clip]),
+                comp("playChangeTran", anim=f"#{id}player:AnimationPlayer", obj=f"#{id}")])]
+
+
 def floor_one():
     return node("StairHall", id="view1", kids=[
+        *banner("banner1", "Floor one"),
         box(1, [-600, 120], "tilesview", "lamp1", "Box 1: four tiles."),
         box(2, [-250, 120], "dialsview", "lamp2", "Box 2: three dials."),
         box(3, [100, 120], "symbolsview", "lamp3", "Box 3: three symbol wheels."),
@@ -168,6 +179,12 @@ def floor_one():
 
 def floor_two():
     return node("TopFloor", id="view2", active=False, kids=[
+        *banner("banner2", "Floor two"),
+        node("Window", id="towerwindow", pos=[250, 420], size=[240, 90], comps=[
+            sprite(color=[0.1, 0.1, 0.2, 1]),
+            button(call("#towerwindow", "Playanmi.onbtn"), say(SAY, "Night outside. Far below, "
+                                                                   "the lab's light is still on.")),
+            comp("Playanmi", game="#towerwindow"), comp("se_button", a=CUE_TAP)]),
         box(4, [-650, 140], "binaryview", "lamp4", "Box 4: ones and zeros."),
         box(5, [-350, 140], "lettersview", "lamp5", "Box 5: letter tiles."),
         box(6, [-50, 140], "orderview", "lamp6", "Box 6: four keys."),
@@ -186,7 +203,8 @@ def floor_two():
                 image("mate1/door_closed"),
                 button(call("#roofclosed", "jugeOPen.Onbtn"),
                        say(SAY, "The door to the roof wants every lamp lit, and the vault open.")),
-                comp("jugeOPen", istrue=["#lamp4", "#lamp5", "#lamp6", "#lamp7", "#vaultopen"],
+                comp("jugeOPen", istrue=["#lamp4", "#lamp5", "#lamp6", "#lamp7", "#vaultopen",
+                                         "#u28done", "#m40done"],
                      open=["#roofopen"])]),
             node("Open", id="roofopen", active=False, size=[320, 600], comps=[
                 image("mate1/door_open"),
@@ -228,7 +246,8 @@ def level3():
     return level_scene("tower", "The tower. Every box is a puzzle.",
                        [floor_one(), floor_two(), floor_three(), treasury()], [], markers=[],
                        next_scene="start", level=3, ending=ending(),
-                       slots_first=["#props11", "#props13"],
+                       slots_first=["#props11", "#props13",
+                                    *[f"#tile{k}prop" for k in range(1, 5)]],
                        # The plain re-pick beside the archive's own: a coin picked up comes back
                        # into the bar either way.
                        behaviours=[comp("AutomaticSave", props=["#props11", "#props13"])])
@@ -552,6 +571,40 @@ def treasury():
             text_button("Right", "dialright", ">", [110, 0],
                         [call("#dial", "LR_Button.Left_Right", 1)],
                         skin="UI/button_small", size=(90, 80), font=40)]),
+        *[number_tile(k, 1 + k, [-700 + 110 * k, -420]) for k in range(1, 5)],
+        node("FrameBoards", id="frameboards", pos=[560, -230], size=[160, 110], comps=[
+            sprite("room/note"), button(show("#framesview"))]),
         icon_button("Back", "totop", "UI/back", [-840, -440],
                     [show("#view4", False), show("#view2")], comps=[comp("se_button", a=8)]),
+        frames_view(),
     ])
+
+
+def number_tile(k, slot, pos):
+    p = coin(f"Tile{k}", f"mate1/_{k}", slot, f"A number tile: {k}.")
+    p["id"] = f"tile{k}prop"
+    p["components"][2]["ColorButton"] = False
+    p["rect"]["pos"] = pos
+    return p
+
+
+def frames_view():
+    def board(cls, id, count, y, answer_words):
+        slots = []
+        for k in range(count):
+            x = -(count - 1) * 110 + 220 * k
+            slots.append(node(f"Slot{k}", id=f"{id}s{k}", pos=[x, y], size=[170, 190], comps=[
+                sprite("UI/key_cap"), button(call(f"#{id}", f"{cls}.OnbtC", k))], kids=[
+                node("Frame", id=f"{id}f{k}", active=False, size=[140, 170], comps=[image()])]))
+        puzzle = comp(cls, Mtextuer=DIGITS[1:1 + count], itemtexture=DIGITS[1:1 + count],
+                      itm="#marker", myimage=[f"#{id}f{k}" for k in range(count)],
+                      Open=[f"#{id}done"], close=[], truelist=[],
+                      itemlist=[f"#tile{k}prop" for k in range(1, 5)] if count == 4 else [])
+        return [node("Board", id=id, comps=[puzzle], kids=slots),
+                label(f"Clue{id}", answer_words, [0, y + 130], [900, 44], 30, color=INK),
+                node("Done", id=f"{id}done", active=False, pos=[(count + 1) * 110, y],
+                     size=[70, 70], comps=[sprite("UI/lamp_on")])]
+    return close_up("framesview", "Two frame boards", "Choose a tile, then tap a frame", [
+        *board("U28change", "u28", 3, 120, "Top board: 2 3 1"),
+        *board("m40control", "m40", 4, -150, "Bottom board: 4 3 1 2")],
+        back_calls=[])
