@@ -199,7 +199,7 @@ def cabinet_wall():
             node("ExitLight", id="exitlight", active=False, pos=[0, 340], size=[90, 90],
                  comps=[sprite("UI/lamp_on")]),
         ]),
-        icon_button("ToBench", "tobench", "UI/back", [-840, 330],
+        icon_button("ToBench", "tobench", "UI/back", [-840, -40],
                     [show("#view2", False), show("#view1")], comps=[comp("se_button", a=8)]),
     ])
 

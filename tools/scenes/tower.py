@@ -163,7 +163,7 @@ def floor_one():
                 image("mate1/door_open"),
                 button(show("#view1", False), show("#view2"), say(SAY, "Up the stairs."))]),
         ]),
-        node("Abacus", pos=[-300, -300], kids=[
+        node("Abacus", pos=[-300, -200], kids=[
             node(f"Bead{k}", id=f"bead{k}", pos=[-90 + 90 * k, 0], size=[70, 70],
                  comps=[image("UI/key_red", color=[1, 1, 1, 0.5]),
                         button(call("#abacus", "MyPassword.Onbutclick", k)),
