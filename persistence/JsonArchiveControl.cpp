@@ -3,6 +3,7 @@
 #include "inventory/prop_slot.h"
 #include "persistence/LevelControl.h"
 #include "persistence/archive_file.h"
+#include "persistence/level_lint.h"
 #include "platform/components/button.h"
 #include "platform/components/image.h"
 #include "platform/node.h"
@@ -32,7 +33,8 @@ void JsonArchiveControl::describe(rt::ClassInfo<JsonArchiveControl>& c) {
         .handler("OnStart", &JsonArchiveControl::OnStart)
         .handler("SaveLevelInfo", &JsonArchiveControl::SaveLevelInfo)
         .handler("SetInfo", &JsonArchiveControl::SetInfo)
-        .handler("OnProp_save", &JsonArchiveControl::OnProp_save);
+        .handler("OnProp_save", &JsonArchiveControl::OnProp_save)
+        .lint(lint_archive);
 }
 
 void JsonArchiveControl::on_create() {

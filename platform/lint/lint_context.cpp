@@ -1,6 +1,7 @@
 #include "platform/lint/lint_context.h"
 
 #include "platform/components/image.h"
+#include "platform/registry.h"
 #include "platform/resources.h"
 
 namespace rt {
@@ -26,9 +27,21 @@ std::vector<const BoundCall*> LintContext::calls(std::string_view handler) const
     return out;
 }
 
+std::vector<const BoundCall*> LintContext::calls_from(const Node& node) const {
+    std::vector<const BoundCall*> out;
+    for (const auto& call : scene_->calls)
+        if (call.from.node == &node) out.push_back(&call);
+    return out;
+}
+
 std::optional<long long> LintContext::int_arg(const BoundCall& call) {
     if (!call.arg || !call.arg->is_number_integer()) return std::nullopt;
     return call.arg->get<long long>();
+}
+
+std::string LintContext::name_of(std::type_index type) const {
+    const ClassEntry* e = registry_.find(type);
+    return e ? e->name : class_name(type);
 }
 
 std::string LintContext::where(const LoadPlace& at) const {
@@ -113,7 +126,7 @@ void LintContext::may_show(const Node& image, const Texture* texture, std::strin
 }
 
 void LintContext::may_show(const Node& image, const Texture* texture, const LoadPlace& by) {
-    if (texture) shown_.push_back({&image, texture, where(by)});
+    if (texture) shown_.push_back({&image, texture, by});
 }
 
 void LintContext::after_rules(std::function<void(LintContext&)> check) {

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -63,7 +64,7 @@ public:
     struct Shown {
         const Node* image;  // the node of the Image
         const Texture* texture;
-        std::string by;  // "scenes/a.json: /Root/Lock: Password.num[0].num_texture[2]"
+        LoadPlace by;  // /Root/Lock: Password.num[0].num_texture
     };
 
     LintContext(const GameConfig& game, const std::vector<LintScene>& scenes, Resources& resources,
@@ -89,6 +90,8 @@ public:
     // The entries of this scene's lists (click lists, animation events) that call `handler` on
     // this component.
     std::vector<const BoundCall*> calls(std::string_view handler) const;
+    // The entries of the lists on `node` (its button's click list, its clips' events).
+    std::vector<const BoundCall*> calls_from(const Node& node) const;
     // The int argument of a call; none when it has none or another kind.
     static std::optional<long long> int_arg(const BoundCall& call);
 
@@ -111,6 +114,23 @@ public:
     bool need(const Ref<T>& ref, std::string_view field, std::string_view why) {
         if (ref) return true;
         error(field, std::string("is not set: ") + std::string(why));
+        return false;
+    }
+
+    // The node a reference field points at carries a C; an error naming the field otherwise.
+    template <class C>
+    bool need_on(const Node* node, std::string_view field, std::string_view why) {
+        if (!node) return false;
+        if (node->get_component<C>()) return true;
+        error(field,
+              "node " + node->path() + " has no " + name_of(typeid(C)) + ": " + std::string(why));
+        return false;
+    }
+    // This component's own node carries a C.
+    template <class C>
+    bool need_own(std::string_view why) {
+        if (node_->get_component<C>()) return true;
+        error("", "its node has no " + name_of(typeid(C)) + ": " + std::string(why));
         return false;
     }
 
@@ -143,6 +163,8 @@ private:
         for (const auto& child : n.children()) collect<C>(*child, out);
     }
     std::string where(const LoadPlace& at) const;
+    // The registry's name of a class.
+    std::string name_of(std::type_index type) const;
     std::string own_field(std::string_view field) const;
 
     const GameConfig& game_;
