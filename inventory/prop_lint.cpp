@@ -57,13 +57,11 @@ void lint_prop(const Props_button& p, rt::LintContext& ctx) {
         for (const rt::BoundCall* call : ctx.calls("OnPicture"))
             if (!call->arg)
                 ctx.error(*call, "Props_button.OnPicture() shows rep[0], and rep is empty");
-    // What the prop and its inspection view can show.
-    auto show_all = [&](const rt::Node& image) {
-        for (std::size_t i = 0; i < p.rep.size(); ++i) ctx.may_show(image, p.rep[i], at("rep", i));
-        if (!p.pe.empty()) ctx.may_show(image, p.pe[0], "pe[0]");
-    };
-    show_all(*p.node());
-    if (p.PropsXX) show_all(*p.PropsXX->node());
+    // What the inspection view can show; the prop shows its pictures in the bar.
+    if (const rt::Node* view = p.PropsXX ? p.PropsXX->node() : nullptr) {
+        for (std::size_t i = 0; i < p.rep.size(); ++i) ctx.may_show(*view, p.rep[i], at("rep", i));
+        if (!p.pe.empty()) ctx.may_show(*view, p.pe[0], "pe[0]");
+    }
 }
 
 void lint_combination(const ChangeItemJuge& c, rt::LintContext& ctx) {
