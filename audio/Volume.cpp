@@ -1,5 +1,6 @@
 #include "audio/Volume.h"
 
+#include "audio/behaviour_tools.h"
 #include "audio/cue_checks.h"
 #include "platform/components/button.h"
 #include "platform/lint/lint_context.h"
@@ -60,16 +61,12 @@ void Volume::describe(rt::ClassInfo<Volume>& c) {
         .field("Image", &Volume::Image)
         .handler("OnSound", &Volume::OnSound)
         .handler("OnDelay", &Volume::OnDelay)
+        .handler("CloseAdmob", &Volume::CloseAdmob)
         .lint(lint_sound_manager);
 }
 
 void Volume::on_create() {
-    if (!volume) {
-        world_ref().keep_across_scenes(*node());
-        volume = this;
-    } else if (volume.get() != this) {
-        node()->destroy();
-    }
+    claim_instance(volume, *this);
 }
 
 void Volume::OnSound(int a) {

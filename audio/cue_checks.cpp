@@ -5,7 +5,7 @@
 
 namespace game {
 
-const Volume* cue_player(const rt::LintContext& ctx) {
+const Volume* live_sound_manager(const rt::LintContext& ctx) {
     if (const rt::LintScene* first = ctx.scene_named(ctx.game().first_scene))
         if (auto managers = ctx.find_all<Volume>(first); !managers.empty()) return managers[0];
     auto own = ctx.find_all<Volume>();
@@ -13,7 +13,7 @@ const Volume* cue_player(const rt::LintContext& ctx) {
 }
 
 void check_cue(rt::LintContext& ctx, std::string_view field, long long cue) {
-    const Volume* player = cue_player(ctx);
+    const Volume* player = live_sound_manager(ctx);
     if (!player) {
         ctx.error(field,
                   "plays cue " + std::to_string(cue) +

@@ -30,8 +30,8 @@ void ChangeSize::describe(rt::ClassInfo<ChangeSize>& c) {
                 ctx.need(c.buttonlist[i], "buttonlist[" + std::to_string(i) + "]",
                          "it is shown when the pages are done");
             // The pages turn without their clips; the panel still finishes.
-            lint_clip(ctx, c.anim.get(), "mycolor", "anim", rt::Severity::warning);
-            lint_clip(ctx, c.anim.get(), "mycolor1", "anim", rt::Severity::warning);
+            ctx.check_clip(c.anim.get(), "mycolor", "anim", rt::Severity::warning);
+            ctx.check_clip(c.anim.get(), "mycolor1", "anim", rt::Severity::warning);
         });
 }
 

@@ -14,8 +14,8 @@ void PlayAnimition::describe(rt::ClassInfo<PlayAnimition>& c) {
         .lint([](const PlayAnimition& p, rt::LintContext& ctx) {
             if (ctx.calls("OnbuttonClick").empty()) return;
             const auto* own = ctx.node().get_component<rt::AnimationPlayer>();
-            lint_clip(ctx, own ? own : p.myanimator.get(), "endstart", "myanimator",
-                      rt::Severity::error);
+            ctx.check_clip(own ? own : p.myanimator.get(), "endstart", "myanimator",
+                           rt::Severity::error);
         });
 }
 
@@ -34,7 +34,7 @@ void playChangeTran::describe(rt::ClassInfo<playChangeTran>& c) {
         .handler("playchangetran", &playChangeTran::playchangetran)
         .lint([](const playChangeTran& p, rt::LintContext& ctx) {
             // It plays each time its node becomes active.
-            lint_clip(ctx, p.anim.get(), "changeTransparency", "anim", rt::Severity::error);
+            ctx.check_clip(p.anim.get(), "changeTransparency", "anim", rt::Severity::error);
             ctx.need(p.obj, "obj", "it is shown while the clip plays");
         });
 }

@@ -2,7 +2,6 @@
 
 #include "platform/behaviour.h"
 #include "platform/components/animation_player.h"
-#include "platform/lint/lint_context.h"
 #include "platform/node.h"
 
 namespace game {
@@ -31,19 +30,6 @@ bool play_clip(const rt::Behaviour& by, rt::AnimationPlayer* player, const std::
     if (!has_clip(by, player, clip, field)) return false;
     player->play(clip);
     return true;
-}
-
-void lint_clip(rt::LintContext& ctx, const rt::AnimationPlayer* player, std::string_view clip,
-               std::string_view field, rt::Severity severity) {
-    std::string what = !player ? std::string("is not set: it plays \"") + std::string(clip) + "\""
-                       : player->find(clip) ? std::string()
-                                            : "the animation player on " + player->node()->path() +
-                                                  " has no clip \"" + std::string(clip) + "\"";
-    if (what.empty()) return;
-    if (severity == rt::Severity::error)
-        ctx.error(field, what);
-    else
-        ctx.warning(field, what);
 }
 
 }  // namespace game

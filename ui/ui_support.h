@@ -4,13 +4,9 @@
 
 #include <string>
 
-#include <string_view>
-
 namespace rt {
 class AnimationPlayer;
 class Behaviour;
-class LintContext;
-enum class Severity;
 }  // namespace rt
 
 namespace game {
@@ -26,9 +22,5 @@ bool play_clip(const rt::Behaviour& by, rt::AnimationPlayer* player, const std::
 // True when `player` holds `clip`; otherwise one error line as play_clip writes it.
 bool has_clip(const rt::Behaviour& by, const rt::AnimationPlayer* player, const std::string& clip,
               const std::string& field);
-
-// escape-lint: `player` (the field `field`) is set and holds `clip`; one finding otherwise.
-void lint_clip(rt::LintContext& ctx, const rt::AnimationPlayer* player, std::string_view clip,
-               std::string_view field, rt::Severity severity);
 
 }  // namespace game

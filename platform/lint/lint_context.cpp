@@ -1,5 +1,6 @@
 #include "platform/lint/lint_context.h"
 
+#include "platform/components/animation_player.h"
 #include "platform/components/image.h"
 #include "platform/registry.h"
 #include "platform/resources.h"
@@ -89,6 +90,20 @@ void LintContext::check_indices(
             break;
         }
     }
+}
+
+void LintContext::check_clip(const AnimationPlayer* player, std::string_view clip,
+                             std::string_view field, Severity severity) {
+    std::string what;
+    if (!player)
+        what = field.empty()
+                   ? "its node has no AnimationPlayer to play \"" + std::string(clip) + "\""
+                   : "is not set: it plays \"" + std::string(clip) + "\"";
+    else if (!player->find(clip))
+        what = "the animation player on " + player->node()->path() + " has no clip \"" +
+               std::string(clip) + "\"";
+    if (!what.empty())
+        report(severity, {node_, node_->path(), class_name_, std::string(field)}, what);
 }
 
 void LintContext::check_kept_root() {

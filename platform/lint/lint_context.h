@@ -30,6 +30,7 @@
 
 namespace rt {
 
+class AnimationPlayer;
 class Registry;
 class Resources;
 class Texture;
@@ -126,6 +127,9 @@ public:
               "node " + node->path() + " has no " + name_of(typeid(C)) + ": " + std::string(why));
         return false;
     }
+    // `player` (the field `field`) is set and holds `clip`; one finding otherwise.
+    void check_clip(const AnimationPlayer* player, std::string_view clip, std::string_view field,
+                    Severity severity);
     // This component's own node carries a C.
     template <class C>
     bool need_own(std::string_view why) {
