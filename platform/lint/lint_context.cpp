@@ -4,11 +4,14 @@
 #include "platform/components/image.h"
 #include "platform/registry.h"
 #include "platform/resources.h"
+#include "platform/text_escape.h"
 
 namespace rt {
 
 std::string Finding::line() const {
-    return where + (severity == Severity::error ? ": error: " : ": warning: ") + message;
+    // Names and texts come from the files; a control character in them would break the line.
+    return escape_control(where + (severity == Severity::error ? ": error: " : ": warning: ") +
+                          message);
 }
 
 LintContext::LintContext(const GameConfig& game, const std::vector<LintScene>& scenes,
