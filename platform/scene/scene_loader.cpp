@@ -134,8 +134,13 @@ std::unique_ptr<Node> read_node(const Json& j, const std::string& parent_path, L
         ctx.attempt([&] { read_node_key(*node, k, *it, ctx); });
     }
     ctx.field.clear();
-    if (j.contains("components")) {
-        if (!j["components"].is_array()) ctx.fail("\"components\" must be a list");
+    // From here on the node is kept whatever fails: ids and fix-ups point into it.
+    auto list = [&](const char* key) {
+        return j.contains(key) && ctx.attempt([&] {
+            if (!j[key].is_array()) ctx.fail("\"" + std::string(key) + "\" must be a list");
+        });
+    };
+    if (list("components")) {
         std::size_t i = 0;
         for (auto& c : j["components"]) {
             ctx.attempt([&] { read_component(*node, c, i, ctx); });
@@ -144,8 +149,7 @@ std::unique_ptr<Node> read_node(const Json& j, const std::string& parent_path, L
         ctx.component.clear();
         ctx.field.clear();
     }
-    if (j.contains("children")) {
-        if (!j["children"].is_array()) ctx.fail("\"children\" must be a list");
+    if (list("children")) {
         for (auto& c : j["children"])
             ctx.attempt([&] { node->add_child(read_node(c, path, ctx)); });
         ctx.node_path = path;
