@@ -63,6 +63,17 @@ std::size_t count_joins(std::string_view text, const std::vector<std::vector<std
     return ways[0][0];
 }
 
+bool joins_keys(std::string_view text, const std::vector<std::string>& keys) {
+    // reach[p]: the first p characters are some keys joined.
+    std::vector<bool> reach(text.size() + 1, false);
+    reach[0] = true;
+    for (std::size_t p = 0; p < text.size(); ++p)
+        if (reach[p])
+            for (const std::string& k : keys)
+                if (!k.empty() && text.substr(p, k.size()) == k) reach[p + k.size()] = true;
+    return reach[text.size()];
+}
+
 std::string presses_text(const Presses& presses) {
     std::string out;
     for (int k : presses) out += (out.empty() ? "" : ", ") + std::to_string(k);

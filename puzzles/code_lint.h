@@ -23,6 +23,9 @@ std::vector<Presses> code_readings(std::string_view code, std::size_t keys,
 std::size_t count_joins(std::string_view text, const std::vector<std::vector<std::string>>& options,
                         std::size_t limit = 2);
 
+// `text` is some sequence of the keys (each any number of times), joined; true for "".
+bool joins_keys(std::string_view text, const std::vector<std::string>& keys);
+
 // "1, 0, 11"
 std::string presses_text(const Presses& presses);
 

@@ -1,6 +1,7 @@
 #include "platform/lint/data_lint.h"
 
 #include <algorithm>
+#include <set>
 #include <typeindex>
 
 #include "platform/components/image.h"
@@ -148,7 +149,10 @@ std::vector<Finding> lint_data(const fs::path& data_dir, const Registry& registr
         for (const auto& root : s.scene->roots) run_rules(*root, registry, ctx);
         ctx.end_scene();
     }
-    for (auto& f : ctx.take_findings()) out.push_back(std::move(f));
+    // A rule that meets one fault through several entries (a node listed twice) says it once.
+    std::set<std::string> said;
+    for (auto& f : ctx.take_findings())
+        if (said.insert(f.line()).second) out.push_back(std::move(f));
     std::stable_sort(out.begin(), out.end(), [](const Finding& a, const Finding& b) {
         std::string fa = file_of(a), fb = file_of(b);
         if ((fa == "game.json") != (fb == "game.json")) return fa == "game.json";
