@@ -21,8 +21,7 @@ void fj_button::describe(rt::ClassInfo<fj_button>& c) {
             if (f.t.size() < f.raw.size())
                 ctx.error("t", "holds " + std::to_string(f.t.size()) + " flags for " +
                                    std::to_string(f.raw.size()) + " nodes of raw");
-            for (std::size_t k = 0; k < f.raw.size(); ++k)
-                ctx.need(f.raw[k], "raw[" + std::to_string(k) + "]", "the pick-up switches it");
+            ctx.need_each(f.raw, "raw", "the pick-up switches it");
         });
 }
 

@@ -12,10 +12,6 @@ namespace game {
 
 namespace {
 
-std::string at(const char* list, std::size_t i) {
-    return std::string(list) + "[" + std::to_string(i) + "]";
-}
-
 // A prop slot keeps the current picture by its name, found again under "mate1/".
 void check_slot_picture(const rt::Texture* t, const std::string& field, rt::LintContext& ctx) {
     if (!t) return;
@@ -23,11 +19,6 @@ void check_slot_picture(const rt::Texture* t, const std::string& field, rt::Lint
     if (found != t)
         ctx.error(field, t->path() + " is not under mate1/: a prop's slot keeps its picture by " +
                              "name and finds it again as mate1/" + t->name());
-}
-
-void each_set(const std::vector<rt::Ref<rt::Node>>& list, const char* field, const char* why,
-              rt::LintContext& ctx) {
-    for (std::size_t i = 0; i < list.size(); ++i) ctx.need(list[i], at(field, i), why);
 }
 
 }  // namespace
@@ -42,15 +33,18 @@ void lint_prop(const Props_button& p, rt::LintContext& ctx) {
     if (p.pe.empty())
         ctx.error("pe", "is empty: pe[0] is the current picture that a pick-up shows");
     for (std::size_t i = 0; i < p.fe.size(); ++i)
-        if (ctx.need(p.fe[i], at("fe", i), "a target is shown while the prop is selected"))
-            ctx.need_on<rt::Button>(p.fe[i].get(), at("fe", i), "using the prop is its click");
+        if (ctx.need(p.fe[i], rt::LintContext::entry("fe", i),
+                     "a target is shown while the prop is selected"))
+            ctx.need_on<rt::Button>(p.fe[i].get(), rt::LintContext::entry("fe", i),
+                                    "using the prop is its click");
     if (p.prop && p.fe.size() < 2)
         ctx.error("fe", "holds " + std::to_string(p.fe.size()) +
                             " targets; a two-stage prop (prop set) uses fe[1] too");
     if (p.rep.size() >= 2 && (p.zh < 0 || static_cast<std::size_t>(p.zh) >= p.rep.size()))
         ctx.error("zh", std::to_string(p.zh) + " is outside rep, which holds " +
                             std::to_string(p.rep.size()) + ": OnPicture shows rep[zh] next");
-    for (std::size_t i = 0; i < p.rep.size(); ++i) check_slot_picture(p.rep[i], at("rep", i), ctx);
+    for (std::size_t i = 0; i < p.rep.size(); ++i)
+        check_slot_picture(p.rep[i], rt::LintContext::entry("rep", i), ctx);
     if (!p.rep.empty() && !p.pe.empty()) check_slot_picture(p.pe[0], "pe[0]", ctx);
     ctx.check_indices("OnPicture", {{"rep", p.rep.size()}});
     if (p.rep.empty())
@@ -59,7 +53,8 @@ void lint_prop(const Props_button& p, rt::LintContext& ctx) {
                 ctx.error(*call, "Props_button.OnPicture() shows rep[0], and rep is empty");
     // What the inspection view can show; the prop shows its pictures in the bar.
     if (const rt::Node* view = p.PropsXX ? p.PropsXX->node() : nullptr) {
-        for (std::size_t i = 0; i < p.rep.size(); ++i) ctx.may_show(*view, p.rep[i], at("rep", i));
+        for (std::size_t i = 0; i < p.rep.size(); ++i)
+            ctx.may_show(*view, p.rep[i], rt::LintContext::entry("rep", i));
         if (!p.pe.empty()) ctx.may_show(*view, p.pe[0], "pe[0]");
     }
 }
@@ -68,11 +63,9 @@ void lint_combination(const ChangeItemJuge& c, rt::LintContext& ctx) {
     ctx.need_own<rt::Image>("the check watches the picture of its own image");
     ctx.need(c.itm, "itm", "the selected prop is the marker's parent");
     for (std::size_t i = 0; i < c.MyCondition.size(); ++i) {
-        std::string field = at("MyCondition", i);
-        each_set(c.MyCondition[i].NeeditmP, (field + ".NeeditmP").c_str(), "its name is compared",
-                 ctx);
-        each_set(c.MyCondition[i].OpenObj, (field + ".OpenObj").c_str(), "the condition opens it",
-                 ctx);
+        std::string field = rt::LintContext::entry("MyCondition", i);
+        ctx.need_each(c.MyCondition[i].NeeditmP, field + ".NeeditmP", "its name is compared");
+        ctx.need_each(c.MyCondition[i].OpenObj, field + ".OpenObj", "the condition opens it");
     }
 }
 
@@ -89,7 +82,7 @@ void lint_indicators(const jugeitemchange& j, rt::LintContext& ctx) {
         {&j.item11_1change, "item11_1change"}};
     ctx.need(j.propxx, "propxx", "the indicators watch its picture");
     for (auto [ref, name] : nodes) ctx.need(*ref, name, "every frame reads it");
-    each_set(j.istruelist, "istruelist", "it is shown with its picture", ctx);
+    ctx.need_each(j.istruelist, "istruelist", "it is shown with its picture");
     if (j.istruelist.size() < j.mytextures.size())
         ctx.error("istruelist", "holds " + std::to_string(j.istruelist.size()) + " nodes for " +
                                     std::to_string(j.mytextures.size()) +
@@ -102,7 +95,7 @@ void lint_assembly(const ykj& y, rt::LintContext& ctx) {
     for (std::size_t k = 0; k < y.de.size(); ++k) {
         const Deformation& e = y.de[k];
         if (e.Assemble) continue;
-        std::string field = at("de", k);
+        std::string field = rt::LintContext::entry("de", k);
         if (ctx.need(e.ps, field + ".ps", "the pair's assemble button"))
             ctx.need_on<rt::Button>(e.ps.get(), field + ".ps", "its clicks are switched");
         for (auto [ref, name] : {std::pair{&e.prop1, ".prop1"}, std::pair{&e.prop2, ".prop2"}})

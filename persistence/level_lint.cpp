@@ -16,10 +16,6 @@ namespace {
 // A new game resets slots 0 to 15.
 constexpr std::size_t kSlots = 16;
 
-std::string slot_field(const char* list, std::size_t i) {
-    return std::string(list) + "[" + std::to_string(i) + "]";
-}
-
 // Slot i is the prop at position i, and the prop writes keys of its own savenu.
 void check_slots(const std::vector<rt::Ref<rt::Node>>& props, const char* list,
                  rt::LintContext& ctx) {
@@ -27,7 +23,7 @@ void check_slots(const std::vector<rt::Ref<rt::Node>>& props, const char* list,
         ctx.error(list, "holds " + std::to_string(props.size()) +
                             " props; a new game resets slots 0 to 15 only");
     for (std::size_t i = 0; i < props.size(); ++i) {
-        std::string field = slot_field(list, i);
+        std::string field = rt::LintContext::entry(list, i);
         if (!ctx.need(props[i], field, "every slot is saved and restored") ||
             !ctx.need_on<Props_button>(props[i].get(), field, "a slot holds a prop"))
             continue;
@@ -88,7 +84,7 @@ void lint_archive(const JsonArchiveControl& a, rt::LintContext& ctx) {
         const rt::Node* prop = a.props[i].get();
         const Props_button* p = prop ? prop->get_component<Props_button>() : nullptr;
         if (!p) continue;
-        std::string field = slot_field("props", i);
+        std::string field = rt::LintContext::entry("props", i);
         if (p->Props && p->Props != a.prpo)
             ctx.error(field, "the prop " + prop->path() + " picks up into " + p->Props->path() +
                                  ", and its slot restores it into prpo " +

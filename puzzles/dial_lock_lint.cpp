@@ -12,10 +12,6 @@ namespace game {
 
 namespace {
 
-std::string at(const char* list, std::size_t i) {
-    return std::string(list) + "[" + std::to_string(i) + "]";
-}
-
 void need_opening(const rt::Ref<rt::Node>& open, const rt::Ref<rt::Node>& disappear,
                   rt::LintContext& ctx) {
     ctx.need(open, "Open", "the opening shows it");
@@ -41,8 +37,7 @@ void check_joined(const std::string& answer, const char* field,
 void lint_arrows(const Arrow_password& a, rt::LintContext& ctx) {
     ctx.need(a.Prompt_information, "Prompt_information", "the lock opens only while it is active");
     need_opening(a.Open, a.Disappear, ctx);
-    for (std::size_t i = 0; i < a.Direction.size(); ++i)
-        ctx.need(a.Direction[i], at("Direction", i), "an arrow turns it");
+    ctx.need_each(a.Direction, "Direction", "an arrow turns it");
     bool digits = a.num.size() == a.Direction.size();
     for (char c : a.num) digits &= c >= '0' && c <= '3';
     if (!digits)
@@ -54,15 +49,15 @@ void lint_arrows(const Arrow_password& a, rt::LintContext& ctx) {
 
 void lint_letters(const Letter_pass& l, rt::LintContext& ctx) {
     need_opening(l.Open, l.Disappear, ctx);
-    for (std::size_t i = 0; i < l.Prompt_information.size(); ++i)
-        ctx.need(l.Prompt_information[i], at("Prompt_information", i),
-                 "the lock opens only while every prompt node is active");
+    ctx.need_each(l.Prompt_information, "Prompt_information",
+                  "the lock opens only while every prompt node is active");
     std::vector<std::vector<std::string>> shown;
     for (std::size_t i = 0; i < l.Le.size(); ++i) {
         const Letter& wheel = l.Le[i];
         std::vector<std::string> faces = wheel.Letter_num;
         faces.push_back(l.Lock_name);
-        if (ctx.need(wheel.Direction, at("Le", i) + ".Direction", "the wheel's label is read"))
+        if (ctx.need(wheel.Direction, rt::LintContext::entry("Le", i) + ".Direction",
+                     "the wheel's label is read"))
             faces.push_back(wheel.Direction->text());
         shown.push_back(std::move(faces));
     }
@@ -79,7 +74,7 @@ void lint_picture_wheels(const Password& p, rt::LintContext& ctx) {
     std::vector<std::vector<std::string>> values;
     for (std::size_t i = 0; i < p.num.size(); ++i) {
         const number& wheel = p.num[i];
-        std::string field = at("num", i);
+        std::string field = rt::LintContext::entry("num", i);
         if (wheel.num_texture.empty())
             ctx.error(field + ".num_texture", "is empty: a wheel shows one face for each value");
         if (ctx.need(wheel.num_button, field + ".num_button", "the wheel's face"))
@@ -99,8 +94,9 @@ void lint_matrix(const Matrix_password& m, rt::LintContext& ctx) {
     ctx.need(m.Prompt_information, "Prompt_information", "the lock opens only while it is active");
     need_opening(m.Open, m.Disappear, ctx);
     for (std::size_t i = 0; i < m.number.size(); ++i)
-        if (ctx.need(m.number[i], at("number", i), "a key of the matrix"))
-            ctx.need_on<rt::Image>(m.number[i]->node(), at("number", i), "a pressed key vanishes");
+        if (ctx.need(m.number[i], rt::LintContext::entry("number", i), "a key of the matrix"))
+            ctx.need_on<rt::Image>(m.number[i]->node(), rt::LintContext::entry("number", i),
+                                   "a pressed key vanishes");
     auto five = [](const Presses& p) { return !p.empty() && p.size() <= 5; };
     auto readings = code_readings(m.value1, m.number.size(), five);
     if (readings.empty())

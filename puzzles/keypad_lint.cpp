@@ -18,16 +18,6 @@ namespace game {
 
 namespace {
 
-std::string at(const std::string& list, std::size_t i) {
-    return list + "[" + std::to_string(i) + "]";
-}
-
-template <class T>
-void each_set(const std::vector<rt::Ref<T>>& list, const std::string& field, const char* why,
-              rt::LintContext& ctx) {
-    for (std::size_t i = 0; i < list.size(); ++i) ctx.need(list[i], at(field, i), why);
-}
-
 void need_shorter(std::size_t size, std::size_t wanted, const char* field, const char* other,
                   rt::LintContext& ctx) {
     if (size < wanted)
@@ -62,8 +52,8 @@ bool has(const std::vector<std::string>& list, const std::string& s) {
 
 void lint_box(const BoxPassword& b, rt::LintContext& ctx) {
     ctx.need(b.istrue, "istrue", "the lock opens only while it is active");
-    each_set(b.Texture, "Texture", "a key's mark", ctx);
-    each_set(b.ButtonList, "ButtonList", "a key", ctx);
+    ctx.need_each(b.Texture, "Texture", "a key's mark");
+    ctx.need_each(b.ButtonList, "ButtonList", "a key");
     need_shorter(b.ButtonList.size(), b.Texture.size(), "ButtonList", "Texture", ctx);
     ctx.check_indices("OnbuttonClick", {{"Texture", b.Texture.size()}});
     std::size_t keys = b.Texture.size();
@@ -84,14 +74,14 @@ void lint_box(const BoxPassword& b, rt::LintContext& ctx) {
 
 void lint_lock_texts(const LockPass& l, rt::LintContext& ctx) {
     ctx.need(l.istrue, "istrue", "the lock opens only while it is active");
-    each_set(l.MytextList, "MytextList", "its text is part of the code", ctx);
+    ctx.need_each(l.MytextList, "MytextList", "its text is part of the code");
     need_shorter(l.MyLockText.size(), l.MytextList.size(), "MyLockText", "MytextList", ctx);
     std::vector<std::vector<std::string>> shown;
     for (const auto& label : l.MytextList)
         if (label) shown.push_back({label->text(), "W"});
     for (std::size_t i = 0; i < l.MyLockText.size(); ++i) {
         const LockText& wheel = l.MyLockText[i];
-        std::string field = at("MyLockText", i);
+        std::string field = rt::LintContext::entry("MyLockText", i);
         if (wheel.nub.empty()) ctx.error(field + ".nub", "is empty: a tap shows the next symbol");
         if (!ctx.need(wheel.text, field + ".text", "the wheel's face")) continue;
         for (std::size_t k = 0; k < l.MytextList.size(); ++k)
@@ -103,13 +93,14 @@ void lint_lock_texts(const LockPass& l, rt::LintContext& ctx) {
 }
 
 void lint_digit_buttons(const EndPassWord& e, rt::LintContext& ctx) {
-    each_set(e.IsTrue, "IsTrue", "the lock opens only while every marker is active", ctx);
+    ctx.need_each(e.IsTrue, "IsTrue", "the lock opens only while every marker is active");
     need_shorter(e.nub.size(), e.buttonlist.size(), "nub", "buttonlist", ctx);
     std::vector<std::vector<std::string>> shown;
     for (std::size_t i = 0; i < e.buttonlist.size(); ++i) {
         const rt::Node* button = e.buttonlist[i].get();
-        if (!ctx.need(e.buttonlist[i], at("buttonlist", i), "a digit button") ||
-            !ctx.need_on<rt::Text>(button, at("buttonlist", i), "the button shows its digit"))
+        if (!ctx.need(e.buttonlist[i], rt::LintContext::entry("buttonlist", i), "a digit button") ||
+            !ctx.need_on<rt::Text>(button, rt::LintContext::entry("buttonlist", i),
+                                   "the button shows its digit"))
             continue;
         std::vector<std::string> digits{"", button->get_component<rt::Text>()->text()};
         for (int d = 0; d <= 9; ++d) digits.push_back(std::to_string(d));
@@ -121,22 +112,22 @@ void lint_digit_buttons(const EndPassWord& e, rt::LintContext& ctx) {
 }
 
 void lint_ones_zeros(const my30control& m, rt::LintContext& ctx) {
-    each_set(m.mygamelist, "mygamelist", "a position of the marker ring", ctx);
-    each_set(m.truelist, "truelist", "the lock opens only while every marker is active", ctx);
+    ctx.need_each(m.mygamelist, "mygamelist", "a position of the marker ring");
+    ctx.need_each(m.truelist, "truelist", "the lock opens only while every marker is active");
     if (m.password.find_first_not_of("01") != std::string::npos)
         ctx.error("password",
                   "\"" + m.password + "\" holds more than ones and zeros: the lock never opens");
 }
 
 void lint_label_cycles(const my31cont& m, rt::LintContext& ctx) {
-    each_set(m.mytextlist, "mytextlist", "its text is part of the code", ctx);
-    each_set(m.truelist, "truelist", "the lock opens only while every marker is active", ctx);
+    ctx.need_each(m.mytextlist, "mytextlist", "its text is part of the code");
+    ctx.need_each(m.truelist, "truelist", "the lock opens only while every marker is active");
     need_shorter(m.mytextcontent.size(), m.mytextlist.size(), "mytextcontent", "mytextlist", ctx);
     bool resets = !ctx.calls("Onback").empty();
     std::vector<std::vector<std::string>> shown;
     for (std::size_t i = 0; i < m.mytextlist.size() && i < m.mytextcontent.size(); ++i) {
         const std::vector<std::string>& symbols = m.mytextcontent[i].nub;
-        std::string field = at("mytextcontent", i) + ".nub";
+        std::string field = rt::LintContext::entry("mytextcontent", i) + ".nub";
         if (resets && !has(symbols, "A"))
             ctx.error(field, "has no \"A\": after Onback the label shows \"A\" and never moves");
         if (!m.mytextlist[i]) continue;
@@ -156,7 +147,7 @@ void lint_label_cycles(const my31cont& m, rt::LintContext& ctx) {
 }
 
 void lint_key_order(const my35controll& m, rt::LintContext& ctx) {
-    each_set(m.RawimageList, "RawimageList", "a key's lit image", ctx);
+    ctx.need_each(m.RawimageList, "RawimageList", "a key's lit image");
     std::size_t keys = m.RawimageList.size();
     auto every_key = [keys](const Presses& p) {
         return std::set<int>(p.begin(), p.end()).size() == keys;
@@ -181,7 +172,8 @@ void lint_key_order(const my35controll& m, rt::LintContext& ctx) {
 
 void lint_counters(const MyPassword& m, rt::LintContext& ctx) {
     for (std::size_t i = 0; i < m.myNumbers.size(); ++i)
-        ctx.need(m.myNumbers[i].image, at("myNumbers", i) + ".image", "the counter's face");
+        ctx.need(m.myNumbers[i].image, rt::LintContext::entry("myNumbers", i) + ".image",
+                 "the counter's face");
     ctx.check_indices("Onbutclick", {{"myNumbers", m.myNumbers.size()}});
 }
 

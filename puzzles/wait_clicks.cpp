@@ -16,8 +16,7 @@ void WaitOpen::describe(rt::ClassInfo<WaitOpen>& c) {
         .handler("OnMyButton", &WaitOpen::OnMyButton)
         .handler("ChangeColor", &WaitOpen::ChangeColor)
         .lint([](const WaitOpen& w, rt::LintContext& ctx) {
-            for (std::size_t i = 0; i < w.open.size(); ++i)
-                ctx.need(w.open[i], "open[" + std::to_string(i) + "]", "the click switches it");
+            ctx.need_each(w.open, "open", "the click switches it");
             if (!ctx.calls("ChangeColor").empty()) {
                 ctx.need_own<rt::Image>("ChangeColor makes it transparent");
                 ctx.need_own<rt::Button>("ChangeColor stops its clicks");

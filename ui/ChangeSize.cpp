@@ -26,9 +26,7 @@ void ChangeSize::describe(rt::ClassInfo<ChangeSize>& c) {
             if (c.mytext.empty()) ctx.error("mytext", "has no pages: the panel shows at least one");
             ctx.need(c.usechangeText, "usechangeText", "the pages are shown there");
             ctx.need(c.MygameObject, "MygameObject", "it is hidden when the pages are done");
-            for (std::size_t i = 0; i < c.buttonlist.size(); ++i)
-                ctx.need(c.buttonlist[i], "buttonlist[" + std::to_string(i) + "]",
-                         "it is shown when the pages are done");
+            ctx.need_each(c.buttonlist, "buttonlist", "it is shown when the pages are done");
             // The pages turn without their clips; the panel still finishes.
             ctx.check_clip(c.anim.get(), "mycolor", "anim", rt::Severity::warning);
             ctx.check_clip(c.anim.get(), "mycolor1", "anim", rt::Severity::warning);

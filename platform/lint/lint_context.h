@@ -118,6 +118,16 @@ public:
         return false;
     }
 
+    // Every reference of the list `field` is set.
+    template <class T>
+    void need_each(const std::vector<Ref<T>>& list, std::string_view field, std::string_view why) {
+        for (std::size_t i = 0; i < list.size(); ++i) need(list[i], entry(field, i), why);
+    }
+    // "list[i]": the name of a list's entry.
+    static std::string entry(std::string_view list, std::size_t i) {
+        return std::string(list) + "[" + std::to_string(i) + "]";
+    }
+
     // The node a reference field points at carries a C; an error naming the field otherwise.
     template <class C>
     bool need_on(const Node* node, std::string_view field, std::string_view why) {
