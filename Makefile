@@ -7,9 +7,10 @@ BUILD_ASAN ?= build-asan
 JOBS       ?= $(shell nproc)
 
 # The window front end's tests run under SDL's offscreen and dummy drivers: no X server needed.
+# python3-jsonschema's validator checks escape-lint's schema of scene files.
 TEST_PACKAGES = cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
                 nlohmann-json3-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
-                libsdl2-mixer-dev fonts-dejavu-core libcli11-dev
+                libsdl2-mixer-dev fonts-dejavu-core libcli11-dev python3-jsonschema
 PLAY_PACKAGES = $(TEST_PACKAGES)
 
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESCAPE_WERROR=ON

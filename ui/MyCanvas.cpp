@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/components/canvas.h"
+#include "platform/lint/lint_context.h"
 #include "platform/node.h"
 #include "platform/registry.h"
 #include "platform/world.h"
@@ -11,7 +12,11 @@ namespace game {
 
 void MyCanvas::describe(rt::ClassInfo<MyCanvas>& c) {
     c.field("BoundaryRatio", &MyCanvas::BoundaryRatio)
-        .handler("CanvasAdaptive", &MyCanvas::CanvasAdaptive);
+        .handler("CanvasAdaptive", &MyCanvas::CanvasAdaptive)
+        .lint([](const MyCanvas&, rt::LintContext& ctx) {
+            if (!ctx.node().get_component<rt::Canvas>())
+                ctx.warning("", "its node has no Canvas: it scales nothing");
+        });
 }
 
 namespace {
