@@ -1,5 +1,7 @@
 #include "app/escape/window_app.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -121,6 +123,17 @@ bool WindowApp::save_screenshot() {
     return ok;
 }
 
+bool WindowApp::update(double dt) {
+    frame(dt);
+    if (!running_) return false;
+    draw_frame();
+    return true;
+}
+
+void WindowApp::present() {
+    window_.present();
+}
+
 int WindowApp::run() {
     const double freq = static_cast<double>(rt::performance_frequency());
     std::uint64_t last = rt::performance_counter();
@@ -128,10 +141,14 @@ int WindowApp::run() {
         std::uint64_t now = rt::performance_counter();
         double dt = std::min(static_cast<double>(now - last) / freq, kLongestFrame);
         last = now;
-        frame(dt);
-        if (!running_) break;
-        draw_frame();
-        window_.present();
+        if (!update(dt)) break;
+        present();
+        if (options_.ready_fd >= 0) {
+            // Whoever waits for the first frame may have gone; that is not an error here.
+            [[maybe_unused]] auto written = ::write(options_.ready_fd, "1", 1);
+            ::close(options_.ready_fd);
+            options_.ready_fd = -1;
+        }
         if (!options_.screenshot.empty() && host_->world().time().real_time >= options_.after) {
             if (!save_screenshot()) status_ = 1;
             running_ = false;

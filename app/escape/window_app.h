@@ -30,6 +30,15 @@ public:
     // Frames until the window closes (or the screenshot is taken); the exit status.
     int run();
 
+    // One frame up to its showing: events, the runtime's frame, the drawing. False when the
+    // window is closing (nothing was drawn).
+    bool update(double dt);
+    // Shows what update() drew.
+    void present();
+
+    GameHost& host() { return *host_; }
+    rt::SdlRenderer& renderer() { return *renderer_; }
+
 private:
     void frame(double dt);
     void draw_frame();
