@@ -17,6 +17,10 @@ Services* Component::services() const {
     return node_ ? node_->services() : nullptr;
 }
 
+void Component::note_view_change() const {
+    if (Services* s = services()) ++s->view_revision;
+}
+
 void Component::run_callbacks(const CallbackList& list, const std::string& where) const {
     if (Services* s = services()) {
         list.invoke(*s->log, where);

@@ -2,6 +2,7 @@
 // The small backend facilities besides sound (the system browser, network reachability), and
 // what the runtime's components reach in a running world.
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +46,10 @@ struct Services {
     std::vector<Ref<LayoutGroup>> dirty_layouts;
     // (node path, clip) of every clip played, in order.
     std::vector<std::pair<std::string, std::string>> animations_played;
+    // Moves on with every change of what a frame shows: the tree (each structure change of the
+    // world), a node's transform, a picture, a tint, a label's text or geometry. Unchanged means
+    // a front end may show what it drew last.
+    std::uint64_t view_revision = 0;
 };
 
 }  // namespace rt

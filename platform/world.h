@@ -136,6 +136,9 @@ public:
     // end of the frame (a hit test between two presses, say).
     void apply_layouts();
 
+    // See Services::view_revision.
+    std::uint64_t view_revision() const { return services_.view_revision; }
+
     // For tests and tools.
     std::size_t running_sequences() const;
     // (node path, clip) of every clip played, in order.
@@ -159,7 +162,10 @@ private:
     friend class Behaviour;
     void on_activation_changed(Node& node, bool now_active);
     void on_component_added(Component& component);
-    void on_structure_changed() { cache_valid_ = false; }
+    void on_structure_changed() {
+        cache_valid_ = false;
+        ++services_.view_revision;
+    }
     void defer_destroy(Node& node);
     // Hands over a root of the scene or of the survive-loads set, e.g. to re-parent it.
     std::unique_ptr<Node> take_root(Node& root);
@@ -203,8 +209,9 @@ private:
     const std::vector<Behaviour*>& active_behaviours();
     // The other components on such nodes, in tree order.
     const std::vector<Component*>& active_runtime_components();
-    // The animation players among them.
+    // The animation players among them, and the cameras.
     const std::vector<AnimationPlayer*>& active_players();
+    const std::vector<Camera*>& active_cameras();
 
     WorldConfig config_;
     Log log_;
@@ -226,6 +233,7 @@ private:
     std::vector<Behaviour*> active_behaviours_;
     std::vector<Component*> active_runtime_;
     std::vector<AnimationPlayer*> active_players_;
+    std::vector<Camera*> active_cameras_;
     bool cache_valid_ = false;
     bool starts_pending_ = false;
     bool press_began_ = false;

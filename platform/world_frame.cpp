@@ -4,6 +4,7 @@
 #include "platform/behaviour.h"
 #include "platform/components/animation_player.h"
 #include "platform/components/button.h"
+#include "platform/components/camera.h"
 #include "platform/components/layout_group.h"
 #include "platform/components/text.h"
 #include "platform/node.h"
@@ -68,6 +69,7 @@ void World::refresh_active_cache() {
     active_behaviours_.clear();
     active_runtime_.clear();
     active_players_.clear();
+    active_cameras_.clear();
     for (Component* c : all) {
         if (auto* b = dynamic_cast<Behaviour*>(c)) {
             active_behaviours_.push_back(b);
@@ -75,6 +77,8 @@ void World::refresh_active_cache() {
             active_runtime_.push_back(c);
             if (c->class_tag() == AnimationPlayer::tag())
                 active_players_.push_back(static_cast<AnimationPlayer*>(c));
+            else if (c->class_tag() == Camera::tag())
+                active_cameras_.push_back(static_cast<Camera*>(c));
         }
     }
     std::stable_sort(active_behaviours_.begin(), active_behaviours_.end(),
@@ -95,6 +99,11 @@ const std::vector<Component*>& World::active_runtime_components() {
 const std::vector<AnimationPlayer*>& World::active_players() {
     refresh_active_cache();
     return active_players_;
+}
+
+const std::vector<Camera*>& World::active_cameras() {
+    refresh_active_cache();
+    return active_cameras_;
 }
 
 void World::run_per_frame() {

@@ -23,7 +23,7 @@ constexpr double kFpsWithVsync = 240;
 
 void mark_labels_dirty(rt::Node& node) {
     for (auto& c : node.components())
-        if (auto* t = dynamic_cast<rt::Text*>(c.get())) t->mark_mesh_dirty();
+        if (c->class_tag() == rt::Text::tag()) static_cast<rt::Text&>(*c).mark_mesh_dirty();
     for (auto& child : node.children()) mark_labels_dirty(*child);
 }
 
@@ -87,7 +87,7 @@ void WindowApp::frame(double dt) {
                 case rt::InputEvent::Kind::press:
                     if (!overlay_->press(ev.pixel, pixels, now))
                         rt::press_at(
-                            w,
+                            w, renderer_->draw_list(),
                             rt::View::of(w, static_cast<int>(pixels.x), static_cast<int>(pixels.y)),
                             ev.pixel);
                     break;

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/backends/sdl/sdl_font.h"
+#include "platform/backends/sdl/sdl_quad.h"
 #include "platform/components/text.h"
 #include "platform/resources.h"
 #include "platform/world.h"
@@ -23,24 +25,23 @@ SDL_Color sdl_color(Color c) {
     return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
 }
 
-SDL_Vertex vertex(Vec2 pixel, SDL_Color color, float u, float v) {
-    return {{pixel.x, pixel.y}, color, {u, v}};
-}
-
-// Two triangles over four corners given clockwise from bottom-left.
-void draw_quad(SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex (&corners)[4]) {
-    static const int indices[6] = {0, 1, 2, 2, 3, 0};
-    SDL_RenderGeometry(r, t, corners, 4, indices, 6);
-}
-
 float length(Vec2 v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+bool same_view(const View& a, const View& b) {
+    return a.width == b.width && a.height == b.height && a.centre == b.centre &&
+           a.view_height == b.view_height;
 }
 
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlFont* font) : renderer_(renderer), font_(font) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0)
+        copy_rects_ =
+            (info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::strcmp(info.name, "software") == 0;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -69,33 +70,45 @@ void SdlRenderer::clear(Color color) {
 }
 
 void SdlRenderer::draw(const std::vector<DrawItem>& items, const View& view) {
-    for (const DrawItem& item : items) {
-        if (item.kind == DrawItem::Kind::picture)
-            draw_picture(item, view);
-        else
-            draw_label(item, view);
-    }
+    make_quads(items, view);
+    quads_valid_ = false;
+    quads_.draw(renderer_);
 }
 
 void SdlRenderer::draw_world(World& world, const View& view) {
     clear({0, 0, 0, 1});
-    draw(collect_draw_items(world), view);
+    const auto& items = list_.update(world);
+    if (!quads_valid_ || quads_of_build_ != list_.builds() || !same_view(quads_view_, view)) {
+        make_quads(items, view);
+        quads_of_build_ = list_.builds();
+        quads_view_ = view;
+        quads_valid_ = true;
+        ++quad_builds_;
+    }
+    quads_.draw(renderer_);
 }
 
-void SdlRenderer::draw_picture(const DrawItem& item, const View& view) {
+void SdlRenderer::make_quads(const std::vector<DrawItem>& items, const View& view) {
+    quads_.clear();
+    for (const DrawItem& item : items) {
+        if (item.kind == DrawItem::Kind::picture)
+            add_picture(item, view);
+        else
+            add_label(item, view);
+    }
+}
+
+void SdlRenderer::add_picture(const DrawItem& item, const View& view) {
     if (item.color.a <= 0) return;
     SDL_Texture* t = item.texture ? texture(*item.texture) : nullptr;
     if (item.texture && !t) return;
-    SDL_Color c = sdl_color(item.color);
     float w = item.size.x / 2, h = item.size.y / 2;
-    const SDL_Vertex corners[4] = {vertex(view.to_pixels(item.at({-w, -h})), c, 0, 1),
-                                   vertex(view.to_pixels(item.at({-w, h})), c, 0, 0),
-                                   vertex(view.to_pixels(item.at({w, h})), c, 1, 0),
-                                   vertex(view.to_pixels(item.at({w, -h})), c, 1, 1)};
-    draw_quad(renderer_, t, corners);
+    const Vec2 corners[4] = {view.to_pixels(item.at({-w, -h})), view.to_pixels(item.at({-w, h})),
+                             view.to_pixels(item.at({w, h})), view.to_pixels(item.at({w, -h}))};
+    quads_.add(t, corners, sdl_color(item.color), copy_rects_);
 }
 
-void SdlRenderer::draw_label(const DrawItem& item, const View& view) {
+void SdlRenderer::add_label(const DrawItem& item, const View& view) {
     if (!font_ || !item.text || item.color.a <= 0) return;
     Text& text = *item.text;
     const auto& quads = text.mesh().quads();
@@ -121,7 +134,7 @@ void SdlRenderer::draw_label(const DrawItem& item, const View& view) {
     float line_h = font_->line_height(font_size);
     // The label's own colour, not the mesh's: a colour change (an alpha track) keeps the mesh.
     SDL_Color c = sdl_color(text.color());
-    std::u32string code_points = decode_utf8(text.text());
+    const std::u32string& code_points = text.code_points();
     std::size_t count = std::min(code_points.size(), quads.size() / 4);
     for (std::size_t i = 0; i < count; ++i) {
         const auto& glyph = font_->glyph(renderer_, code_points[i], pixel_size);
@@ -138,10 +151,8 @@ void SdlRenderer::draw_label(const DrawItem& item, const View& view) {
         Vec2 tr{c1.x + ex.x * gw, c1.y + ex.y * gw};
         Vec2 bl{c1.x - ey.x * gh, c1.y - ey.y * gh};
         Vec2 br{tr.x - ey.x * gh, tr.y - ey.y * gh};
-        const SDL_Vertex corners[4] = {
-            vertex(to_pixels(bl), c, 0, 1), vertex(to_pixels(tl), c, 0, 0),
-            vertex(to_pixels(tr), c, 1, 0), vertex(to_pixels(br), c, 1, 1)};
-        draw_quad(renderer_, glyph.texture, corners);
+        const Vec2 corners[4] = {to_pixels(bl), to_pixels(tl), to_pixels(tr), to_pixels(br)};
+        quads_.add(glyph.texture, corners, c, copy_rects_);
     }
 }
 

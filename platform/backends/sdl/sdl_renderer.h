@@ -3,6 +3,7 @@
 // scale included), labels as glyph quads placed from the runtime's text mesh, so that mesh
 // modifiers move what is seen. Also small pixel-space helpers for overlays, and read-back.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/backends/sdl/draw_list.h"
+#include "platform/backends/sdl/sdl_quad.h"
 #include "platform/backends/sdl/view.h"
 #include "platform/math.h"
 
@@ -35,8 +37,13 @@ public:
 
     void clear(Color color);
     void draw(const std::vector<DrawItem>& items, const View& view);
-    // Clears to black and draws the world as its main camera shows it.
+    // Clears to black and draws the world as its main camera shows it. The draw list and the
+    // quads made of it are kept: a frame in which nothing seen changed makes neither again.
     void draw_world(World& world, const View& view);
+    // The list draw_world keeps, for hit tests between frames.
+    DrawList& draw_list() { return list_; }
+    // How many times draw_world made its quads, for tests and benchmarks.
+    std::uint64_t quad_builds() const { return quad_builds_; }
 
     // Pixel space, origin top-left, y down.
     void fill_rect(float x, float y, float w, float h, Color color);
@@ -47,12 +54,22 @@ public:
     SDL_Texture* texture(Texture& texture);
 
 private:
-    void draw_picture(const DrawItem& item, const View& view);
-    void draw_label(const DrawItem& item, const View& view);
+    void make_quads(const std::vector<DrawItem>& items, const View& view);
+    void add_picture(const DrawItem& item, const View& view);
+    void add_label(const DrawItem& item, const View& view);
 
     SDL_Renderer* renderer_;
     SdlFont* font_;
+    // The software renderer draws rectangles fastest with its copy call.
+    bool copy_rects_ = false;
     std::map<const Texture*, SDL_Texture*> textures_;
+    DrawList list_;
+    SdlQuads quads_;
+    // What quads_ were made from: the list's build and the view.
+    std::uint64_t quads_of_build_ = 0;
+    View quads_view_;
+    bool quads_valid_ = false;
+    std::uint64_t quad_builds_ = 0;
 };
 
 // Runs draw with an off-screen target of that size as the render target and reads it back:
