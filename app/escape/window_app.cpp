@@ -39,6 +39,7 @@ WindowApp::~WindowApp() {
     font_.reset();
     window_.close();
     audio_.reset();
+    pictures_.reset();
 }
 
 bool WindowApp::start(std::string* error) {
@@ -48,8 +49,9 @@ bool WindowApp::start(std::string* error) {
     if (!font_->is_open())
         std::fprintf(stderr, "escape: cannot open the font %s; labels are not drawn\n",
                      options_.font.string().c_str());
-    renderer_ = std::make_unique<rt::SdlRenderer>(window_.renderer(),
-                                                  font_->is_open() ? font_.get() : nullptr);
+    pictures_ = std::make_unique<rt::SdlPictures>();
+    renderer_ = std::make_unique<rt::SdlRenderer>(
+        window_.renderer(), font_->is_open() ? font_.get() : nullptr, pictures_.get());
     audio_ = std::make_unique<rt::SdlAudio>();
 
     HostOptions host;
@@ -60,6 +62,7 @@ bool WindowApp::start(std::string* error) {
     host.log_echo = stderr;
     host.audio = audio_.get();
     host.browser = &browser_;
+    host.pictures = pictures_.get();
     host_ = std::make_unique<GameHost>(std::move(host));
     if (!host_->start(error)) return false;
 

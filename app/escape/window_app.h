@@ -12,6 +12,7 @@
 #include "platform/backends/sdl/sdl_audio.h"
 #include "platform/backends/sdl/sdl_font.h"
 #include "platform/backends/sdl/sdl_input.h"
+#include "platform/backends/sdl/sdl_pictures.h"
 #include "platform/backends/sdl/sdl_renderer.h"
 #include "platform/backends/sdl/sdl_services.h"
 #include "platform/backends/sdl/sdl_window.h"
@@ -46,6 +47,8 @@ private:
 
     EscapeOptions options_;
     rt::SdlWindow window_;
+    // Scene loads decode into it and the renderer takes from it: it goes last.
+    std::unique_ptr<rt::SdlPictures> pictures_;
     // The window's backends, handed to the host; it goes first (see the destructor).
     std::unique_ptr<rt::SdlAudio> audio_;
     rt::SdlBrowser browser_;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/backends/sdl/sdl_font.h"
+#include "platform/backends/sdl/sdl_pictures.h"
 #include "platform/backends/sdl/sdl_quad.h"
 #include "platform/components/text.h"
 #include "platform/resources.h"
@@ -36,7 +37,8 @@ bool same_view(const View& a, const View& b) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlFont* font) : renderer_(renderer), font_(font) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlFont* font, SdlPictures* pictures)
+    : renderer_(renderer), font_(font), pictures_(pictures) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0)
@@ -53,7 +55,12 @@ SdlRenderer::~SdlRenderer() {
 SDL_Texture* SdlRenderer::texture(Texture& texture) {
     if (auto it = textures_.find(&texture); it != textures_.end()) return it->second;
     SDL_Texture*& t = textures_[&texture];
-    t = IMG_LoadTexture(renderer_, texture.file().string().c_str());
+    if (SDL_Surface* decoded = pictures_ ? pictures_->take(texture) : nullptr) {
+        t = SDL_CreateTextureFromSurface(renderer_, decoded);
+        SDL_FreeSurface(decoded);
+    } else {
+        t = IMG_LoadTexture(renderer_, texture.file().string().c_str());
+    }
     if (!t) {
         SDL_Log("cannot decode \"%s\": %s", texture.path().c_str(), IMG_GetError());
         return nullptr;

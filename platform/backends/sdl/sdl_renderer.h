@@ -22,12 +22,14 @@ struct SDL_Texture;
 namespace rt {
 
 class SdlFont;
+class SdlPictures;
 class World;
 
 class SdlRenderer {
 public:
-    // Without a font, labels are not drawn.
-    SdlRenderer(SDL_Renderer* renderer, SdlFont* font);
+    // Without a font, labels are not drawn. Pictures decoded ahead are taken from `pictures`
+    // (null: each is decoded when first drawn).
+    SdlRenderer(SDL_Renderer* renderer, SdlFont* font, SdlPictures* pictures = nullptr);
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -60,6 +62,7 @@ private:
 
     SDL_Renderer* renderer_;
     SdlFont* font_;
+    SdlPictures* pictures_;
     // The software renderer draws rectangles fastest with its copy call.
     bool copy_rects_ = false;
     std::map<const Texture*, SDL_Texture*> textures_;
