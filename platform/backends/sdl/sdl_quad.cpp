@@ -43,7 +43,8 @@ void SdlQuads::add(SDL_Texture* texture, const Vec2 (&p)[4], SDL_Color color, bo
         q.flip = SDL_FLIP_HORIZONTAL;
         u = {-u.x, -u.y};
     }
-    double angle = std::atan2(u.y, u.x) * 180 / std::numbers::pi;
+    // Most pictures stand upright: no turn to work out.
+    double angle = u.y == 0 && u.x > 0 ? 0 : std::atan2(u.y, u.x) * 180 / std::numbers::pi;
     q.angle = std::fabs(angle) < kNoTurn ? 0.f : static_cast<float>(angle);
     // A flat quad is filled, which SDL does only upright.
     if (!texture && (q.angle != 0 || q.flip != SDL_FLIP_NONE))

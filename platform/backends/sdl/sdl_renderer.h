@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -65,7 +65,7 @@ private:
     SdlPictures* pictures_;
     // The software renderer draws rectangles fastest with its copy call.
     bool copy_rects_ = false;
-    std::map<const Texture*, SDL_Texture*> textures_;
+    std::unordered_map<const Texture*, SDL_Texture*> textures_;
     DrawList list_;
     SdlQuads quads_;
     // What quads_ were made from: the list's build and the view.
