@@ -79,6 +79,7 @@ bool WindowApp::start(std::string* error) {
 void WindowApp::frame(double dt) {
     rt::Vec2 pixels = window_.pixel_size();
     window_.poll_events(pixels, input_, events_);
+    audio_->update();
 
     rt::World& world = host_->world();
     world.set_screen_size(pixels);
