@@ -1,7 +1,9 @@
 // A bare SDL2 program to time the game's start against: it opens a window as the game does,
-// loads every PNG under a folder, draws one frame with all of them, writes one byte to a file
-// descriptor once that frame is shown, and waits to be told to quit.
-//   bare-sdl-start FOLDER FD
+// loads every PNG under a folder, draws one frame, writes one byte to a file descriptor once
+// that frame is shown, and waits to be told to quit. The frame is the pictures a FRAME file
+// lists, one a line ("FILE X Y W H ANGLE FLIP R G B A", pixels and degrees clockwise), else
+// every picture once in a grid.
+//   bare-sdl-start FOLDER FD [FRAME]
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -11,11 +13,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: bare-sdl-start FOLDER FD\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: bare-sdl-start FOLDER FD [FRAME]\n");
         return 2;
     }
     int fd = std::atoi(argv[2]);
@@ -35,14 +40,37 @@ int main(int argc, char** argv) {
     for (auto& e : std::filesystem::recursive_directory_iterator(argv[1]))
         if (e.path().extension() == ".png") files.push_back(e.path());
     std::sort(files.begin(), files.end());
-    std::vector<SDL_Texture*> textures;
-    for (auto& f : files) textures.push_back(IMG_LoadTexture(renderer, f.string().c_str()));
+    std::map<std::string, SDL_Texture*> textures;
+    for (auto& f : files) {
+        SDL_Texture* t = IMG_LoadTexture(renderer, f.string().c_str());
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        textures[f.string()] = t;
+    }
 
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    for (std::size_t i = 0; i < textures.size(); ++i) {
-        SDL_FRect r{static_cast<float>(i % 6) * 200, static_cast<float>(i / 6) * 170, 180, 150};
-        SDL_RenderCopyF(renderer, textures[i], nullptr, &r);
+    if (argc == 4) {
+        std::ifstream frame(argv[3]);
+        std::string file;
+        SDL_FRect r;
+        double angle = 0;
+        int flip = 0, cr = 0, cg = 0, cb = 0, ca = 0;
+        while (frame >> file >> r.x >> r.y >> r.w >> r.h >> angle >> flip >> cr >> cg >> cb >> ca) {
+            SDL_Texture* t = textures[file];
+            if (!t) continue;
+            SDL_SetTextureColorMod(t, static_cast<Uint8>(cr), static_cast<Uint8>(cg),
+                                   static_cast<Uint8>(cb));
+            SDL_SetTextureAlphaMod(t, static_cast<Uint8>(ca));
+            SDL_RenderCopyExF(renderer, t, nullptr, &r, angle, nullptr,
+                              flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        }
+    } else {
+        int i = 0;
+        for (auto& [file, t] : textures) {
+            SDL_FRect r{static_cast<float>(i % 6) * 200, static_cast<float>(i / 6) * 170, 180, 150};
+            SDL_RenderCopyF(renderer, t, nullptr, &r);
+            ++i;
+        }
     }
     SDL_RenderPresent(renderer);
     [[maybe_unused]] auto written = ::write(fd, "1", 1);
@@ -51,7 +79,7 @@ int main(int argc, char** argv) {
     SDL_Event e;
     while (SDL_WaitEvent(&e) && e.type != SDL_QUIT) {
     }
-    for (SDL_Texture* t : textures)
+    for (auto& [file, t] : textures)
         if (t) SDL_DestroyTexture(t);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

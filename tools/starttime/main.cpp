@@ -1,7 +1,9 @@
 // Times the game's start-up against a bare SDL2 program, started one after the other: from the
 // start of the process to its first frame shown, as each reports it on a pipe. Both run under
 // SDL's offscreen video driver and software renderer (no X needed); the audio driver is the
-// machine's own, so a machine without a sound device shows what that costs.
+// machine's own, so a machine without a sound device shows what that costs. The bare program
+// loads every picture of the game and draws the pictures of the game's first frame where the
+// game draws them (labels aside), so both put the same pixels on the screen.
 //   starttime [--runs N]
 
 #include <fcntl.h>
@@ -13,16 +15,67 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <numbers>
 #include <string>
 #include <vector>
+
+#include "app/host/game_host.h"
+#include "platform/backends/sdl/draw_list.h"
+#include "platform/backends/sdl/view.h"
+#include "platform/resources.h"
 
 extern char** environ;
 
 namespace {
+
+constexpr int kW = 1280, kH = 720;
+
+int channel(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+}
+
+// The pictures of the game's first frame in a window of kW x kH, one a line as bare-sdl-start
+// reads them; false when the game does not start.
+bool write_first_frame(const std::filesystem::path& data, const std::filesystem::path& save,
+                       const std::filesystem::path& out) {
+    app::HostOptions o;
+    o.data_dir = data;
+    o.save_dir = save;
+    app::GameHost host(o);
+    std::string error;
+    if (!host.start(&error)) {
+        std::fprintf(stderr, "starttime: %s\n", error.c_str());
+        return false;
+    }
+    host.frame(1.0 / 60);
+    rt::World& world = host.world();
+    rt::View view = rt::View::of(world, kW, kH);
+    std::ofstream frame(out);
+    for (const rt::DrawItem& item : rt::collect_draw_items(world)) {
+        if (item.kind != rt::DrawItem::Kind::picture || !item.texture || item.color.a <= 0)
+            continue;
+        rt::Vec2 ux = item.unit_x, uy = item.unit_y;
+        float ppu = view.pixels_per_unit();
+        float w = std::hypot(ux.x, ux.y) * std::fabs(item.size.x) * ppu;
+        float h = std::hypot(uy.x, uy.y) * std::fabs(item.size.y) * ppu;
+        // World y is up: a proper turn keeps x before y counter-clockwise.
+        bool flip = ux.x * uy.y - ux.y * uy.x < 0;
+        if (flip) ux = {-ux.x, -ux.y};
+        double angle = -std::atan2(ux.y, ux.x) * 180 / std::numbers::pi;
+        rt::Vec2 c = view.to_pixels(item.centre);
+        frame << item.texture->file().string() << ' ' << c.x - w / 2 << ' ' << c.y - h / 2 << ' '
+              << w << ' ' << h << ' ' << angle << ' ' << (flip ? 1 : 0) << ' '
+              << channel(item.color.r) << ' ' << channel(item.color.g) << ' '
+              << channel(item.color.b) << ' ' << channel(item.color.a) << '\n';
+    }
+    return true;
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -85,10 +138,14 @@ int main(int argc, char** argv) {
     const std::filesystem::path data = ESCAPE_DATA_DIR;
     auto save =
         std::filesystem::temp_directory_path() / ("escape-starttime-" + std::to_string(::getpid()));
+    auto frame = save / "first-frame.txt";
+    std::filesystem::create_directories(save);
+    if (!write_first_frame(data, save / "headless", frame)) return 1;
     const std::vector<std::string> game = {ESCAPE_EXE,   "--data",      data.string(),
                                            "--save-dir", save.string(), "--size",
                                            "1280x720",   "--ready-fd",  "3"};
-    const std::vector<std::string> bare = {BARE_EXE, (data / "Resources").string(), "3"};
+    const std::vector<std::string> bare = {BARE_EXE, (data / "Resources").string(), "3",
+                                           frame.string()};
 
     // A first run of each fills the file cache and the save folder; it is not counted.
     time_to_first_frame(game);
