@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <future>
 
 #include "platform/components/text.h"
 #include "platform/node.h"
@@ -43,16 +44,10 @@ WindowApp::~WindowApp() {
 }
 
 bool WindowApp::start(std::string* error) {
-    if (!window_.open("Escape Room", options_.width, options_.height, error)) return false;
-
-    font_ = std::make_unique<rt::SdlFont>(options_.font);
-    if (!font_->is_open())
-        std::fprintf(stderr, "escape: cannot open the font %s; labels are not drawn\n",
-                     options_.font.string().c_str());
-    pictures_ = std::make_unique<rt::SdlPictures>();
-    renderer_ = std::make_unique<rt::SdlRenderer>(
-        window_.renderer(), font_->is_open() ? font_.get() : nullptr, pictures_.get());
+    // SDL itself first: the sound device opens beside everything that follows.
+    if (!window_.start(error)) return false;
     audio_ = std::make_unique<rt::SdlAudio>();
+    pictures_ = std::make_unique<rt::SdlPictures>();
 
     HostOptions host;
     host.data_dir = options_.data_dir;
@@ -63,8 +58,28 @@ bool WindowApp::start(std::string* error) {
     host.audio = audio_.get();
     host.browser = &browser_;
     host.pictures = pictures_.get();
-    host_ = std::make_unique<GameHost>(std::move(host));
-    if (!host_->start(error)) return false;
+    // The game starts (its first scene read, built and its pictures decoded) while the window
+    // opens; nothing of the window is touched until both are done.
+    std::string host_error;
+    auto starting = std::async(std::launch::async, [&] {
+        host_ = std::make_unique<GameHost>(std::move(host));
+        return host_->start(&host_error);
+    });
+    bool opened = window_.open("Escape Room", options_.width, options_.height, error);
+    if (opened) {
+        font_ = std::make_unique<rt::SdlFont>(options_.font);
+        if (!font_->is_open())
+            std::fprintf(stderr, "escape: cannot open the font %s; labels are not drawn\n",
+                         options_.font.string().c_str());
+        renderer_ = std::make_unique<rt::SdlRenderer>(
+            window_.renderer(), font_->is_open() ? font_.get() : nullptr, pictures_.get());
+    }
+    bool started = starting.get();
+    if (!opened) return false;
+    if (!started) {
+        *error = host_error;
+        return false;
+    }
 
     rt::World& world = host_->world();
     if (font_->is_open()) {

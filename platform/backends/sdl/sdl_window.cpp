@@ -17,7 +17,8 @@ SdlWindow::~SdlWindow() {
     }
 }
 
-bool SdlWindow::open(const char* title, int width, int height, std::string* error) {
+bool SdlWindow::start(std::string* error) {
+    if (started_) return true;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         *error = std::string("cannot start SDL: ") + SDL_GetError();
         return false;
@@ -25,6 +26,11 @@ bool SdlWindow::open(const char* title, int width, int height, std::string* erro
     started_ = true;
     IMG_Init(IMG_INIT_PNG);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    return true;
+}
+
+bool SdlWindow::open(const char* title, int width, int height, std::string* error) {
+    if (!start(error)) return false;
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {

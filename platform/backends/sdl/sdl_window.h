@@ -23,8 +23,10 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Starts SDL and opens a resizable window with a renderer (vsync when the driver has it);
-    // false with *error set to one line.
+    // Starts SDL (video, events, timer) and SDL_image; false with *error set to one line.
+    bool start(std::string* error);
+    // Starts SDL if that has not been done and opens a resizable window with a renderer (vsync
+    // when the driver has it); false with *error set to one line.
     bool open(const char* title, int width, int height, std::string* error);
     // The renderer and the window go; SDL stays started until the destructor, so that the
     // audio device can close after them.
