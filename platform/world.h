@@ -234,6 +234,8 @@ private:
     std::vector<Component*> active_runtime_;
     std::vector<AnimationPlayer*> active_players_;
     std::vector<Camera*> active_cameras_;
+    // The animation stage's copy of the players, kept for its room.
+    std::vector<AnimationPlayer*> players_;
     bool cache_valid_ = false;
     bool starts_pending_ = false;
     bool press_began_ = false;

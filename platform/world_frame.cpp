@@ -131,9 +131,11 @@ void World::run_animations() {
     auto live = [](const Component& c) {
         return c.activated_ && !c.is_destroy_pending() && !c.node()->destroy_pending_in_hierarchy();
     };
-    auto players = active_players();
-    for (AnimationPlayer* a : players) {
-        if (!live(*a)) continue;
+    // A copy, since an event may change the tree, kept for its room; a player's parents are
+    // walked only when it has a clip running.
+    players_ = active_players();
+    for (AnimationPlayer* a : players_) {
+        if (!a->is_playing() || !live(*a)) continue;
         guarded_at(*a, "advance", [&] { a->advance(static_cast<float>(time_.delta)); });
     }
     // Labels changed this frame, by the players' events too. One that went inactive is queued
