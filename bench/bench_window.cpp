@@ -92,7 +92,8 @@ void FrameSideBySide(benchmark::State& state) {
     state.counters["bare_frame_us"] = median(bare_frame);
 }
 
-// A press on a picture's button through the window's hit test, against a tap on that button.
+// A press on a picture's button through the window's hit test, on the list the last frame was
+// drawn from, against a tap on that button (whose click saves the level).
 void PressVsTap(benchmark::State& state) {
     bench::use_offscreen_sdl();
     int n = static_cast<int>(state.range(0));
@@ -110,7 +111,8 @@ void PressVsTap(benchmark::State& state) {
     for (auto _ : state) {
         world.begin_frame(kDt);
         auto t0 = Clock::now();
-        rt::Button* hit = rt::press_at(world, rt::View::of(world, kW, kH), pixel);
+        rt::Button* hit =
+            rt::press_at(world, game->renderer().draw_list(), rt::View::of(world, kW, kH), pixel);
         press.push_back(us_since(t0));
         if (hit != button) state.SkipWithError("the press missed its button");
         auto t1 = Clock::now();
