@@ -18,7 +18,7 @@ Services* Component::services() const {
 }
 
 void Component::note_view_change() const {
-    if (Services* s = services()) ++s->view_revision;
+    if (Services* s = services()) s->note_view_change(*this);
 }
 
 void Component::run_callbacks(const CallbackList& list, const std::string& where) const {

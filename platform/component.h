@@ -42,7 +42,8 @@ protected:
     // Runs a click or callback list; errors go to the log of the node's world, or to standard
     // error outside one.
     void run_callbacks(const CallbackList& list, const std::string& where) const;
-    // What the world shows changed (Services::view_revision); nothing outside a world.
+    // What the world shows of this component changed (Services::view_changes); nothing outside
+    // a world.
     void note_view_change() const;
 
 private:

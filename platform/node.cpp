@@ -101,7 +101,7 @@ bool Node::is_ancestor_of(const Node* other) const {
 }
 
 RectTransform& Node::rect() {
-    if (world_) ++world_->services().view_revision;
+    if (world_) world_->services().note_view_change(*this);
     return rect_;
 }
 

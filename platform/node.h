@@ -65,7 +65,7 @@ public:
     // "/Root/A/B" from the roots of the world.
     std::string path() const;
 
-    // Write access marks what the world shows as changed (Services::view_revision); read
+    // Write access marks the transform as changed (Services::view_changes); read
     // through a const node.
     RectTransform& rect();
     const RectTransform& rect() const { return rect_; }

@@ -136,8 +136,9 @@ public:
     // end of the frame (a hit test between two presses, say).
     void apply_layouts();
 
-    // See Services::view_revision.
+    // See Services::view_revision and view_changes.
     std::uint64_t view_revision() const { return services_.view_revision; }
+    const std::vector<const Object*>& view_changes() const { return services_.view_changes; }
 
     // For tests and tools.
     std::size_t running_sequences() const;
@@ -165,6 +166,7 @@ private:
     void on_structure_changed() {
         cache_valid_ = false;
         ++services_.view_revision;
+        services_.view_changes.clear();
     }
     void defer_destroy(Node& node);
     // Hands over a root of the scene or of the survive-loads set, e.g. to re-parent it.

@@ -63,7 +63,10 @@ bool WindowApp::start(std::string* error) {
     std::string host_error;
     auto starting = std::async(std::launch::async, [&] {
         host_ = std::make_unique<GameHost>(std::move(host));
-        return host_->start(&host_error);
+        bool ok = host_->start(&host_error);
+        // Its scene's sounds may have reached SDL.
+        rt::end_sdl_thread();
+        return ok;
     });
     bool opened = window_.open("Escape Room", options_.width, options_.height, error);
     if (opened) {

@@ -1,6 +1,6 @@
-// The draw list kept from frame to frame: built again exactly when something seen changed, and
-// then the same as a list built afresh; rectangles drawn with SDL's copy call keep their turn
-// and their mirroring.
+// The draw list kept from frame to frame: walked again when the tree changed, changed in place
+// when a transform, a picture, a tint or a label did, and the same as a list built afresh
+// either way; rectangles drawn with SDL's copy call keep their turn and their mirroring.
 
 #include <functional>
 #include <string>
@@ -36,15 +36,18 @@ void expect_same_items(const std::vector<DrawItem>& kept, const std::vector<Draw
     }
 }
 
+// What a change does to the kept list: nothing, its items changed in place, or a new walk.
+enum class Seen { nothing, patched, built };
+
 struct ChangeCase {
     const char* what;
     std::function<void()> change;
-    bool seen;
+    Seen seen;
 };
 
 class KeptList : public SdlTest {};
 
-TEST_F(KeptList, IsBuiltAgainExactlyWhenSomethingSeenChanges) {
+TEST_F(KeptList, FollowsEveryChangeSeenAndOnlyThose) {
     write_png(dir() / "Resources/pics/a.png", 255, 0, 0);
     write_png(dir() / "Resources/pics/b.png", 0, 255, 0);
     World& world = make_world();
@@ -66,73 +69,83 @@ TEST_F(KeptList, IsBuiltAgainExactlyWhenSomethingSeenChanges) {
 
     DrawList list;
     list.update(world);
+    using enum Seen;
     const ChangeCase cases[] = {
-        {"a frame", [&] { world.frame(0.02); }, false},
-        {"the same tint again", [&] { image->set_color(image->color()); }, false},
-        {"the same texture again", [&] { image->set_texture(a); }, false},
+        {"a frame", [&] { world.frame(0.02); }, nothing},
+        {"the same tint again", [&] { image->set_color(image->color()); }, nothing},
+        {"the same texture again", [&] { image->set_texture(a); }, nothing},
         {"a tint",
          [&] {
              image->set_color({1, 0, 0, 0.5f});
          },
-         true},
-        {"a texture", [&] { image->set_texture(b); }, true},
-        {"a sprite", [&] { sprite->set_sprite(a); }, true},
+         patched},
+        {"a texture", [&] { image->set_texture(b); }, patched},
+        {"a tint and a texture",
+         [&] {
+             image->set_color({1, 1, 1, 1}), image->set_texture(a);
+         },
+         patched},
+        {"a sprite", [&] { sprite->set_sprite(a); }, patched},
         {"a sprite's tint",
          [&] {
              sprite->set_color({0, 0, 1, 1});
          },
-         true},
+         patched},
         {"a position",
          [&] {
              pic->rect().pos = {30, 40, 0};
          },
-         true},
+         patched},
         {"a local position",
          [&] {
              pic->set_local_position({10, 0, 0});
          },
-         true},
+         patched},
         {"a world position",
          [&] {
              pic->set_world_position({0.5f, 0.5f, 0});
          },
-         true},
-        {"a parent's turn", [&] { group->rect().rotation = 30; }, true},
+         patched},
+        {"a parent's turn", [&] { group->rect().rotation = 30; }, patched},
         {"a parent's scale",
          [&] {
              group->rect().scale = {2, 1, 1};
          },
-         true},
+         patched},
         {"a size",
          [&] {
              deco->rect().size = {10, 20};
          },
-         true},
-        {"hidden", [&] { group->set_active(false); }, true},
-        {"shown", [&] { group->set_active(true); }, true},
-        {"moved under another node", [&] { pic->set_parent(other, true); }, true},
-        {"moved among its siblings", [&] { deco->set_sibling_index(0); }, true},
-        {"a text", [&] { label->set_text("Stop"); }, true},
-        {"a text's frame", [&] { world.frame(0.02); }, false},
+         patched},
+        {"hidden", [&] { group->set_active(false); }, built},
+        {"shown", [&] { group->set_active(true); }, built},
+        {"moved under another node", [&] { pic->set_parent(other, true); }, built},
+        {"moved among its siblings", [&] { deco->set_sibling_index(0); }, built},
+        {"a text", [&] { label->set_text("Stop"); }, patched},
+        {"a text's frame", [&] { world.frame(0.02); }, nothing},
         {"a label's colour",
          [&] {
              label->set_color({1, 1, 1, 1});
          },
-         true},
-        {"a font size", [&] { label->set_font_size(20); }, true},
-        {"a button turned off", [&] { button->set_enabled(false); }, false},
-        {"a name", [&] { other->set_name("Renamed"); }, false},
-        {"a picture added", [&] { deco->add_component<Image>(); }, true},
-        {"a node added", [&] { add_child(*other, "New")->add_component<Image>(); }, true},
-        {"destroyed", [&] { other->destroy(); }, true},
-        {"its frame", [&] { world.frame(0.02); }, true},
-        {"a frame after", [&] { world.frame(0.02); }, false},
+         patched},
+        {"a font size", [&] { label->set_font_size(20); }, patched},
+        {"a button turned off", [&] { button->set_enabled(false); }, nothing},
+        {"a name", [&] { other->set_name("Renamed"); }, nothing},
+        {"a picture added", [&] { deco->add_component<Image>(); }, built},
+        {"a node added", [&] { add_child(*other, "New")->add_component<Image>(); }, built},
+        {"destroyed", [&] { other->destroy(); }, built},
+        {"its frame", [&] { world.frame(0.02); }, built},
+        {"a frame after", [&] { world.frame(0.02); }, nothing},
     };
     for (const auto& c : cases) {
         auto builds = list.builds();
+        auto patches = list.patched().size();
         c.change();
         const auto& kept = list.update(world);
-        EXPECT_EQ(list.builds() - builds, c.seen ? 1u : 0u) << c.what;
+        EXPECT_EQ(list.builds() - builds, c.seen == built ? 1u : 0u) << c.what;
+        if (c.seen != built) {
+            EXPECT_EQ(list.patched().size() > patches, c.seen == patched) << c.what;
+        }
         expect_same_items(kept, collect_draw_items(world), c.what);
     }
 }

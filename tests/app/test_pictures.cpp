@@ -15,6 +15,7 @@ class Pictures : public SdlTest {};
 TEST_F(Pictures, EachIsHandedOverOnceAndNeverDecodedAgain) {
     write_png(dir() / "Resources/pics/a.png", 255, 0, 0, 8);
     write_png(dir() / "Resources/pics/b.png", 0, 255, 0, 4);
+    write_png(dir() / "Resources/pics/c.png", 0, 0, 255);
     World& world = make_world();
     Texture* a = world.resources().texture("pics/a");
     Texture* b = world.resources().texture("pics/b");
@@ -33,8 +34,8 @@ TEST_F(Pictures, EachIsHandedOverOnceAndNeverDecodedAgain) {
     EXPECT_EQ(got->w, 4);
     SDL_FreeSurface(got);
     // Asked for before any load decoded it: the taker decodes it itself, and later loads skip it.
-    write_png(dir() / "Resources/pics/c.png", 0, 0, 255);
     Texture* c = world.resources().texture("pics/c");
+    ASSERT_NE(c, nullptr);
     EXPECT_EQ(pictures.take(*c), nullptr);
     pictures.decode({c});
     EXPECT_EQ(pictures.take(*c), nullptr);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "platform/backends/sdl/sdl_window.h"
 #include "platform/resources.h"
 
 namespace rt {
@@ -21,7 +22,10 @@ int mixer_volume(float volume, bool muted) {
 
 }  // namespace
 
-SdlAudio::SdlAudio() : opening_([this] { open_device(); }) {}
+SdlAudio::SdlAudio() {
+    // In the body: every member the thread writes is made by now.
+    opening_ = std::thread([this] { open_device(); });
+}
 
 SdlAudio::~SdlAudio() {
     if (opening_.joinable()) opening_.join();
@@ -51,6 +55,7 @@ void SdlAudio::open_device() {
             owner_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
         }
     }
+    end_sdl_thread();
     opened_ = true;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/backends/sdl/sdl_pictures.h"
 
+#include "platform/backends/sdl/sdl_window.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -37,13 +39,14 @@ void SdlPictures::decode(const std::vector<Texture*>& textures) {
     auto run = [&] {
         for (std::size_t i; (i = next++) < work.size();)
             store(work[i], IMG_Load(work[i]->file().string().c_str()));
+        end_sdl_thread();
     };
+    // Threads of its own, whatever thread asks: they end with SDL's state for them freed.
     unsigned helpers =
         std::min<unsigned>({static_cast<unsigned>(work.size()),
                             std::max(1u, std::thread::hardware_concurrency()), kDecoders});
     std::vector<std::thread> threads;
-    for (unsigned k = 1; k < helpers; ++k) threads.emplace_back(run);
-    run();
+    for (unsigned k = 0; k < helpers; ++k) threads.emplace_back(run);
     for (auto& t : threads) t.join();
 }
 

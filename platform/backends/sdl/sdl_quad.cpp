@@ -1,5 +1,6 @@
 #include "platform/backends/sdl/sdl_quad.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -52,6 +53,14 @@ void SdlQuads::add(SDL_Texture* texture, const Vec2 (&p)[4], SDL_Color color, bo
     float cx = (p[1].x + p[3].x) / 2, cy = (p[1].y + p[3].y) / 2;
     q.rect = {cx - w / 2, cy - h / 2, w, h};
     quads_.push_back(q);
+}
+
+bool SdlQuads::replace(std::size_t first, std::size_t count, const SdlQuads& with) {
+    if (with.quads_.size() != count || first + count > quads_.size()) return false;
+    for (std::size_t k = 0; k < count; ++k)
+        if (!quads_[first + k].copy || !with.quads_[k].copy) return false;
+    std::copy(with.quads_.begin(), with.quads_.end(), quads_.begin() + static_cast<long>(first));
+    return true;
 }
 
 void SdlQuads::clear() {

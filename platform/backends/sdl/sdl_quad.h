@@ -19,6 +19,9 @@ public:
     void add(SDL_Texture* texture, const Vec2 (&corners)[4], SDL_Color color, bool copy_rects);
     void draw(SDL_Renderer* renderer) const;
     void clear();
+    // Puts the quads of `with` in place of `count` quads from `first`: only copies for copies of
+    // the same number; false, and nothing changed, otherwise.
+    bool replace(std::size_t first, std::size_t count, const SdlQuads& with);
     std::size_t size() const { return quads_.size(); }
     // How many are drawn with the geometry call.
     std::size_t geometry_count() const { return corners_.size() / 4; }

@@ -85,9 +85,13 @@ void SdlRenderer::draw(const std::vector<DrawItem>& items, const View& view) {
 void SdlRenderer::draw_world(World& world, const View& view) {
     clear({0, 0, 0, 1});
     const auto& items = list_.update(world);
-    if (!quads_valid_ || quads_of_build_ != list_.builds() || !same_view(quads_view_, view)) {
+    bool remake =
+        !quads_valid_ || quads_of_build_ != list_.builds() || !same_view(quads_view_, view);
+    if (!remake && quads_patched_ < list_.patched().size()) remake = !patch_quads(items, view);
+    if (remake) {
         make_quads(items, view);
         quads_of_build_ = list_.builds();
+        quads_patched_ = list_.patched().size();
         quads_view_ = view;
         quads_valid_ = true;
         ++quad_builds_;
@@ -97,25 +101,44 @@ void SdlRenderer::draw_world(World& world, const View& view) {
 
 void SdlRenderer::make_quads(const std::vector<DrawItem>& items, const View& view) {
     quads_.clear();
+    item_quads_.clear();
     for (const DrawItem& item : items) {
-        if (item.kind == DrawItem::Kind::picture)
-            add_picture(item, view);
-        else
-            add_label(item, view);
+        std::size_t first = quads_.size();
+        add_quads(item, view, quads_);
+        item_quads_.push_back({first, quads_.size() - first});
     }
 }
 
-void SdlRenderer::add_picture(const DrawItem& item, const View& view) {
+bool SdlRenderer::patch_quads(const std::vector<DrawItem>& items, const View& view) {
+    const auto& patched = list_.patched();
+    for (; quads_patched_ < patched.size(); ++quads_patched_) {
+        std::size_t i = patched[quads_patched_];
+        scratch_.clear();
+        add_quads(items[i], view, scratch_);
+        // A label with more or fewer glyphs, say: all of them are made again.
+        if (!quads_.replace(item_quads_[i].first, item_quads_[i].second, scratch_)) return false;
+    }
+    return true;
+}
+
+void SdlRenderer::add_quads(const DrawItem& item, const View& view, SdlQuads& out) {
+    if (item.kind == DrawItem::Kind::picture)
+        add_picture(item, view, out);
+    else
+        add_label(item, view, out);
+}
+
+void SdlRenderer::add_picture(const DrawItem& item, const View& view, SdlQuads& out) {
     if (item.color.a <= 0) return;
     SDL_Texture* t = item.texture ? texture(*item.texture) : nullptr;
     if (item.texture && !t) return;
     float w = item.size.x / 2, h = item.size.y / 2;
     const Vec2 corners[4] = {view.to_pixels(item.at({-w, -h})), view.to_pixels(item.at({-w, h})),
                              view.to_pixels(item.at({w, h})), view.to_pixels(item.at({w, -h}))};
-    quads_.add(t, corners, sdl_color(item.color), copy_rects_);
+    out.add(t, corners, sdl_color(item.color), copy_rects_);
 }
 
-void SdlRenderer::add_label(const DrawItem& item, const View& view) {
+void SdlRenderer::add_label(const DrawItem& item, const View& view, SdlQuads& out) {
     if (!font_ || !item.text || item.color.a <= 0) return;
     Text& text = *item.text;
     const auto& quads = text.mesh().quads();
@@ -159,7 +182,7 @@ void SdlRenderer::add_label(const DrawItem& item, const View& view) {
         Vec2 bl{c1.x - ey.x * gh, c1.y - ey.y * gh};
         Vec2 br{tr.x - ey.x * gh, tr.y - ey.y * gh};
         const Vec2 corners[4] = {to_pixels(bl), to_pixels(tl), to_pixels(tr), to_pixels(br)};
-        quads_.add(glyph.texture, corners, c, copy_rects_);
+        out.add(glyph.texture, corners, c, copy_rects_);
     }
 }
 

@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/backends/sdl/draw_list.h"
@@ -57,8 +58,12 @@ public:
 
 private:
     void make_quads(const std::vector<DrawItem>& items, const View& view);
-    void add_picture(const DrawItem& item, const View& view);
-    void add_label(const DrawItem& item, const View& view);
+    // The quads of the items the list changed in place; false when they do not fit where the
+    // old ones were.
+    bool patch_quads(const std::vector<DrawItem>& items, const View& view);
+    void add_quads(const DrawItem& item, const View& view, SdlQuads& out);
+    void add_picture(const DrawItem& item, const View& view, SdlQuads& out);
+    void add_label(const DrawItem& item, const View& view, SdlQuads& out);
 
     SDL_Renderer* renderer_;
     SdlFont* font_;
@@ -68,8 +73,12 @@ private:
     std::unordered_map<const Texture*, SDL_Texture*> textures_;
     DrawList list_;
     SdlQuads quads_;
-    // What quads_ were made from: the list's build and the view.
+    // Per item, where its quads are: first and count.
+    std::vector<std::pair<std::size_t, std::size_t>> item_quads_;
+    SdlQuads scratch_;
+    // What quads_ were made from: the list's build, its patches and the view.
     std::uint64_t quads_of_build_ = 0;
+    std::size_t quads_patched_ = 0;
     View quads_view_;
     bool quads_valid_ = false;
     std::uint64_t quad_builds_ = 0;

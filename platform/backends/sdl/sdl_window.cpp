@@ -87,6 +87,10 @@ bool SdlWindow::save_screenshot(const std::filesystem::path& file,
     return ok;
 }
 
+void end_sdl_thread() {
+    SDL_TLSCleanup();
+}
+
 std::uint64_t performance_counter() {
     return SDL_GetPerformanceCounter();
 }

@@ -51,6 +51,10 @@ private:
     bool vsync_ = false;
 };
 
+// SDL keeps state of its own for every thread that calls it (the error text) and frees it only
+// for threads it started: a thread of ours calls this as it ends.
+void end_sdl_thread();
+
 // SDL's high-resolution counter and its ticks per second.
 std::uint64_t performance_counter();
 std::uint64_t performance_frequency();
