@@ -1,5 +1,6 @@
 #include "audio/Volume.h"
 
+#include "audio/behaviour_tools.h"
 #include "platform/node.h"
 #include "platform/registry.h"
 #include "platform/world.h"
@@ -23,16 +24,12 @@ void Volume::describe(rt::ClassInfo<Volume>& c) {
         .field("FocusStatus", &Volume::FocusStatus)
         .field("Image", &Volume::Image)
         .handler("OnSound", &Volume::OnSound)
-        .handler("OnDelay", &Volume::OnDelay);
+        .handler("OnDelay", &Volume::OnDelay)
+        .handler("CloseAdmob", &Volume::CloseAdmob);
 }
 
 void Volume::on_create() {
-    if (!volume) {
-        world_ref().keep_across_scenes(*node());
-        volume = this;
-    } else if (volume.get() != this) {
-        node()->destroy();
-    }
+    claim_instance(volume, *this);
 }
 
 void Volume::OnSound(int a) {

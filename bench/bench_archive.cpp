@@ -30,7 +30,10 @@ nlohmann::json as_document(const game::GameInfo& g) {
 
 void ClickMainThread(benchmark::State& state) {
     bench::Level l(static_cast<int>(state.range(0)), "click");
+    rt::Node* changed = l.root->child(0);
     for (auto _ : state) {
+        // A click that changed something: unchanged bytes would not be handed over.
+        changed->set_active(!changed->active_self());
         l.archive->SaveLevelInfo();
         state.PauseTiming();
         l.world->files().flush();

@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 
 #include "inventory/Props_button.h"
@@ -57,6 +59,32 @@ void FrameOfWatchers(benchmark::State& state) {
     for (auto _ : state) world.frame(1.0 / 60);
 }
 
+// Frames of a 1,000-node level in which nothing changes (range 0) or one node is switched every
+// frame (range 1): the captures and writes per 1,000 frames are counters beside the time.
+void FrameOfLevel(benchmark::State& state) {
+    bench::Level l(1000, "idle");
+    bool changing = state.range(0) != 0;
+    auto& world = *l.world;
+    rt::Node* lamp = l.root->child(1);
+    l.archive->SaveLevelInfo();
+    world.frame(1.0 / 60);
+    world.flush();
+    std::uint64_t captures = l.archive->captures();
+    std::uint64_t writes = world.files().replacements();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        if (changing) lamp->set_active(!lamp->active_self());
+        world.frame(1.0 / 60);
+        ++frames;
+    }
+    world.flush();
+    double per_1000 = 1000.0 / static_cast<double>(std::max<std::int64_t>(frames, 1));
+    state.counters["captures_per_1000"] =
+        static_cast<double>(l.archive->captures() - captures) * per_1000;
+    state.counters["writes_per_1000"] =
+        static_cast<double>(world.files().replacements() - writes) * per_1000;
+}
+
 void LoadSceneFile(benchmark::State& state) {
     int nodes = static_cast<int>(state.range(0));
     bench::Level l(1, "scene");
@@ -89,4 +117,5 @@ void LoadSceneFile(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(FrameOfWatchers);
+BENCHMARK(FrameOfLevel)->Arg(0)->Arg(1);
 BENCHMARK(LoadSceneFile)->Arg(1000);

@@ -132,6 +132,16 @@ int main(int argc, char** argv) {
         figure("json_parse_" + n, parse, "us");
     }
     figure("frame_1000_watchers_100_props_cpu", collector.cpu["FrameOfWatchers"], "us");
+    // An idle level costs no capture and no write; one change a frame costs a capture a frame.
+    for (const char* kind : {"idle", "changing"}) {
+        std::string name = std::string("FrameOfLevel/") + (kind[0] == 'i' ? "0" : "1");
+        std::string label = std::string(kind) + "_frame_1000";
+        figure(label, get(name), "us");
+        figure(label + "_captures_per_1000_frames", collector.counters[name + ":captures_per_1000"],
+               "");
+        figure(label + "_writes_per_1000_frames", collector.counters[name + ":writes_per_1000"],
+               "");
+    }
     figure("load_scene_file_1000", get("LoadSceneFile/1000"), "us");
     figure("memory_per_node", per_node, "B");
     for (const char* size : {"100", "1000", "10000"}) {

@@ -90,7 +90,7 @@ void Props_button::OnProps() {
     if (bar.child_count() >= 16) {
         for (int k = 0; k < 15; ++k) {
             rt::Node* child = bar.child(k);
-            if (child->component<rt::Image>().color() != kFullTint) {
+            if (!same_tint(child->component<rt::Image>().color(), kFullTint)) {
                 child->set_parent(sx.checked(), false);
                 break;
             }

@@ -4,15 +4,12 @@
 
 #include <vector>
 
+#include "inventory/prop_tint.h"
 #include "platform/behaviour.h"
 #include "platform/class_info.h"
 #include "platform/components/image.h"
 
 namespace game {
-
-// Tint of a prop that is used up.
-inline constexpr rt::Color kDimmed{0.4f, 0.4f, 0.4f, 1};
-inline constexpr rt::Color kFullTint{1, 1, 1, 1};
 
 class Props_button : public rt::Behaviour {
 public:

@@ -63,7 +63,7 @@ void save_prop_slot(rt::World& world, rt::Node& prop, int slot, const PropPlaces
             rt::Texture* t = rt::at(p.pe, 0);
             std::string name = t ? t->name() : std::string();
             store.set_string(keys::saveitm(slot), name);
-            world.log().info("save" + name);
+            p.log_info("save" + name);
         }
     } else if (parent && parent == places.park.get()) {
         store.set_int(keys::save(slot), 2);

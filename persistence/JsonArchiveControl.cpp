@@ -39,6 +39,7 @@ void JsonArchiveControl::on_create() {
     instance = this;
     Path = archive_path(world_ref());
     InitPath = "InitArchiveFile";
+    request_late_frame();
 }
 
 bool JsonArchiveControl::archive_exists() {
@@ -58,6 +59,7 @@ bool JsonArchiveControl::load_record(const std::string& text) {
         throw rt::Error(std::string(kArchiveFileName) + " cannot be read: " + r.error);
     if (r.status == ArchiveRead::Status::no_record) return false;
     info = std::move(r.info);
+    last_saved_ = text;
     return true;
 }
 
@@ -69,8 +71,12 @@ void JsonArchiveControl::LoadJson() {
 }
 
 void JsonArchiveControl::SaveJson() {
+    std::string_view bytes = serialise_to(info, scratch_);
+    // What the file already holds is not handed over again: an idle level writes nothing.
+    if (bytes == last_saved_) return;
+    last_saved_.assign(bytes);
     // The writer replaces the file atomically: a crash leaves the old archive or the new one.
-    world_ref().files().write(Path, std::string(serialise_to(info, scratch_)));
+    world_ref().files().write(Path, last_saved_);
 }
 
 void JsonArchiveControl::LoadInitJson() {
@@ -84,7 +90,8 @@ void JsonArchiveControl::InitJson() {
     if (!asset || !asset->text()) throw rt::Error("no text resource \"" + InitPath + "\"");
     GameInfo fresh = parse_or_stop(*asset->text(), InitPath);
     fresh.OpenNum = info.OpenNum;
-    world_ref().files().write(Path, serialise(fresh));
+    last_saved_ = serialise(fresh);
+    world_ref().files().write(Path, last_saved_);
 }
 
 void JsonArchiveControl::StartInit() {
@@ -96,13 +103,18 @@ void JsonArchiveControl::StartInit() {
 
 void JsonArchiveControl::OnStart(rt::Node* item) {
     if (!item) throw rt::Error("OnStart: no level root");
+    // The save is the click's last step, behind entries appended later too.
     if (auto* b = item->get_component<rt::Button>())
-        b->on_click().append(this, &JsonArchiveControl::SaveLevelInfo,
-                             "JsonArchiveControl.SaveLevelInfo");
+        b->on_click().append_last(this, &JsonArchiveControl::SaveLevelInfo,
+                                  "JsonArchiveControl.SaveLevelInfo");
     for (auto& child : item->children()) OnStart(child.get());
 }
 
 void JsonArchiveControl::SaveLevelInfo() {
+    ++captures_;
+    // The state this capture sees; a failed capture waits for the next change.
+    saved_revision_ = world_ref().state_revision();
+    baseline_pending_ = false;
     if (LevelControl* level = LevelControl::instance.get()) {
         // New lists; the strings of the record's last ones are written over in place.
         activeSelfList.clear();
@@ -170,6 +182,20 @@ void JsonArchiveControl::on_first_activation() {
         if (repick_prop(world, props[i], slot)) show_saved_picture(world, *props[i], slot);
     }
     OnStart(LevelControl::instance->Root.checked());
+    baseline_pending_ = true;
+}
+
+void JsonArchiveControl::on_late_frame() {
+    rt::World& world = world_ref();
+    // What the level's start changed (the restore, the re-picks) is where play begins.
+    if (baseline_pending_) {
+        baseline_pending_ = false;
+        saved_revision_ = world.state_revision();
+        return;
+    }
+    // A change after the click (a timed sequence, an animation event, a watcher), going to the
+    // background or quitting: the level is captured again.
+    if (world.state_revision() != saved_revision_) SaveLevelInfo();
 }
 
 void JsonArchiveControl::OnProp_save() {

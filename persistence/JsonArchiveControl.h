@@ -2,6 +2,7 @@
 // The archive record of a level in memory, its file, the capture of the level's tree after every
 // click, and the prop slots.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ public:
 
     void on_create() override;
     void on_first_activation() override;
+    void on_late_frame() override;
 
     void LoadJson();
     void SaveJson();
@@ -44,6 +46,8 @@ public:
     // Makes `info` the record of the archive text; false when the text holds no record (empty or
     // null). Unreadable text stops the caller with one error line, `info` unchanged.
     bool load_record(const std::string& text);
+    // How many times the level was captured, for tests and benchmarks.
+    std::uint64_t captures() const { return captures_; }
 
 private:
     // The record of a text: parse errors stop the caller with one error line.
@@ -60,6 +64,11 @@ private:
                       std::size_t& used);
     static void put(std::vector<std::string>& list, std::size_t& used, std::string_view text);
     std::vector<char> scratch_;
+    // The bytes last handed to the writer (or read from the file).
+    std::string last_saved_;
+    std::uint64_t saved_revision_ = 0;
+    bool baseline_pending_ = false;
+    std::uint64_t captures_ = 0;
 };
 
 }  // namespace game

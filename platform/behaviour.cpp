@@ -45,6 +45,12 @@ SequenceHandle Behaviour::start_sequence(Sequence sequence, std::string name) {
     return world_ref().start_sequence(*this, std::move(sequence), std::move(name));
 }
 
+void Behaviour::request_late_frame(bool on) {
+    if (on == late_frame_) return;
+    late_frame_ = on;
+    if (World* w = world()) w->on_structure_changed();
+}
+
 void Behaviour::stop_sequence(const SequenceHandle& handle) {
     if (World* w = world()) w->stop_sequence(handle);
 }
@@ -63,10 +69,18 @@ Resources& Behaviour::resources() const {
     return world_ref().resources();
 }
 void Behaviour::log_error(std::string text) const {
-    log().error(std::move(text));
+    World& w = world_ref();
+    if (w.repeating_stage_)
+        w.log().error_from(*this, {}, std::move(text));
+    else
+        w.log().error(std::move(text));
 }
 void Behaviour::log_info(std::string text) const {
-    log().info(std::move(text));
+    World& w = world_ref();
+    if (w.repeating_stage_)
+        w.log().info_from(*this, {}, std::move(text));
+    else
+        w.log().info(std::move(text));
 }
 
 }  // namespace rt

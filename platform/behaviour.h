@@ -31,6 +31,11 @@ public:
     virtual void on_fixed_step() {}
     // The app goes to the background (true) or comes back (false).
     virtual void on_pause(bool paused) { (void)paused; }
+    // Late in the frame, after sequences and animations and before the end of the frame; also
+    // when the app goes to the background and at quit, before the files are flushed. Only for
+    // behaviours that asked for it, so that the others cost nothing.
+    virtual void on_late_frame() {}
+    void request_late_frame(bool on = true);
     virtual void on_destroy() {}
 
     // The node is active in hierarchy and the behaviour is not being destroyed.
@@ -47,6 +52,9 @@ public:
     Log& log() const;
     PrefStore& prefs() const;
     Resources& resources() const;
+    // The behaviour's own lines. Written in per-frame, fixed-step or late-frame calls, the same
+    // line again and again is written once and counted (rt::Log, "Repeats"); elsewhere (clicks,
+    // sequences, activation) every line is written.
     void log_error(std::string text) const;
     void log_info(std::string text) const;
 
@@ -68,6 +76,7 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool start_pending_ = false;
+    bool late_frame_ = false;
 };
 
 }  // namespace rt

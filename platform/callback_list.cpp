@@ -20,6 +20,14 @@ bool target_gone(const CallbackList::Entry& e) {
     return false;
 }
 
+// Matches the removable entries of this handler on this target.
+auto same_handler(Object* target, const HandlerKey& key) {
+    return [target, &key](const CallbackList::Entry& e) {
+        Object* o = e.target ? e.target->object : nullptr;
+        return e.removable && e.key == key && o == target;
+    };
+}
+
 }  // namespace
 
 void CallbackList::add_wired(Object* target, std::string label, std::function<void()> call) {
@@ -38,18 +46,23 @@ void CallbackList::push(Object* target, HandlerKey key, std::function<void()> ca
         {target ? target->anchor() : nullptr, key, std::move(call), std::move(label), true});
 }
 
+void CallbackList::push_last(Object* target, HandlerKey key, std::function<void()> call,
+                             std::string label) {
+    if (std::any_of(last_.begin(), last_.end(), same_handler(target, key))) return;
+    last_.push_back(
+        {target ? target->anchor() : nullptr, key, std::move(call), std::move(label), true});
+}
+
 void CallbackList::erase(Object* target, const HandlerKey& key) {
-    std::erase_if(appended_, [&](const Entry& e) {
-        Object* o = e.target ? e.target->object : nullptr;
-        return e.removable && e.key == key && o == target;
-    });
+    std::erase_if(appended_, same_handler(target, key));
+    std::erase_if(last_, same_handler(target, key));
 }
 
 int CallbackList::count_key(Object* target, const HandlerKey& key) const {
-    return static_cast<int>(std::count_if(appended_.begin(), appended_.end(), [&](const Entry& e) {
-        Object* o = e.target ? e.target->object : nullptr;
-        return e.removable && e.key == key && o == target;
-    }));
+    auto in = [&](const std::vector<Entry>& part) {
+        return std::count_if(part.begin(), part.end(), same_handler(target, key));
+    };
+    return static_cast<int>(in(appended_) + in(last_));
 }
 
 void CallbackList::invoke(Log& log, const std::string& where) const {
@@ -59,6 +72,7 @@ void CallbackList::invoke(Log& log, const std::string& where) const {
     snapshot.reserve(size());
     snapshot.insert(snapshot.end(), wired_.begin(), wired_.end());
     snapshot.insert(snapshot.end(), appended_.begin(), appended_.end());
+    snapshot.insert(snapshot.end(), last_.begin(), last_.end());
     for (std::size_t i = 0; i < snapshot.size(); ++i) {
         const Entry& e = snapshot[i];
         if (target_gone(e)) continue;

@@ -1,8 +1,9 @@
 #pragma once
 // Click lists and callback lists. Entries wired in the scene run first, then entries appended by
-// code in append order. An entry appended twice runs twice; remove() drops every appended entry
-// with the same target and handler. invoke() walks the list as it stood when it began, skips
-// entries whose target is gone, and keeps going when one entry fails.
+// code in append order, then the entries appended to run last (append_last), whatever is appended
+// after them. An entry appended twice runs twice (one to run last runs once); remove() drops
+// every appended entry with the same target and handler. invoke() walks the list as it stood
+// when it began, skips entries whose target is gone, and keeps going when one entry fails.
 
 #include <array>
 #include <cstring>
@@ -66,6 +67,7 @@ public:
     CallbackList& operator=(const CallbackList& other) {
         wired_ = other.wired_;
         appended_.clear();
+        last_.clear();
         return *this;
     }
     CallbackList(CallbackList&&) = default;
@@ -91,6 +93,15 @@ public:
     }
     // An entry that cannot be removed by key (a closure); skipped once `target` is gone.
     void append_call(Object* target, std::function<void()> call, std::string label = {});
+    // An entry that runs after every other entry, those appended later included: a step that
+    // must see the whole click, like the level's save. The same target and handler again adds
+    // nothing.
+    template <class T>
+    void append_last(T* target, void (T::*method)(), std::string label = {}) {
+        push_last(
+            target, HandlerKey::of(method), [target, method] { (target->*method)(); },
+            std::move(label));
+    }
 
     template <class T>
     void remove(T* target, void (T::*method)()) {
@@ -101,17 +112,21 @@ public:
         erase(target, HandlerKey::of(method));
     }
     void remove(void (*function)()) { erase(nullptr, HandlerKey::of(function)); }
-    void clear_appended() { appended_.clear(); }
+    void clear_appended() {
+        appended_.clear();
+        last_.clear();
+    }
 
     // Runs the list; errors go to `log`, each line starting with `where`
     // ("/Root/Key: Button.onClick").
     void invoke(Log& log, const std::string& where) const;
 
-    std::size_t size() const { return wired_.size() + appended_.size(); }
+    std::size_t size() const { return wired_.size() + appended_.size() + last_.size(); }
     bool empty() const { return size() == 0; }
     const std::vector<Entry>& wired() const { return wired_; }
     const std::vector<Entry>& appended() const { return appended_; }
-    // How many appended entries call this handler on this target.
+    const std::vector<Entry>& last() const { return last_; }
+    // How many appended entries (those that run last included) call this handler on this target.
     template <class T, class M>
     int count(T* target, M method) const {
         return count_key(target, HandlerKey::of(method));
@@ -119,11 +134,13 @@ public:
 
 private:
     void push(Object* target, HandlerKey key, std::function<void()> call, std::string label);
+    void push_last(Object* target, HandlerKey key, std::function<void()> call, std::string label);
     void erase(Object* target, const HandlerKey& key);
     int count_key(Object* target, const HandlerKey& key) const;
 
     std::vector<Entry> wired_;
     std::vector<Entry> appended_;
+    std::vector<Entry> last_;
 };
 
 }  // namespace rt

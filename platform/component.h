@@ -45,6 +45,9 @@ protected:
     // What the world shows of this component changed (Services::view_changes); nothing outside
     // a world.
     void note_view_change() const;
+    // Moves the world's state revision on (Services::state_revision), and notes a change of what
+    // it shows as note_view_change does; nothing outside a world.
+    void note_state_change() const;
 
 private:
     friend class Node;
@@ -52,6 +55,8 @@ private:
     Node* node_ = nullptr;
     // on_activate ran and on_deactivate has not yet.
     bool activated_ = false;
+    // A lifecycle call of it failed and the log counts its repeats (World::guarded_at).
+    bool failing_ = false;
 };
 
 }  // namespace rt

@@ -31,6 +31,12 @@ Node::~Node() {
     components_.clear();
 }
 
+void Node::set_name(std::string name) {
+    if (name == name_) return;
+    name_ = std::move(name);
+    if (world_) world_->note_state_change();
+}
+
 bool Node::active_in_hierarchy() const {
     for (const Node* n = this; n; n = n->parent_)
         if (!n->active_) return false;
@@ -55,7 +61,9 @@ void Node::set_active(bool active) {
     active_ = active;
     if (parent_) parent_->notify_children_changed();
     bool now = active_in_hierarchy();
-    if (world_ && was != now) world_->on_activation_changed(*this, now);
+    if (!world_) return;
+    world_->note_state_change();
+    if (was != now) world_->on_activation_changed(*this, now);
 }
 
 Node* Node::root() {
@@ -91,7 +99,10 @@ void Node::set_sibling_index(int index) {
     sib.erase(sib.begin() + from);
     sib.insert(sib.begin() + to, std::move(moving));
     parent_->notify_children_changed();
-    if (world_) world_->on_structure_changed();
+    if (world_) {
+        world_->on_structure_changed();
+        world_->note_state_change();
+    }
 }
 
 bool Node::is_ancestor_of(const Node* other) const {
@@ -123,6 +134,7 @@ Node* Node::add_child(std::unique_ptr<Node> child) {
     if (world_) {
         raw->set_world_recursive(world_);
         world_->on_structure_changed();
+        world_->note_state_change();
         if (raw->active_in_hierarchy()) world_->on_activation_changed(*raw, true);
     }
     return raw;
@@ -179,6 +191,7 @@ void Node::set_parent(Node* parent, bool keep_world) {
     if (w != world_) set_world_recursive(w);
     if (w) {
         w->on_structure_changed();
+        w->note_state_change();
         bool now = active_in_hierarchy();
         if (was != now) w->on_activation_changed(*this, now);
     }

@@ -33,7 +33,7 @@ public:
     Node& operator=(const Node&) = delete;
 
     const std::string& name() const { return name_; }
-    void set_name(std::string name) { name_ = std::move(name); }
+    void set_name(std::string name);
 
     bool active_self() const { return active_; }
     bool active_in_hierarchy() const;

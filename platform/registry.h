@@ -9,7 +9,11 @@
 //           .field("open", &LockBase::open)          // a base class's member
 //           .handler("Switch", &Lamp::Switch)
 //           .handler<>("Dim", &Lamp::Dim)            // overloads: the arguments in brackets
-//           .handler<int>("Dim", &Lamp::Dim);
+//           .handler<int>("Dim", &Lamp::Dim)
+//           .validate([](const Lamp& l) -> std::optional<rt::FieldFault> {
+//               if (l.level > 0 || !l.bulb) return std::nullopt;  // the whole component
+//               return rt::FieldFault{"level", "a lamp with a bulb needs a level above 0"};
+//           });
 //   }
 //
 // Its header needs only platform/class_info.h. One line registers it:
@@ -63,6 +67,12 @@ struct HandlerInfo {
     std::function<std::function<void()>(Object& target, const Json& arg, LoadContext& ctx)> bind;
 };
 
+// A component that its fields alone cannot refuse: the field at fault and why.
+struct FieldFault {
+    std::string field;
+    std::string what;
+};
+
 struct ClassEntry {
     std::string name;
     std::type_index type = typeid(void);
@@ -75,6 +85,9 @@ struct ClassEntry {
     std::function<Object*(Node&)> find_on;
     std::vector<FieldInfo> fields;
     std::vector<HandlerInfo> handlers;
+    // Run by the scene loader once a component's fields are read (references are fixed up
+    // later); a fault refuses the file with its location.
+    std::vector<std::function<std::optional<FieldFault>(const Component&)>> checks;
 
     const FieldInfo* field(std::string_view n) const;
     // A handler by name and argument: `with_arg` false asks for the one without an argument.
@@ -208,6 +221,16 @@ public:
         std::string name, std::string arg_type,
         std::function<std::function<void()>(Object&, const Json&, LoadContext&)> make) {
         return add_handler(std::move(name), std::move(arg_type), std::move(make));
+    }
+    // A check of the whole component once a scene file's fields are read: `check(const T&)`
+    // returns the FieldFault that refuses the file, or std::nullopt.
+    template <class Check>
+    ClassInfo& validate(Check check) {
+        entry_.checks.push_back([check](const Component& c) -> std::optional<FieldFault> {
+            return check(static_cast<const T&>(c));
+        });
+        last_field_ = nullptr;
+        return *this;
     }
     // Lower numbers are created, activated and called first in every stage; 0 by default.
     ClassInfo& order(int n) {

@@ -63,6 +63,10 @@ struct Services {
         view_changes.push_back(&changed);
     }
     static constexpr std::size_t kMostViewChanges = 1024;
+    // Moves on with every change of what a level's saved state records: a node's active flag,
+    // name, parent, place among its siblings or its removal, an image's texture, a button's
+    // enabled flag. Unchanged means nothing of that changed.
+    std::uint64_t state_revision = 0;
 };
 
 }  // namespace rt

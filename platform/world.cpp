@@ -40,6 +40,7 @@ World::World(WorldConfig config)
 }
 
 World::~World() {
+    log_.end_runs();
     flush();
     // Coroutine frames go before the nodes their locals may point at; a handle kept by game code
     // then reads a record without a frame.
@@ -58,8 +59,14 @@ PrefStore& World::prefs() {
     return *prefs_;
 }
 
-void World::log_error_at(const Component& c, const char* stage, const char* what) {
-    log_.error(detail::where(c, stage) + ": " + what);
+void World::log_error_at(Component& c, const char* stage, const char* what) {
+    log_.error_from(c, stage, detail::where(c, stage) + ": " + what);
+    c.failing_ = true;
+}
+
+void World::end_failure(Component& c, const char* stage) {
+    log_.end_run(c, stage);
+    c.failing_ = log_.has_open_calls(c);
 }
 
 }  // namespace rt

@@ -4,9 +4,10 @@
 //   begin_frame(dt)   clock, ads events, the frame hook's start  \  stage 1, with the
 //   tap/press/pause   backend events from the front end          /  front end's events
 //   end_frame()       fixed steps, first activations, per frame, sequences, animations,
-//                     end of frame (the frame hook's end, destroys, scene switch,
-//                     preference flush), layouts
+//                     late frame, end of frame (the frame hook's end, destroys, scene
+//                     switch, preference flush), layouts
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/component.h"
 #include "platform/frame_hook.h"
 #include "platform/log.h"
 #include "platform/math.h"
@@ -122,6 +124,7 @@ public:
     // A player's tap on a button: the primary press begins and the click list runs, unless the
     // button is disabled or inactive in hierarchy. False when nothing was clicked.
     bool tap(Button& button);
+    // Going to the background (true) also runs the late-frame calls and flushes every file.
     void set_paused(bool paused);
     bool is_paused() const { return paused_; }
     void end_frame();
@@ -131,7 +134,11 @@ public:
     }
     // Writes what is waiting: the preference store, then every file.
     void flush();
-    void quit() { flush(); }
+    // The late-frame calls once more (a change since the last frame is saved), the log's runs
+    // of repeats end, then flush().
+    void quit();
+    // See Services::state_revision: behaviours that save compare it with the one they saved at.
+    std::uint64_t state_revision() const { return services_.state_revision; }
     // Lays out the layout groups whose children changed, for a reader that cannot wait for the
     // end of the frame (a hit test between two presses, say).
     void apply_layouts();
@@ -168,6 +175,7 @@ private:
         ++services_.view_revision;
         services_.view_changes.clear();
     }
+    void note_state_change() { ++services_.state_revision; }
     void defer_destroy(Node& node);
     // Hands over a root of the scene or of the survive-loads set, e.g. to re-parent it.
     std::unique_ptr<Node> take_root(Node& root);
@@ -179,16 +187,20 @@ private:
     Services& services() { return services_; }
 
     // The same as guarded() for a lifecycle call; the location is only spelled out when
-    // something failed.
+    // something failed. A call that fails again with the same message is counted, not logged,
+    // until it succeeds once (rt::Log, "Repeats"): a success costs one flag test.
     template <class F>
-    void guarded_at(const Component& c, const char* stage, F&& f) {
+    void guarded_at(Component& c, const char* stage, F&& f) {
         try {
             f();
         } catch (const std::exception& e) {
             log_error_at(c, stage, e.what());
+            return;
         }
+        if (c.failing_) end_failure(c, stage);
     }
-    void log_error_at(const Component& c, const char* stage, const char* what);
+    void log_error_at(Component& c, const char* stage, const char* what);
+    void end_failure(Component& c, const char* stage);
 
     void activate_tree(const std::vector<Node*>& tops);
     void deactivate_tree(Node& top);
@@ -198,6 +210,7 @@ private:
     void run_fixed_steps();
     void run_sequences();
     void run_animations();
+    void run_late_frame();
     void end_of_frame();
     void run_destroys();
     void destroy_now(Node& node);
@@ -214,6 +227,8 @@ private:
     // The animation players among them, and the cameras.
     const std::vector<AnimationPlayer*>& active_players();
     const std::vector<Camera*>& active_cameras();
+    // The behaviours among them that asked for late-frame calls, in the same order.
+    const std::vector<Behaviour*>& active_late_behaviours();
 
     WorldConfig config_;
     Log log_;
@@ -238,7 +253,10 @@ private:
     std::vector<Camera*> active_cameras_;
     // The animation stage's copy of the players, kept for its room.
     std::vector<AnimationPlayer*> players_;
+    std::vector<Behaviour*> active_late_;
     bool cache_valid_ = false;
+    // In the per-frame, fixed-step or late-frame stage (Behaviour::log_info).
+    bool repeating_stage_ = false;
     bool starts_pending_ = false;
     bool press_began_ = false;
     bool paused_ = false;

@@ -19,6 +19,24 @@ namespace rt {
 
 using detail::kTimeEpsilon;
 
+namespace {
+
+// While it lives, what behaviours write is a stage's that comes again every frame: the log counts
+// their repeated lines (Behaviour::log_info).
+class RepeatingStage {
+public:
+    explicit RepeatingStage(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~RepeatingStage() { flag_ = was_; }
+    RepeatingStage(const RepeatingStage&) = delete;
+    RepeatingStage& operator=(const RepeatingStage&) = delete;
+
+private:
+    bool& flag_;
+    bool was_;
+};
+
+}  // namespace
+
 void World::begin_frame(double real_dt) {
     ++time_.frame;
     press_began_ = false;
@@ -26,7 +44,13 @@ void World::begin_frame(double real_dt) {
     time_.real_time += real_dt;
     time_.delta = real_dt * time_.time_scale;
     time_.time += time_.delta;
-    if (config_.ads) guarded("ads", [&] { config_.ads->dispatch(time_.real_time); });
+    if (config_.ads)
+        guarded("ads", [&] {
+            config_.ads->dispatch(time_.real_time, [this](const std::string& event,
+                                                          const std::function<void()>& deliver) {
+                guarded("ads: " + event, deliver);
+            });
+        });
     if (frame_hook_) frame_hook_->on_begin_frame();
 }
 
@@ -43,7 +67,11 @@ void World::set_paused(bool paused) {
         if (!b->is_active()) continue;
         guarded_at(*b, "on_pause", [&] { b->on_pause(paused); });
     }
-    if (paused) flush();
+    if (!paused) return;
+    // The app may not come back: what changed is saved now.
+    run_late_frame();
+    log_.end_runs();
+    flush();
 }
 
 void World::end_frame() {
@@ -52,6 +80,7 @@ void World::end_frame() {
     run_per_frame();
     run_sequences();
     run_animations();
+    run_late_frame();
     end_of_frame();
     // Last, so that the draw, hit tests and checks see the tree as the frame left it.
     apply_layouts();
@@ -62,6 +91,12 @@ void World::flush() {
     files_->flush();
 }
 
+void World::quit() {
+    run_late_frame();
+    log_.end_runs();
+    flush();
+}
+
 void World::refresh_active_cache() {
     if (cache_valid_) return;
     std::vector<Component*> all;
@@ -70,6 +105,7 @@ void World::refresh_active_cache() {
     active_runtime_.clear();
     active_players_.clear();
     active_cameras_.clear();
+    active_late_.clear();
     for (Component* c : all) {
         if (auto* b = dynamic_cast<Behaviour*>(c)) {
             active_behaviours_.push_back(b);
@@ -83,6 +119,8 @@ void World::refresh_active_cache() {
     }
     std::stable_sort(active_behaviours_.begin(), active_behaviours_.end(),
                      [](Behaviour* a, Behaviour* b) { return a->order_ < b->order_; });
+    for (Behaviour* b : active_behaviours_)
+        if (b->late_frame_) active_late_.push_back(b);
     cache_valid_ = true;
 }
 
@@ -106,10 +144,16 @@ const std::vector<Camera*>& World::active_cameras() {
     return active_cameras_;
 }
 
+const std::vector<Behaviour*>& World::active_late_behaviours() {
+    refresh_active_cache();
+    return active_late_;
+}
+
 void World::run_per_frame() {
     // A copy: handlers may change the tree. Destroys wait for the end of the frame, so the
     // pointers stay valid through the stage.
     auto behaviours = active_behaviours();
+    RepeatingStage repeating(repeating_stage_);
     for (Behaviour* b : behaviours) {
         if (!b->started_ || !b->is_active()) continue;
         guarded_at(*b, "on_frame", [&] { b->on_frame(); });
@@ -120,6 +164,7 @@ void World::run_fixed_steps() {
     while (time_.fixed_time + time_.fixed_step <= time_.time + kTimeEpsilon) {
         time_.fixed_time += time_.fixed_step;
         auto behaviours = active_behaviours();
+        RepeatingStage repeating(repeating_stage_);
         for (Behaviour* b : behaviours) {
             if (!b->started_ || !b->is_active()) continue;
             guarded_at(*b, "on_fixed_step", [&] { b->on_fixed_step(); });
@@ -145,6 +190,16 @@ void World::run_animations() {
     for (auto& ref : labels) {
         Text* t = ref.get();
         if (t && live(*t) && t->is_mesh_dirty()) t->rebuild_mesh();
+    }
+}
+
+void World::run_late_frame() {
+    if (active_late_behaviours().empty()) return;
+    auto behaviours = active_late_behaviours();
+    RepeatingStage repeating(repeating_stage_);
+    for (Behaviour* b : behaviours) {
+        if (!b->started_ || !b->is_active() || !b->late_frame_) continue;
+        guarded_at(*b, "on_late_frame", [&] { b->on_late_frame(); });
     }
 }
 
@@ -192,6 +247,7 @@ void World::install_scene(std::unique_ptr<Scene> next) {
     }
     old.reset();
     on_structure_changed();
+    note_state_change();
 
     std::vector<Node*> tops;
     for (auto& r : next->roots) {

@@ -150,6 +150,7 @@ void World::destroy_now(Node& node) {
     destroy_tree_calls(node);
     std::unique_ptr<Node> owned = node.parent() ? node.detach() : take_root(node);
     on_structure_changed();
+    note_state_change();
     owned.reset();
 }
 

@@ -29,6 +29,7 @@ Node* World::add_root(std::unique_ptr<Node> root) {
     scene_->roots.push_back(std::move(root));
     raw->set_world_recursive(this);
     on_structure_changed();
+    note_state_change();
     if (raw->active_self()) activate_tree({raw});
     return raw;
 }

@@ -145,6 +145,32 @@ void pos(const Check& k) {
     local_xy(k, &rt::RectTransform::pos);
 }
 
+void rotation(const Check& k) {
+    double degrees = k.number(1);
+    std::string expected = k.arg(0) + " rotation " + format_number(degrees);
+    if (rt::Node* n = k.node(expected)) {
+        float r = n->rect().rotation;
+        k.result(near(r, degrees), expected, "rotation " + format_number(r));
+    }
+}
+
+// A vertex of the label's triangle stream (six a character), as drawn: after its modifiers.
+void vertex(const Check& k) {
+    auto index = parse_integer(k.arg(1));
+    if (!index || *index < 0) k.c.error("expected a vertex index, found " + word(k.arg(1)));
+    double x = k.number(2), y = k.number(3);
+    std::string at = "vertex " + k.arg(1) + " at ";
+    std::string expected = k.arg(0) + " " + at + format_number(x) + " " + format_number(y);
+    if (auto* t = k.component<rt::Text>(expected)) {
+        auto stream = t->mesh().stream();
+        if (static_cast<std::size_t>(*index) >= stream.size())
+            return k.s.fail(k.c.line, expected, std::to_string(stream.size()) + " vertices");
+        const rt::Vec3& p = stream[*index].pos;
+        k.result(near(p.x, x) && near(p.y, y), expected,
+                 at + format_number(p.x) + " " + format_number(p.y));
+    }
+}
+
 void muted(const Check& k) {
     std::string expected = k.arg(0) + " " + k.kind;
     if (auto* a = k.component<rt::AudioSource>(expected)) {
@@ -278,6 +304,13 @@ void log_line(const Check& k) {
     k.result(holds, "log " + quoted(k.arg(0)), "no such line");
 }
 
+void errors(const Check& k) {
+    auto want = parse_integer(k.arg(0));
+    if (!want || *want < 0) k.c.error("expected a count, found " + word(k.arg(0)));
+    int found = k.s.world().log().error_count();
+    k.result(found == *want, "errors " + k.arg(0), "errors " + std::to_string(found));
+}
+
 struct ExpectRule {
     std::size_t args;
     const char* usage;
@@ -296,6 +329,8 @@ const std::map<std::string, ExpectRule, std::less<>>& rules() {
         {"parent", {2, "expect parent TARGET PARENT", parent}},
         {"scale", {3, "expect scale TARGET X Y", scale}},
         {"pos", {3, "expect pos TARGET X Y", pos}},
+        {"rotation", {2, "expect rotation TARGET DEGREES", rotation}},
+        {"vertex", {4, "expect vertex TARGET INDEX X Y", vertex}},
         {"muted", {1, "expect muted TARGET", muted}},
         {"unmuted", {1, "expect unmuted TARGET", muted}},
         {"opened", {1, "expect opened URL", opened}},
@@ -308,6 +343,7 @@ const std::map<std::string, ExpectRule, std::less<>>& rules() {
         {"ads", {1, "expect ads \"EVENT\"", ads_event}},
         {"no", {1, "expect no ads", no_ads}},
         {"log", {1, "expect log \"TEXT\"", log_line}},
+        {"errors", {1, "expect errors N", errors}},
     };
     return table;
 }

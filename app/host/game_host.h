@@ -26,6 +26,8 @@ struct HostOptions {
     std::string scene;
     // Headless: background loads are ready by the next frame, runs are deterministic.
     bool headless = true;
+    // Headless: seconds of real time a background load takes before it is ready.
+    double load_seconds = 0;
     std::FILE* log_echo = nullptr;
     // Backends a window front end supplies, which must outlive the host; the host builds
     // headless ones for those left null.

@@ -8,7 +8,11 @@ namespace rt {
 class Button final : public RuntimeComponent<Button, "Button"> {
 public:
     bool is_enabled() const { return enabled_; }
-    void set_enabled(bool enabled) { enabled_ = enabled; }
+    void set_enabled(bool enabled) {
+        if (enabled == enabled_) return;
+        enabled_ = enabled;
+        note_state_change();
+    }
     CallbackList& on_click() { return on_click_; }
     const CallbackList& on_click() const { return on_click_; }
 

@@ -14,7 +14,7 @@ public:
     void set_texture(Texture* texture) {
         if (texture == texture_) return;
         texture_ = texture;
-        note_view_change();
+        note_state_change();
     }
     const Color& color() const { return color_; }
     void set_color(Color color) {

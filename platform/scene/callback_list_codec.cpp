@@ -60,7 +60,7 @@ void read_callback_list(CallbackList& out, const Json& j, LoadContext& ctx) {
 
 Json write_callback_list(const CallbackList& list) {
     Json a = Json::array();
-    for (auto* part : {&list.wired(), &list.appended()})
+    for (auto* part : {&list.wired(), &list.appended(), &list.last()})
         for (auto& e : *part) a.push_back(e.label);
     return a;
 }

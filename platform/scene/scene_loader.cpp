@@ -75,6 +75,11 @@ void read_component(Node& node, const Json& j, std::size_t index, LoadContext& c
         if (f->range) check_range(*f->range, *it, ctx);
         f->read(c, *it, ctx);
     }
+    for (const auto& check : e->checks)
+        if (auto fault = check(c)) {
+            ctx.field = fault->field;
+            ctx.fail(fault->what);
+        }
     ctx.field.clear();
 }
 

@@ -50,6 +50,7 @@ private:
     bool released_ = false;
     bool failed_ = false;
     bool switched_ = false;
+    double started_ = 0;  // real time
 };
 
 // Reaches the frame through the world's frame hook: background loads are polled at the start of
@@ -68,6 +69,9 @@ public:
     // Decodes the pictures of every scene loaded from now on, on the loading thread; null for
     // none (headless). It must outlive the scene manager.
     void set_picture_decoder(PictureDecoder* decoder) { pictures_ = decoder; }
+    // Headless runs: a background load is done once this much real time has passed since it
+    // began (0, the default: by the next frame), so that tests can see a slow load.
+    void set_background_seconds(double seconds) { background_seconds_ = seconds; }
     // The scene switches at the end of this frame. False, with an error line, when the name is
     // unknown or the file does not load; the current scene stays.
     bool load(const std::string& name);
@@ -97,6 +101,7 @@ private:
     std::filesystem::path data_dir_;
     bool wait_for_background_;
     PictureDecoder* pictures_ = nullptr;
+    double background_seconds_ = 0;
     std::vector<std::shared_ptr<AsyncLoad>> loads_;
 };
 

@@ -7,13 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/escape/options.h"
 #include "platform/backends/sdl/sdl_font.h"
 #include "platform/backends/sdl/sdl_renderer.h"
 #include "platform/components/canvas.h"
+#include "platform/components/text.h"
 #include "platform/node.h"
 #include "platform/world.h"
 #include "tests/platform/world_fixture.h"
@@ -40,6 +43,19 @@ inline void write_png(const std::filesystem::path& file, Uint8 r, Uint8 g, Uint8
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
     IMG_SavePNG(s, file.string().c_str());
     SDL_FreeSurface(s);
+}
+
+// Leftmost and rightmost columns with a lit pixel in a band of rows, or (-1, -1).
+inline std::pair<int, int> ink_columns(SDL_Surface* s, int top, int bottom) {
+    int left = -1, right = -1;
+    for (int x = 0; x < s->w; ++x)
+        for (int y = top; y < bottom; ++y)
+            if (surface_pixel(s, x, y).r > 0.5f) {
+                if (left < 0) left = x;
+                right = x;
+                break;
+            }
+    return {left, right};
 }
 
 class SdlTest : public WorldTest {
@@ -86,6 +102,21 @@ protected:
         root->rect().size = {1920, 1080};
         root->rect().scale = {1 / 108.f, 1 / 108.f, 1 / 108.f};
         return *world_->add_root(std::move(root));
+    }
+
+    // "II" in white, 150 label units high, centred in a 900 x 300 rect on a new canvas, laid out
+    // with the window's font; `prepare` adds to its node (a mesh modifier) before it is placed.
+    Text& add_label(const std::function<void(Node&)>& prepare = {}) {
+        world_->set_font_metrics(font());
+        auto n = std::make_unique<Node>("Label");
+        n->rect().size = {900, 300};
+        auto* text = n->add_component<Text>();
+        text->set_text("II");
+        text->set_font_size(150);
+        text->set_color({1, 1, 1, 1});
+        if (prepare) prepare(*n);
+        add_canvas().add_child(std::move(n));
+        return *text;
     }
 
     SDL_Window* window_ = nullptr;

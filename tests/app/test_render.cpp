@@ -165,33 +165,14 @@ private:
     float step_;
 };
 
-// Leftmost and rightmost columns with a lit pixel in a band of rows, or (-1, -1).
-std::pair<int, int> ink_columns(SDL_Surface* s, int top, int bottom) {
-    int left = -1, right = -1;
-    for (int x = 0; x < s->w; ++x)
-        for (int y = top; y < bottom; ++y)
-            if (surface_pixel(s, x, y).r > 0.5f) {
-                if (left < 0) left = x;
-                right = x;
-                break;
-            }
-    return {left, right};
-}
-
 class Label : public SdlTest {
 protected:
-    // "II" in white, 150 label units high, centred; ink columns of the frame.
+    // The fixture's label, its letters shifted by `step`; ink columns of the frame.
     std::pair<int, int> draw_label(float step) {
-        World& world = make_world();
-        world.set_font_metrics(font());
-        auto n = std::make_unique<Node>("Label");
-        n->rect().size = {900, 300};
-        auto* text = n->add_component<Text>();
-        text->set_text("II");
-        text->set_font_size(150);
-        text->set_color({1, 1, 1, 1});
-        if (step != 0) n->add_component<ShiftLetters>(step);
-        add_canvas().add_child(std::move(n));
+        make_world();
+        add_label([step](Node& n) {
+            if (step != 0) n.add_component<ShiftLetters>(step);
+        });
         SDL_Surface* s = render(kW, kH);
         auto cols = ink_columns(s, 130, 230);
         auto outside = ink_columns(s, 0, 120);

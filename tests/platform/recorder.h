@@ -36,6 +36,8 @@ public:
         if (note_fixed_steps) note("fixed");
     }
     void on_pause(bool paused) override { note(paused ? "pause" : "resume"); }
+    // Only once asked for (request_late_frame).
+    void on_late_frame() override { note("late"); }
     void on_deactivate() override { note("deactivate"); }
     void on_destroy() override { note("destroy"); }
 

@@ -101,6 +101,31 @@ TEST_F(ClickList, WiredEntriesRunFirstThenAppendedInAppendOrder) {
     EXPECT_EQ(clicks().count(t1, &Target::A), 2);
 }
 
+TEST_F(ClickList, AnEntryToRunLastRunsOnceBehindEntriesAppendedLater) {
+    clicks().append(t1, &Target::A);
+    clicks().append_last(t2, &Target::B, "Target.B");
+    // Again: still one.
+    clicks().append_last(t2, &Target::B, "Target.B");
+    clicks().add_wired(t2, "Target.A", [this] { t2->A(); });
+    clicks().append(t1, &Target::B);
+    EXPECT_EQ(tap(), (Journal{"T2.A", "T1.A", "T1.B", "T2.B"}));
+    EXPECT_EQ(clicks().count(t2, &Target::B), 1);
+
+    // Appended during a click: it waits for the next one, and still runs before the last entry.
+    clicks().append(t1, &Target::Swap);
+    EXPECT_EQ(tap(), (Journal{"T2.A", "T1.A", "T1.B", "T1.Swap", "T2.B"}));
+    EXPECT_EQ(tap(), (Journal{"T2.A", "T1.A", "T1.B", "T1.B", "T2.B"}));
+
+    // A disabled button runs none of it; a copy keeps the wired entries only.
+    button->set_enabled(false);
+    EXPECT_EQ(tap(), Journal{});
+    CallbackList copy = clicks();
+    EXPECT_EQ(copy.size(), 1u);
+    clicks().remove(t2, &Target::B);
+    button->set_enabled(true);
+    EXPECT_EQ(tap(), (Journal{"T2.A", "T1.A", "T1.B", "T1.B"}));
+}
+
 TEST_F(ClickList, RemoveDropsEveryAppendedEntryWithThatTargetAndHandler) {
     clicks().add_wired(t1, "Target.A", [this] { t1->A(); });
     clicks().append(t1, &Target::A);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "platform/node.h"
 #include "platform/registry.h"
 #include "platform/sequence.h"
+#include "platform/storage/file_writer.h"
 #include "platform/world.h"
 #include "tests/platform/recorder.h"
 #include "tests/platform/world_fixture.h"
@@ -27,6 +29,12 @@ WorldConfig with_fixed_step(double step, const Registry* registry = nullptr) {
     config.fixed_step = step;
     config.registry = registry;
     return config;
+}
+
+// The file's bytes as the disk has them, without a flush.
+std::string test_read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 Sequence note_next_frame(Recorder* r, std::string what) {
@@ -61,6 +69,17 @@ TEST_F(Lifecycle, CreationAndActivationComeAtOnceFirstActivationInTheNextFrame) 
     EXPECT_EQ(take(), (Journal{"B.first", "A.frame", "B.frame"}));
 }
 
+// Notes the edges of the frame into the journal, as the scene manager polls and switches there.
+class JournalHook : public FrameHook {
+public:
+    explicit JournalHook(Journal& journal) : journal_(journal) {}
+    void on_begin_frame() override { journal_.push_back("hook.begin"); }
+    void on_end_frame() override { journal_.push_back("hook.end"); }
+
+private:
+    Journal& journal_;
+};
+
 TEST_F(Lifecycle, StagesOfAFrameRunInOrder) {
     make_world(with_fixed_step(0.02));
     Node* o = add_root("O");
@@ -81,25 +100,18 @@ TEST_F(Lifecycle, StagesOfAFrameRunInOrder) {
     record(add_root("N"))->note_fixed_steps = true;
     old->start_sequence(note_next_frame(old, "sequence"));
     player->play("tick");
+    old->request_late_frame();
+    JournalHook hook(journal);
+    world().set_frame_hook(&hook);
     take();
 
     world().begin_frame(0.05);
     EXPECT_TRUE(world().tap(*button));
     world().end_frame();
-    EXPECT_EQ(take(), (Journal{"click", "O.fixed", "O.fixed", "N.first", "O.frame", "N.frame",
-                               "O.sequence", "animation"}));
+    world().set_frame_hook(nullptr);
+    EXPECT_EQ(take(), (Journal{"hook.begin", "click", "O.fixed", "O.fixed", "N.first", "O.frame",
+                               "N.frame", "O.sequence", "animation", "O.late", "hook.end"}));
 }
-
-// Notes the edges of the frame into the journal, as the scene manager polls and switches there.
-class JournalHook : public FrameHook {
-public:
-    explicit JournalHook(Journal& journal) : journal_(journal) {}
-    void on_begin_frame() override { journal_.push_back("hook.begin"); }
-    void on_end_frame() override { journal_.push_back("hook.end"); }
-
-private:
-    Journal& journal_;
-};
 
 TEST_F(Lifecycle, FrameHookOpensTheFrameAndClosesItBeforeTheDestroys) {
     Node* a = add_root("A");
@@ -200,6 +212,49 @@ TEST_F(Lifecycle, PauseAndResumeReachActiveBehaviours) {
     world().set_paused(false);
     EXPECT_FALSE(world().is_paused());
     EXPECT_EQ(take(), Journal{"A.resume"});
+}
+
+// Hands a file to the writer in every late call.
+class LateWriter : public Behaviour {
+public:
+    fs::path file;
+    int calls = 0;
+    void on_late_frame() override {
+        ++calls;
+        world_ref().files().write(file, "late " + std::to_string(calls));
+    }
+};
+
+TEST_F(Lifecycle, LateFrameCallsGoToBehavioursThatAskedAlsoAtPauseAndQuitBeforeTheFlush) {
+    Recorder* late = record(add_root("Late"));
+    record(add_root("Plain"));
+    late->request_late_frame();
+    auto* writer = add_root("Writer")->add_component<LateWriter>();
+    writer->file = world().save_dir() / "late.txt";
+    writer->request_late_frame();
+    world().frame(0.02);
+    take();
+
+    world().frame(0.02);
+    EXPECT_EQ(take(), (Journal{"Late.frame", "Plain.frame", "Late.late"}));
+    EXPECT_EQ(writer->calls, 2);
+
+    // Going to the background: what the late calls hand over is on disk at once.
+    world().set_paused(true);
+    EXPECT_EQ(take(), (Journal{"Late.pause", "Plain.pause", "Late.late"}));
+    EXPECT_EQ(writer->calls, 3);
+    EXPECT_EQ(test_read(writer->file), "late 3");
+    world().set_paused(false);
+    EXPECT_EQ(take(), (Journal{"Late.resume", "Plain.resume"}));
+
+    world().quit();
+    EXPECT_EQ(take(), Journal{"Late.late"});
+    EXPECT_EQ(test_read(writer->file), "late 4");
+
+    // Not asked for any more: no late calls.
+    late->request_late_frame(false);
+    world().frame(0.02);
+    EXPECT_EQ(take(), (Journal{"Late.frame", "Plain.frame"}));
 }
 
 TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {

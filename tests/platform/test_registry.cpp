@@ -64,7 +64,13 @@ public:
             .handler("OnOpen", &LockBase::OnOpen)
             .handler("OnTry", &LockBase::OnTry)
             .handler<>("OnPicture", &BoxPassword::OnPicture)
-            .handler<int>("OnPicture", &BoxPassword::OnPicture);
+            .handler<int>("OnPicture", &BoxPassword::OnPicture)
+            .validate([](const BoxPassword& b) -> std::optional<FieldFault> {
+                if (b.digits.size() <= static_cast<std::size_t>(b.tries)) return std::nullopt;
+                return FieldFault{"digits", std::to_string(b.digits.size()) +
+                                                " digits need as many tries, found " +
+                                                std::to_string(b.tries)};
+            });
     }
 };
 
@@ -192,6 +198,29 @@ TEST_F(RegistryTest, AValueOutsideItsRangeIsRefusedAtLoadWithItsLocation) {
         {R"("digits": [3, 12])", where + "digits[1]: 12 is outside the range 0..9"},
         // The type is still checked first by the value's own reader.
         {R"("tries": "many")", where + "tries: expected an int, found a string \"many\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        EXPECT_EQ(load_error(R"({"nodes": [{"name": "Room", "children": [{"name": "Box",
+            "components": [{"type": "BoxPassword", )" +
+                             c.fields + "}]}]}]}"),
+                  c.error);
+    }
+}
+
+TEST_F(RegistryTest, ACheckOfTheWholeComponentRefusesTheFileWithTheFieldAtFault) {
+    struct Case {
+        std::string fields;
+        std::string error;  // "" when it loads
+    };
+    const std::string where = "scenes/box.json: /Room/Box: BoxPassword.";
+    const Case cases[] = {
+        {R"("digits": [1, 2, 3])", ""},
+        // The check sees the class's default for what the file leaves out (three tries).
+        {R"("digits": [1, 2, 3, 4])", where + "digits: 4 digits need as many tries, found 3"},
+        // It runs once every field is read, whatever their order in the file.
+        {R"("digits": [1, 2, 3, 4], "tries": 4)", ""},
+        {R"("digits": [1, 2], "tries": 1)", where + "digits: 2 digits need as many tries, found 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fields);

@@ -81,8 +81,8 @@ void walk(rt::Node& n, const Ids& ids, Restored& out, game::GameInfo& capture) {
 
 }  // namespace
 
-Explorer::Explorer(fs::path data_dir, fs::path scratch, std::vector<std::string> taps)
-    : data_dir_(std::move(data_dir)), scratch_(std::move(scratch)), taps_(std::move(taps)) {}
+Explorer::Explorer(fs::path data_dir, fs::path scratch, std::vector<Step> steps)
+    : data_dir_(std::move(data_dir)), scratch_(std::move(scratch)), steps_(std::move(steps)) {}
 
 const Trajectory& Explorer::from(const Files& seed) {
     if (auto it = done_.find(seed); it != done_.end()) return it->second;
@@ -94,23 +94,34 @@ const Trajectory& Explorer::from(const Files& seed) {
     if (!host) throw std::runtime_error("the game does not start: " + error);
     rt::World& world = host->world();
     std::set<Files> pass_starts;
+    auto note_archive = [&] {
+        if (auto a = newest(world, kArchive)) t.archives.insert(*a);
+    };
     // A deterministic run repeats itself once a pass starts where an earlier one did.
     for (int pass = 0; pass < 256; ++pass) {
+        if (world.running_sequences() > 0)
+            throw std::runtime_error(
+                "a timed sequence still runs at the end of the script: add frames to it");
         Files here{newest(world, kArchive), newest(world, kPrefs)};
         if (!pass_starts.insert(here).second) break;
-        for (const std::string& target : taps_) {
-            host->frame(0.02, [&](rt::World& w) {
-                rt::Node* n = resolve(w, target);
-                auto* button = n ? n->get_component<rt::Button>() : nullptr;
-                if (!button) throw std::runtime_error("no button at " + target);
-                w.tap(*button);
-            });
-            if (auto a = newest(world, kArchive)) t.archives.insert(*a);
-            if (auto p = newest(world, kPrefs)) {
-                t.prefs.insert(*p);
-                auto j = nlohmann::json::parse(*p, nullptr, false);
-                if (j.is_object())
-                    for (auto& [key, value] : j.items()) pref_keys_.insert(key);
+        for (const Step& step : steps_) {
+            for (int f = 0; f < step.frames; ++f) {
+                host->frame(0.02, [&](rt::World& w) {
+                    if (step.tap.empty()) return;
+                    rt::Node* n = resolve(w, step.tap);
+                    auto* button = n ? n->get_component<rt::Button>() : nullptr;
+                    if (!button) throw std::runtime_error("no button at " + step.tap);
+                    w.tap(*button);
+                    // The click's own save; the end of the frame may hand over newer bytes.
+                    note_archive();
+                });
+                note_archive();
+                if (auto p = newest(world, kPrefs)) {
+                    t.prefs.insert(*p);
+                    auto j = nlohmann::json::parse(*p, nullptr, false);
+                    if (j.is_object())
+                        for (auto& [key, value] : j.items()) pref_keys_.insert(key);
+                }
             }
         }
     }

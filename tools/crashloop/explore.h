@@ -24,6 +24,12 @@ struct Files {
 Files read_files(const std::filesystem::path& save_dir);
 void write_files(const std::filesystem::path& save_dir, const Files& files);
 
+// One line of the crash loop's script: a tap, or frames without one.
+struct Step {
+    std::string tap;  // the target, or empty
+    int frames = 1;
+};
+
 // The files each state of the game would leave, as the game hands them to its file writer.
 struct Trajectory {
     std::set<std::string> archives;
@@ -32,13 +38,15 @@ struct Trajectory {
 
 class Explorer {
 public:
-    // `taps` are the targets of the script's tap lines, in order; the runs replay them over and
-    // over, as the crash loop's long script does.
+    // `steps` are the script's lines, in order; the runs replay them over and over, as the crash
+    // loop's long script does.
     Explorer(std::filesystem::path data_dir, std::filesystem::path scratch,
-             std::vector<std::string> taps);
+             std::vector<Step> steps);
 
     // Every file state a run of the script started over `seed` passes through, until a pass
-    // starts where an earlier one did. Computed once per seed.
+    // starts where an earlier one did: the bytes a click's save hands over and those the end of
+    // each frame hands over. Computed once per seed. A pass that ends while a timed sequence
+    // still runs does not start from its files alone: that is an error.
     const Trajectory& from(const Files& seed);
     // Every key any explored preference file held.
     const std::set<std::string>& pref_keys() const { return pref_keys_; }
@@ -46,7 +54,7 @@ public:
 private:
     std::filesystem::path data_dir_;
     std::filesystem::path scratch_;
-    std::vector<std::string> taps_;
+    std::vector<Step> steps_;
     std::map<Files, Trajectory> done_;
     std::set<std::string> pref_keys_;
 };

@@ -5,8 +5,9 @@
 //   crashloop --runner escape-run --data DIR --script FILE.run --work DIR [--kills N] [--seed S]
 //             [--max-delay-ms MS] [--fresh-every N] [--passes N]
 //
-// The script holds tap lines only; the runner plays it over and over. The states a kill may leave
-// are computed by playing the same taps in this process from every state a round starts in.
+// The script holds tap and frames lines only; the runner plays it over and over. The states a kill
+// may leave are computed by playing the same lines in this process from every state a round
+// starts in.
 
 #include <chrono>
 #include <cstdio>
@@ -53,7 +54,7 @@ Options parse(int argc, char** argv) {
         "crashloop");
     cli.add_option("--runner", o.runner, "the escape-run to kill")->type_name("EXE")->required();
     cli.add_option("--data", o.data, "the game's folder")->type_name("DIR")->required();
-    cli.add_option("--script", o.script, "tap lines, played over and over")
+    cli.add_option("--script", o.script, "tap and frames lines, played over and over")
         ->type_name("FILE")
         ->required();
     cli.add_option("--work", o.work, "a folder for the runs, made afresh")
@@ -91,23 +92,32 @@ Options parse(int argc, char** argv) {
     return o;
 }
 
-// The targets of the script's tap lines.
-std::vector<std::string> read_taps(const fs::path& script) {
+// The script's tap and frames lines.
+std::vector<Step> read_steps(const fs::path& script) {
     std::ifstream in(script);
     if (!in) refuse("cannot read " + script.string());
-    std::vector<std::string> taps;
+    std::vector<Step> steps;
+    bool taps = false;
     std::string line, error;
     std::vector<app::Token> tokens;
     for (int n = 1; std::getline(in, line); ++n) {
-        if (!app::tokenize(line, tokens, &error))
-            refuse(script.string() + ":" + std::to_string(n) + ": " + error);
+        const std::string at = script.string() + ":" + std::to_string(n) + ": ";
+        if (!app::tokenize(line, tokens, &error)) refuse(at + error);
         if (tokens.empty()) continue;
-        if (tokens.size() != 2 || tokens[0].text != "tap")
-            refuse(script.string() + ":" + std::to_string(n) + ": only tap lines are replayed");
-        taps.push_back(tokens[1].text);
+        if (tokens.size() != 2 || (tokens[0].text != "tap" && tokens[0].text != "frames"))
+            refuse(at + "only tap and frames lines are replayed");
+        if (tokens[0].text == "tap") {
+            steps.push_back({tokens[1].text, 1});
+            taps = true;
+            continue;
+        }
+        int count = 0;
+        if (!app::read_number(tokens[1].text, count, 1))
+            refuse(at + "expected a number of frames, found " + tokens[1].text);
+        steps.push_back({"", count});
     }
-    if (taps.empty()) refuse(script.string() + " has no tap line");
-    return taps;
+    if (!taps) refuse(script.string() + " has no tap line");
+    return steps;
 }
 
 void write_text(const fs::path& p, const std::string& text) {
@@ -119,9 +129,10 @@ std::string read_text(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::string script_of(const std::vector<std::string>& taps, int passes) {
+std::string script_of(const std::vector<Step>& steps, int passes) {
     std::string one;
-    for (const auto& t : taps) one += "tap " + t + "\n";
+    for (const Step& s : steps)
+        one += s.tap.empty() ? "frames " + std::to_string(s.frames) + "\n" : "tap " + s.tap + "\n";
     std::string out;
     for (int i = 0; i < passes; ++i) out += one;
     return out;
@@ -186,11 +197,11 @@ double start_ms(const Options& o) {
 
 int main(int argc, char** argv) {
     Options o = parse(argc, argv);
-    std::vector<std::string> taps = read_taps(o.script);
+    std::vector<Step> steps = read_steps(o.script);
     fs::remove_all(o.work);
     fs::create_directories(o.work);
     const fs::path save = o.work / "save", out = o.work / "runner.out";
-    write_text(o.work / "long.run", script_of(taps, o.passes));
+    write_text(o.work / "long.run", script_of(steps, o.passes));
     double once = start_ms(o);
     // Kills land anywhere from the start-up to some hundreds of clicks and a few file
     // replacements in.
@@ -201,7 +212,7 @@ int main(int argc, char** argv) {
 
     std::mt19937_64 rng(o.seed);
     std::uniform_real_distribution<double> delay(0, max_delay);
-    Explorer explorer(o.data, o.work, taps);
+    Explorer explorer(o.data, o.work, steps);
     Counts c;
     std::set<Files> shown;
     try {

@@ -1,0 +1,72 @@
+#pragma once
+// The lazily made singleton behaviours: one live instance of T at a time, made on first use on
+// a root node of its own, named after T's registry name and kept across scene loads.
+//
+//   class MyPassWordTool : public MyManger<MyPassWordTool> { ... };
+//   MyPassWordTool& tool = MyPassWordTool::Instance(world_ref());
+//
+// T must be registered. The node is never deactivated by the game, so a sequence started on it
+// outlives whatever asked for it, the asker's scene included. Callers ask again each time
+// rather than keep the instance.
+
+#include <memory>
+#include <mutex>
+#include <typeindex>
+
+#include "platform/behaviour.h"
+#include "platform/object.h"
+
+namespace rt {
+class World;
+}
+
+namespace game {
+
+namespace singleton {
+
+// Made and not gone: neither the behaviour nor its node is waiting to be destroyed.
+bool is_live(const rt::Behaviour* instance);
+// A new root node of `world` carrying `instance`, named after the class's registry name and
+// kept across scene loads. The runtime's error, before anything is made, when the world's
+// registry does not know the class.
+void install(rt::World& world, std::type_index type, std::unique_ptr<rt::Behaviour> instance);
+void destroy(rt::Behaviour& instance);
+
+}  // namespace singleton
+
+template <class T>
+class MyManger : public rt::Behaviour {
+public:
+    // The live instance, made in `world` when there is none; the runtime's error when T is not
+    // registered there.
+    static T& Instance(rt::World& world) {
+        if (!singleton::is_live(m_Singleton.get())) {
+            // Released on every path, an error included.
+            std::lock_guard<std::mutex> hold(m_Lock);
+            if (!singleton::is_live(m_Singleton.get())) {
+                auto made = std::make_unique<T>();
+                // Known before its creation call runs, so that one asking again finds it.
+                m_Singleton = made.get();
+                singleton::install(world, typeid(T), std::move(made));
+            }
+        }
+        return *m_Singleton;
+    }
+
+    // Destroys the instance's node at the end of the frame and forgets it: the next Instance
+    // makes a new one. The game never calls it.
+    static void Destroy() {
+        if (singleton::is_live(m_Singleton.get())) {
+            std::lock_guard<std::mutex> hold(m_Lock);
+            if (T* t = m_Singleton.get(); singleton::is_live(t)) singleton::destroy(*t);
+        }
+        m_Singleton.reset();
+    }
+
+private:
+    static inline rt::Ref<T> m_Singleton;
+    // Guards making and destroying the instance.
+    static inline std::mutex m_Lock;
+};
+
+}  // namespace game

@@ -1,0 +1,92 @@
+#include "puzzles/wait_clicks.h"
+
+#include <charconv>
+
+#include "audio/Volume.h"
+#include "inventory/field_checks.h"
+#include "platform/components/button.h"
+#include "platform/components/image.h"
+#include "platform/registry.h"
+
+namespace game {
+
+void WaitOpen::describe(rt::ClassInfo<WaitOpen>& c) {
+    c.field("open", &WaitOpen::open)
+        .handler("OnMyButton", &WaitOpen::OnMyButton)
+        .handler("ChangeColor", &WaitOpen::ChangeColor);
+}
+
+void WaitPS6::describe(rt::ClassInfo<WaitPS6>& c) {
+    c.field("OpenList", &WaitPS6::OpenList).handler("onCLick", &WaitPS6::onCLick);
+}
+
+void waitOPenlist::describe(rt::ClassInfo<waitOPenlist>& c) {
+    c.field("waittime", &waitOPenlist::waittime)
+        .field("waitlist", &waitOPenlist::waitlist)
+        .handler("OnClick", &waitOPenlist::OnClick);
+}
+
+void buttonsechange::describe(rt::ClassInfo<buttonsechange>& c) {
+    c.handler("Onbt", &buttonsechange::Onbt);
+}
+
+void WaitOpen::OnMyButton(bool istrue) {
+    start_sequence(mywaitopen(istrue), "mywaitopen");
+}
+
+rt::Sequence WaitOpen::mywaitopen(bool istrue) {
+    co_await rt::wait_seconds(0.5);
+    for (rt::Node* n : need_all(open, "open")) n->set_active(istrue);
+}
+
+void WaitOpen::ChangeColor() {
+    auto& image = node()->component<rt::Image>();
+    auto& button = node()->component<rt::Button>();
+    image.set_color({1, 1, 1, 0});
+    button.set_enabled(false);
+}
+
+void WaitPS6::onCLick() {
+    start_sequence(waitopen(), "waitopen");
+}
+
+rt::Sequence WaitPS6::waitopen() {
+    co_await rt::wait_seconds(0.2);
+    need(OpenList, "OpenList").set_active(true);
+}
+
+namespace {
+
+// The float's shortest decimal as a double: 0.3 in a scene file waits 0.3 s, where the float's
+// own value, a little above, would wait one frame more.
+double seconds(float f) {
+    char text[32];
+    auto end = std::to_chars(text, text + sizeof text, f).ptr;
+    double d = f;
+    std::from_chars(text, end, d);
+    return d;
+}
+
+}  // namespace
+
+void waitOPenlist::OnClick() {
+    start_sequence(mywaitfun(), "mywaitfun");
+}
+
+rt::Sequence waitOPenlist::mywaitfun() {
+    co_await rt::wait_seconds(seconds(waittime));
+    need(waitlist, "waitlist").set_active(true);
+}
+
+void buttonsechange::Onbt() {
+    start_sequence(waitse(), "waitse");
+}
+
+rt::Sequence buttonsechange::waitse() {
+    play_cue(32);
+    co_await rt::wait_seconds(0.5);
+    stop_cues();
+    play_cue(31);
+}
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#include "ui/MyCanvas.h"
+
+#include <optional>
+
+#include "platform/components/canvas.h"
+#include "platform/node.h"
+#include "platform/registry.h"
+#include "platform/world.h"
+
+namespace game {
+
+void MyCanvas::describe(rt::ClassInfo<MyCanvas>& c) {
+    c.field("BoundaryRatio", &MyCanvas::BoundaryRatio)
+        .handler("CanvasAdaptive", &MyCanvas::CanvasAdaptive);
+}
+
+namespace {
+
+// The scale for a screen of w by h pixels, in float and in this order; none for a screen with
+// no area (a minimised window, a screen not yet measured), which would give an infinite scale.
+std::optional<float> canvas_scale(float w, float h, float boundary_ratio) {
+    constexpr float base = 0.009259259f;
+    if (!(w > 0 && h > 0)) return std::nullopt;
+    float a = w / h;
+    return a < boundary_ratio ? (w * base / h) / boundary_ratio : base;
+}
+
+}  // namespace
+
+void MyCanvas::on_create() {
+    CanvasAdaptive();
+}
+
+void MyCanvas::on_frame() {
+    CanvasAdaptive();
+}
+
+void MyCanvas::CanvasAdaptive() {
+    if (auto* own = node()->get_component<rt::Canvas>()) canvas = own;
+    if (!canvas) return;
+    rt::Vec2 screen = world_ref().screen_size();
+    if (auto s = canvas_scale(screen.x, screen.y, BoundaryRatio))
+        canvas->node()->rect().scale = {*s, *s, *s};
+}
+
+}  // namespace game
