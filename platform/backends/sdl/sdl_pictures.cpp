@@ -16,6 +16,16 @@ namespace {
 // Threads decoding one load's pictures at most: PNG decoding is most of a picture's load.
 constexpr unsigned kDecoders = 4;
 
+// The picture in the pixel format renderers take as it is (SDL's software renderer and its
+// window surfaces among them), so that the upload is a copy and drawing converts nothing.
+SDL_Surface* decode_file(const std::filesystem::path& file) {
+    SDL_Surface* decoded = IMG_Load(file.string().c_str());
+    if (!decoded || decoded->format->format == SDL_PIXELFORMAT_ARGB8888) return decoded;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(decoded);
+    return converted;
+}
+
 }  // namespace
 
 SdlPictures::SdlPictures() {
@@ -38,7 +48,7 @@ void SdlPictures::decode(const std::vector<Texture*>& textures) {
     std::atomic<std::size_t> next{0};
     auto run = [&] {
         for (std::size_t i; (i = next++) < work.size();)
-            store(work[i], IMG_Load(work[i]->file().string().c_str()));
+            store(work[i], decode_file(work[i]->file()));
         end_sdl_thread();
     };
     // Threads of its own, whatever thread asks: they end with SDL's state for them freed.
