@@ -4,7 +4,7 @@
 // machine's own, so a machine without a sound device shows what that costs. The bare program
 // loads every picture of the game and draws the pictures of the game's first frame where the
 // game draws them (labels aside), so both put the same pixels on the screen.
-//   starttime [--runs N]
+//   starttime [--runs N] [--escape FILE]   (FILE: another build of the game to time)
 
 #include <fcntl.h>
 #include <poll.h>
@@ -130,7 +130,18 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     int runs = 15;
-    if (argc == 3 && std::string(argv[1]) == "--runs") runs = std::max(1, std::atoi(argv[2]));
+    std::string escape = ESCAPE_EXE;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string option = argv[i];
+        if (option == "--runs") {
+            runs = std::max(1, std::atoi(argv[i + 1]));
+        } else if (option == "--escape") {
+            escape = argv[i + 1];
+        } else {
+            std::fprintf(stderr, "usage: starttime [--runs N] [--escape FILE]\n");
+            return 2;
+        }
+    }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_RENDER_DRIVER", "software", 0);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
@@ -141,7 +152,7 @@ int main(int argc, char** argv) {
     auto frame = save / "first-frame.txt";
     std::filesystem::create_directories(save);
     if (!write_first_frame(data, save / "headless", frame)) return 1;
-    const std::vector<std::string> game = {ESCAPE_EXE,   "--data",      data.string(),
+    const std::vector<std::string> game = {escape,       "--data",      data.string(),
                                            "--save-dir", save.string(), "--size",
                                            "1280x720",   "--ready-fd",  "3"};
     const std::vector<std::string> bare = {BARE_EXE, (data / "Resources").string(), "3",
