@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/escape/window_app.h"
 #include "sdl_fixture.h"
 
 #include "platform/backends/sdl/draw_list.h"
@@ -172,6 +173,29 @@ TEST_F(KeptList, PressFindsWhatChangedSinceTheDraw) {
     EXPECT_EQ(hit->node(), back);
     front->set_active(true);
     EXPECT_EQ(press_at(*world_, list, view, {320, 180}), front_button);
+}
+
+TEST(WindowFrames, TheSampleRoomStandingStillDrawsFromWhatItKept) {
+    use_headless_drivers();
+    TestDir dir("still");
+    app::EscapeOptions o;
+    o.data_dir = ESCAPE_DATA_DIR;
+    o.save_dir = dir.path() / "save";
+    o.width = 640;
+    o.height = 360;
+    app::WindowApp window(o);
+    std::string error;
+    ASSERT_TRUE(window.start(&error)) << error;
+    // The first frames lay labels out with the window's font and settle the bar.
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(window.update(1.0 / 60)), window.present();
+    auto& renderer = window.renderer();
+    auto builds = renderer.draw_list().builds();
+    auto patches = renderer.draw_list().patched().size();
+    auto quads = renderer.quad_builds();
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(window.update(1.0 / 60)), window.present();
+    EXPECT_EQ(renderer.draw_list().builds(), builds) << "no walk of the tree";
+    EXPECT_EQ(renderer.draw_list().patched().size(), patches) << "no item changed";
+    EXPECT_EQ(renderer.quad_builds(), quads) << "no quads made";
 }
 
 struct QuadCase {
