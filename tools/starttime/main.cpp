@@ -4,7 +4,7 @@
 // machine's own, so a machine without a sound device shows what that costs. The bare program
 // loads every picture of the game and draws the pictures of the game's first frame where the
 // game draws them (labels aside), so both put the same pixels on the screen.
-//   starttime [--runs N] [--escape FILE]   (FILE: another build of the game to time)
+//   starttime [--runs N] [--escape FILE] [--data DIR]   (another build of the game, its data)
 
 #include <fcntl.h>
 #include <poll.h>
@@ -131,14 +131,17 @@ double median(std::vector<double> v) {
 int main(int argc, char** argv) {
     int runs = 15;
     std::string escape = ESCAPE_EXE;
+    std::filesystem::path data = ESCAPE_DATA_DIR;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string option = argv[i];
         if (option == "--runs") {
             runs = std::max(1, std::atoi(argv[i + 1]));
         } else if (option == "--escape") {
             escape = argv[i + 1];
+        } else if (option == "--data") {
+            data = argv[i + 1];
         } else {
-            std::fprintf(stderr, "usage: starttime [--runs N] [--escape FILE]\n");
+            std::fprintf(stderr, "usage: starttime [--runs N] [--escape FILE] [--data DIR]\n");
             return 2;
         }
     }
@@ -146,7 +149,6 @@ int main(int argc, char** argv) {
     setenv("SDL_RENDER_DRIVER", "software", 0);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
 
-    const std::filesystem::path data = ESCAPE_DATA_DIR;
     auto save =
         std::filesystem::temp_directory_path() / ("escape-starttime-" + std::to_string(::getpid()));
     auto frame = save / "first-frame.txt";
