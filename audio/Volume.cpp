@@ -53,4 +53,19 @@ void stop_cues() {
     Volume::volume->sound->stop();
 }
 
+rt::AudioSource& cue_source() {
+    return *Volume::volume->sound;
+}
+
+void need_cue(int n) {
+    cue_source();
+    rt::at(Volume::volume->oun, n);
+}
+
+void show_cover_back() {
+    Volume* volume = Volume::volume.get();
+    if (volume && volume->loading && volume->loading->active_self() && volume->load_back)
+        volume->load_back->set_active(true);
+}
+
 }  // namespace game

@@ -58,5 +58,12 @@ private:
 void play_cue(int n);
 // Cuts every cue sounding on the live manager's cue source.
 void stop_cues();
+// The live manager's cue source; the runtime's error when there is none.
+rt::AudioSource& cue_source();
+// The runtime's error unless cue n can play: for a handler to check before its first change.
+void need_cue(int n);
+// While the live manager's cover is up its back button shows: for a behaviour that raised the
+// cover and goes before its own sequence shows the button.
+void show_cover_back();
 
 }  // namespace game
