@@ -70,6 +70,7 @@ void FrameSideBySide(benchmark::State& state) {
     std::vector<double> game_main, game_frame, bare_main, bare_frame;
     int frame = 0;
     auto builds_before = game->renderer().draw_list().builds();
+    auto patched_before = game->renderer().draw_list().patched().size();
     for (auto _ : state) {
         if (busy) changing->set_color({1, 1, 1, (++frame % 2) ? 0.5f : 1.f});
         auto t0 = Clock::now();
@@ -83,9 +84,13 @@ void FrameSideBySide(benchmark::State& state) {
         bare.present();
         bare_frame.push_back(us_since(t1));
     }
+    auto frames = static_cast<double>(state.iterations());
     state.counters["builds"] =
-        static_cast<double>(game->renderer().draw_list().builds() - builds_before) /
-        static_cast<double>(state.iterations());
+        static_cast<double>(game->renderer().draw_list().builds() - builds_before) / frames;
+    // Items changed in place (meaningful while no walk started the count again).
+    state.counters["patched"] =
+        static_cast<double>(game->renderer().draw_list().patched().size() - patched_before) /
+        frames;
     state.counters["game_us"] = median(game_main);
     state.counters["bare_us"] = median(bare_main);
     state.counters["game_frame_us"] = median(game_frame);

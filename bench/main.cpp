@@ -74,10 +74,15 @@ void window_figures(Collector& collector) {
         figure("software_frame_vs_bare_copy_" + n,
                c[idle + "game_frame_us"] / c[idle + "bare_frame_us"], "x");
     }
+    // The window's idle frame (idle_frame_1000 is the level's, without a window).
     if (ran("FrameSideBySide/1000/0:game_us"))
-        figure("idle_frame_1000", c["FrameSideBySide/1000/0:game_us"], "us");
-    if (ran("FrameSideBySide/1000/0:builds"))
-        figure("idle_frame_builds_1000", c["FrameSideBySide/1000/0:builds"], "per_frame");
+        figure("window_idle_frame_1000", c["FrameSideBySide/1000/0:game_us"], "us");
+    if (ran("FrameSideBySide/1000/0:builds")) {
+        figure("window_idle_frame_draw_list_builds_1000", c["FrameSideBySide/1000/0:builds"],
+               "per_frame");
+        figure("window_idle_frame_items_changed_1000", c["FrameSideBySide/1000/0:patched"],
+               "per_frame");
+    }
     if (ran("PressVsTap/1000:press_us")) {
         figure("press_1000", c["PressVsTap/1000:press_us"], "us");
         figure("tap_1000", c["PressVsTap/1000:tap_us"], "us");
