@@ -16,7 +16,7 @@ CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESCAPE_WERROR=ON
 
 BUILD_BENCH ?= build-bench
 
-.PHONY: test play bench fuzz build build-asan deps-test deps-play deps-fuzz clean format art
+.PHONY: test play bench fuzz build build-asan deps-test deps-play deps-fuzz clean format art scenes
 
 test: deps-test build build-asan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -71,9 +71,19 @@ deps-play:
 deps-fuzz:
 	@tools/install-packages $(TEST_PACKAGES) clang libclang-rt-dev
 
-# Redraws the sample room's pictures and sounds under data/Resources (they are committed).
+# Redraws the game's pictures (through cairo) and sounds under data/Resources, and writes the
+# scene files under data/scenes from tools/scenes; both are committed, so the build never runs
+# them. Debian's own Python, which has the cairo module.
+ART_PACKAGES = python3 python3-cairo
+PYTHON ?= /usr/bin/python3
+
 art:
-	python3 tools/art/make_art.py
+	@tools/install-packages $(ART_PACKAGES)
+	$(PYTHON) tools/art/make_art.py
+
+scenes:
+	@tools/install-packages python3
+	$(PYTHON) tools/scenes/build.py
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i

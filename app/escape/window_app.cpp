@@ -100,7 +100,8 @@ void WindowApp::frame(double dt) {
     audio_->update();
 
     rt::World& world = host_->world();
-    world.set_screen_size(pixels);
+    // The game's screen: the canvases adapt to it, not to the bars of a letterboxed window.
+    world.set_screen_size(rt::Screen::in_window(pixels.x, pixels.y).size);
     host_->frame(dt, [&](rt::World& w) {
         double now = w.time().real_time;
         overlay_->update(now);

@@ -31,8 +31,8 @@ float length(Vec2 v) {
 }
 
 bool same_view(const View& a, const View& b) {
-    return a.width == b.width && a.height == b.height && a.centre == b.centre &&
-           a.view_height == b.view_height;
+    return a.width == b.width && a.height == b.height && a.origin == b.origin &&
+           a.centre == b.centre && a.view_height == b.view_height;
 }
 
 }  // namespace
@@ -96,7 +96,12 @@ void SdlRenderer::draw_world(World& world, const View& view) {
         quads_valid_ = true;
         ++quad_builds_;
     }
+    // Nothing is drawn in the bars beside a letterboxed screen.
+    SDL_Rect screen{static_cast<int>(view.origin.x), static_cast<int>(view.origin.y),
+                    static_cast<int>(view.width + 0.5f), static_cast<int>(view.height + 0.5f)};
+    SDL_RenderSetClipRect(renderer_, &screen);
     quads_.draw(renderer_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SdlRenderer::make_quads(const std::vector<DrawItem>& items, const View& view) {

@@ -26,6 +26,8 @@ bool SdlWindow::start(std::string* error) {
     started_ = true;
     IMG_Init(IMG_INIT_PNG);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // The game is laid out for landscape; a phone is asked to keep it so.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     return true;
 }
 
