@@ -1,29 +1,25 @@
 // A bare SDL2 program to time the game's start against: it opens a window as the game does,
-// loads every PNG under a folder, draws one frame, writes one byte to a file descriptor once
-// that frame is shown, and waits to be told to quit. The frame is the pictures a FRAME file
-// lists, one a line ("FILE X Y W H ANGLE FLIP R G B A", pixels and degrees clockwise), else
-// every picture once in a grid.
-//   bare-sdl-start FOLDER FD [FRAME]
+// loads the pictures a FRAME file names ("load FILE" lines), draws one frame of them ("draw FILE
+// X Y W H ANGLE FLIP R G B A" lines: pixels, degrees clockwise, a flip flag, a tint), writes one
+// byte to a file descriptor once that frame is shown, and waits to be told to quit.
+//   bare-sdl-start FD FRAME
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
-#include <vector>
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: bare-sdl-start FOLDER FD [FRAME]\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: bare-sdl-start FD FRAME\n");
         return 2;
     }
-    int fd = std::atoi(argv[2]);
+    int fd = std::atoi(argv[1]);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return 1;
     IMG_Init(IMG_INIT_PNG);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -36,41 +32,32 @@ int main(int argc, char** argv) {
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) return 1;
 
-    std::vector<std::filesystem::path> files;
-    for (auto& e : std::filesystem::recursive_directory_iterator(argv[1]))
-        if (e.path().extension() == ".png") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
     std::map<std::string, SDL_Texture*> textures;
-    for (auto& f : files) {
-        SDL_Texture* t = IMG_LoadTexture(renderer, f.string().c_str());
-        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        textures[f.string()] = t;
-    }
-
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    if (argc == 4) {
-        std::ifstream frame(argv[3]);
-        std::string file;
+    std::ifstream frame(argv[2]);
+    bool cleared = false;
+    for (std::string word, file; frame >> word >> file;) {
+        if (word == "load") {
+            SDL_Texture* t = IMG_LoadTexture(renderer, file.c_str());
+            if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            textures[file] = t;
+            continue;
+        }
         SDL_FRect r;
         double angle = 0;
         int flip = 0, cr = 0, cg = 0, cb = 0, ca = 0;
-        while (frame >> file >> r.x >> r.y >> r.w >> r.h >> angle >> flip >> cr >> cg >> cb >> ca) {
-            SDL_Texture* t = textures[file];
-            if (!t) continue;
-            SDL_SetTextureColorMod(t, static_cast<Uint8>(cr), static_cast<Uint8>(cg),
-                                   static_cast<Uint8>(cb));
-            SDL_SetTextureAlphaMod(t, static_cast<Uint8>(ca));
-            SDL_RenderCopyExF(renderer, t, nullptr, &r, angle, nullptr,
-                              flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        if (!(frame >> r.x >> r.y >> r.w >> r.h >> angle >> flip >> cr >> cg >> cb >> ca)) break;
+        if (!cleared) {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            cleared = true;
         }
-    } else {
-        int i = 0;
-        for (auto& [file, t] : textures) {
-            SDL_FRect r{static_cast<float>(i % 6) * 200, static_cast<float>(i / 6) * 170, 180, 150};
-            SDL_RenderCopyF(renderer, t, nullptr, &r);
-            ++i;
-        }
+        SDL_Texture* t = textures[file];
+        if (!t) continue;
+        SDL_SetTextureColorMod(t, static_cast<Uint8>(cr), static_cast<Uint8>(cg),
+                               static_cast<Uint8>(cb));
+        SDL_SetTextureAlphaMod(t, static_cast<Uint8>(ca));
+        SDL_RenderCopyExF(renderer, t, nullptr, &r, angle, nullptr,
+                          flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     }
     SDL_RenderPresent(renderer);
     [[maybe_unused]] auto written = ::write(fd, "1", 1);

@@ -2,8 +2,9 @@
 // start of the process to its first frame shown, as each reports it on a pipe. Both run under
 // SDL's offscreen video driver and software renderer (no X needed); the audio driver is the
 // machine's own, so a machine without a sound device shows what that costs. The bare program
-// loads every picture of the game and draws the pictures of the game's first frame where the
-// game draws them (labels aside), so both put the same pixels on the screen.
+// loads the pictures the game's first scene names (those the game decodes as it starts) and
+// draws the pictures of the game's first frame where the game draws them (labels aside), so
+// both decode the same files and put the same pixels on the screen.
 //   starttime [--runs N] [--escape FILE] [--data DIR]   (another build of the game, its data)
 
 #include <fcntl.h>
@@ -22,6 +23,9 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <set>
+
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -40,8 +44,20 @@ int channel(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
 }
 
-// The pictures of the game's first frame in a window of kW x kH, one a line as bare-sdl-start
-// reads them; false when the game does not start.
+// Every string of a document that names a picture, as the game's scene loads find them.
+void pictures_named(const nlohmann::json& j, rt::Resources& resources,
+                    std::set<std::filesystem::path>& out) {
+    if (j.is_string()) {
+        const auto& s = j.get_ref<const std::string&>();
+        if (resources.contains(s, rt::ResourceKind::texture))
+            out.insert(resources.texture(s)->file());
+    } else if (j.is_structured()) {
+        for (const auto& e : j) pictures_named(e, resources, out);
+    }
+}
+
+// The pictures of the game's first scene and of its first frame in a window of kW x kH, as
+// bare-sdl-start reads them; false when the game does not start.
 bool write_first_frame(const std::filesystem::path& data, const std::filesystem::path& save,
                        const std::filesystem::path& out) {
     app::HostOptions o;
@@ -57,6 +73,10 @@ bool write_first_frame(const std::filesystem::path& data, const std::filesystem:
     rt::World& world = host.world();
     rt::View view = rt::View::of(world, kW, kH);
     std::ofstream frame(out);
+    std::set<std::filesystem::path> pictures;
+    std::ifstream scene(data / "scenes" / (host.scenes().active_scene() + ".json"));
+    pictures_named(nlohmann::json::parse(scene, nullptr, false), world.resources(), pictures);
+    for (const auto& file : pictures) frame << "load " << file.string() << '\n';
     for (const rt::DrawItem& item : rt::collect_draw_items(world)) {
         if (item.kind != rt::DrawItem::Kind::picture || !item.texture || item.color.a <= 0)
             continue;
@@ -69,8 +89,8 @@ bool write_first_frame(const std::filesystem::path& data, const std::filesystem:
         if (flip) ux = {-ux.x, -ux.y};
         double angle = -std::atan2(ux.y, ux.x) * 180 / std::numbers::pi;
         rt::Vec2 c = view.to_pixels(item.centre);
-        frame << item.texture->file().string() << ' ' << c.x - w / 2 << ' ' << c.y - h / 2 << ' '
-              << w << ' ' << h << ' ' << angle << ' ' << (flip ? 1 : 0) << ' '
+        frame << "draw " << item.texture->file().string() << ' ' << c.x - w / 2 << ' '
+              << c.y - h / 2 << ' ' << w << ' ' << h << ' ' << angle << ' ' << (flip ? 1 : 0) << ' '
               << channel(item.color.r) << ' ' << channel(item.color.g) << ' '
               << channel(item.color.b) << ' ' << channel(item.color.a) << '\n';
     }
@@ -157,8 +177,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> game = {escape,       "--data",      data.string(),
                                            "--save-dir", save.string(), "--size",
                                            "1280x720",   "--ready-fd",  "3"};
-    const std::vector<std::string> bare = {BARE_EXE, (data / "Resources").string(), "3",
-                                           frame.string()};
+    const std::vector<std::string> bare = {BARE_EXE, "3", frame.string()};
 
     // A first run of each fills the file cache and the save folder; it is not counted.
     time_to_first_frame(game);
