@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,7 @@ void use_offscreen_sdl() {
 }
 
 fs::path sample_data_dir() {
+    if (const char* dir = std::getenv("ESCAPE_BENCH_DATA"); dir && *dir) return dir;
     return ESCAPE_DATA_DIR;
 }
 
@@ -34,7 +36,7 @@ std::vector<BenchPicture> bench_pictures(int count) {
     float dx = 1920.f / static_cast<float>(cols), dy = 1080.f / static_cast<float>(rows);
     for (int i = 0; i < count; ++i) {
         BenchPicture p;
-        p.texture = i % 24;
+        p.texture = i % static_cast<int>(kPictures);
         p.x = (static_cast<float>(i % cols) + 0.5f) * dx - 960;
         p.y = 540 - (static_cast<float>(i / cols) + 0.5f) * dy;
         p.size = std::max(dx, dy) * 1.2f;
@@ -99,6 +101,8 @@ WindowData::WindowData(const std::string& tag, const std::vector<int>& sizes) {
         files_.push_back(e.path());
     }
     std::sort(files_.begin(), files_.end());
+    if (files_.size() < kPictures) throw std::runtime_error("the bench needs 24 pictures");
+    files_.resize(kPictures);
     fs::create_directories(dir_ / "Resources/fresh");
     for (std::size_t i = 0; i < files_.size(); ++i) {
         auto rel = fs::relative(files_[i], dir_ / "Resources");

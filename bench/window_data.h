@@ -1,7 +1,7 @@
 #pragma once
-// The window benchmarks' game: a data folder with the sample room's pictures (and copies of
-// them under other names, "fresh/"), and scenes of N pictured nodes on one canvas, laid out the
-// same way for the game and for the bare SDL2 code beside it.
+// The window benchmarks' game: a data folder with the game's pictures (the first 24 in name
+// order, and copies of them under other names, "fresh/"), and scenes of N pictured nodes on one
+// canvas, laid out the same way for the game and for the bare SDL2 code beside it.
 
 #include <filesystem>
 #include <string>
@@ -21,6 +21,9 @@ struct BenchPicture {
     float x = 0, y = 0, size = 48, rotation = 0;
     rt::Color tint;
 };
+
+// The pictures the scenes use: the first this many PNGs of the game's data, in name order.
+inline constexpr std::size_t kPictures = 24;
 
 // N pictures in a grid over the canvas, every texture in turn, some tinted, a few turned.
 std::vector<BenchPicture> bench_pictures(int count);
@@ -42,7 +45,8 @@ private:
     std::vector<std::filesystem::path> files_;
 };
 
-// The sample room's data folder (ESCAPE_DATA_DIR).
+// The game's data folder whose pictures the scenes use: $ESCAPE_BENCH_DATA, else the tree's
+// data/ (ESCAPE_DATA_DIR).
 std::filesystem::path sample_data_dir();
 
 }  // namespace bench
