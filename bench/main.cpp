@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
     for (const char* size : {"100", "1000", "10000"}) {
         std::string n = size;
         double click = get("ClickMainThread/" + n);
+        double unchanged = get("ClickUnchangedMainThread/" + n);
         double durable = get("DurableWrite/" + n + "/real_time");
         double bare = get("BareWrite/" + n + "/real_time");
         double ser = get("Serialise/" + n);
@@ -125,6 +126,7 @@ int main(int argc, char** argv) {
         double restore = get("Restore/" + n);
         double parse = get("JsonParse/" + n);
         figure("click_main_thread_" + n, click, "us");
+        figure("click_unchanged_main_thread_" + n, unchanged, "us");
         figure("durable_write_" + n, durable, "us");
         figure("bare_write_" + n, bare, "us");
         figure("side_by_side_durable_write_" + n,
@@ -157,6 +159,9 @@ int main(int argc, char** argv) {
         std::string side = "WritesSideBySide/" + n + "/real_time:";
         figure("durable_vs_bare_write_" + n, c[side + "durable_us"] / c[side + "bare_us"], "x");
         figure("serialise_vs_json_dump_" + n, get("Serialise/" + n) / get("JsonDump/" + n), "x");
+        figure("click_vs_json_dump_" + n, get("ClickMainThread/" + n) / get("JsonDump/" + n), "x");
+        figure("click_unchanged_vs_json_dump_" + n,
+               get("ClickUnchangedMainThread/" + n) / get("JsonDump/" + n), "x");
         figure("restore_vs_json_parse_" + n, get("Restore/" + n) / get("JsonParse/" + n), "x");
     }
     // Growth from 1,000 to 10,000 nodes: about 10 when the cost is linear.

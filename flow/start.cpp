@@ -3,6 +3,7 @@
 #include "audio/Volume.h"
 #include "audio/behaviour_tools.h"
 #include "persistence/archive_file.h"
+#include "persistence/level_in_progress.h"
 #include "persistence/pref_keys.h"
 #include "platform/registry.h"
 #include "platform/storage/file_writer.h"
@@ -37,6 +38,7 @@ void start::OnLevel_0() {
     // Through the writer, behind any save still waiting: that one must not bring the old level
     // back.
     world_ref().files().remove(archive_path(world_ref()));
+    forget_level_in_progress(p);
 }
 
 void start::mirror_level(const char* step) {

@@ -58,8 +58,16 @@ void LevelControl::LevelInit() {
     JsonArchiveControl* archive = JsonArchiveControl::instance.get();
     // Created before the scene's archive behaviour: the restore at first activation does it.
     if (!archive) return;
-    auto text = world_ref().files().read(archive_path(world_ref()));
-    if (!text) return;
+    // Another level's save: this one starts as its scene sets it up (said once, at creation).
+    if (!archive->holds_this_level()) return;
+    auto& files = world_ref().files();
+    auto text = files.read(archive->Path);
+    if (!text) {
+        // As the load does: the file is made from the record in memory, which is then applied.
+        archive->SaveJson();
+        text = files.read(archive->Path);
+        if (!text) return;
+    }
     bool loaded = false;
     try {
         loaded = archive->load_record(*text);
