@@ -27,11 +27,13 @@ test: deps-test build build-asan
 play: deps-play build
 	$(BUILD)/app/escape
 
-# Release build of the Google Benchmark suite; figures at the end as "figure NAME VALUE UNIT".
+# Release build of the Google Benchmark suite, then the start-up timing against a bare SDL2
+# program; figures at the end as "figure NAME VALUE UNIT".
 bench: deps-test
 	cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DESCAPE_BENCH=ON -DESCAPE_TESTS=OFF
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
 	$(BUILD_BENCH)/bench/escape_bench
+	$(BUILD_BENCH)/tools/starttime/starttime
 
 # libFuzzer targets (clang, ASan+UBSan), each run FUZZ_SECONDS from its seeds in
 # tests/fuzz_corpus/TARGET; a crash stops with the input in $(BUILD_FUZZ)/findings: keep it in

@@ -1,7 +1,6 @@
 #include "platform/scene/scene_loader.h"
 
 #include <fstream>
-#include <sstream>
 
 #include "platform/node.h"
 #include "platform/registry.h"
@@ -182,10 +181,16 @@ std::unique_ptr<Scene> build_scene(const Json& doc, const std::string& file,
 Json read_scene_json(const std::filesystem::path& path, const std::string& file) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw LoadError(file, "cannot be read");
-    std::stringstream s;
-    s << in.rdbuf();
+    // Straight into one string of the file's size: the text is held once. What has no size (a
+    // folder) reads as nothing, which is not JSON.
+    std::string text;
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    if (!ec) text.resize(static_cast<std::size_t>(size));
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
     try {
-        return Json::parse(s.str());
+        return Json::parse(text);
     } catch (const Json::exception& e) {
         // A number too large to hold is refused like a syntax error, not thrown past the loader.
         throw LoadError(file, std::string("not valid JSON: ") + e.what());
