@@ -7,16 +7,17 @@ BUILD_ASAN ?= build-asan
 JOBS       ?= $(shell nproc)
 
 # The window front end's tests run under SDL's offscreen and dummy drivers: no X server needed.
+# python3-jsonschema's validator checks escape-lint's schema of scene files.
 TEST_PACKAGES = cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
                 nlohmann-json3-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
-                libsdl2-mixer-dev fonts-dejavu-core libcli11-dev
+                libsdl2-mixer-dev fonts-dejavu-core libcli11-dev python3-jsonschema
 PLAY_PACKAGES = $(TEST_PACKAGES)
 
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESCAPE_WERROR=ON
 
 BUILD_BENCH ?= build-bench
 
-.PHONY: test play bench fuzz build build-asan deps-test deps-play deps-fuzz clean format art
+.PHONY: test play bench fuzz build build-asan deps-test deps-play deps-fuzz clean format art scenes
 
 test: deps-test build build-asan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -26,11 +27,13 @@ test: deps-test build build-asan
 play: deps-play build
 	$(BUILD)/app/escape
 
-# Release build of the Google Benchmark suite; figures at the end as "figure NAME VALUE UNIT".
+# Release build of the Google Benchmark suite, then the start-up timing against a bare SDL2
+# program; figures at the end as "figure NAME VALUE UNIT".
 bench: deps-test
 	cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DESCAPE_BENCH=ON -DESCAPE_TESTS=OFF
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
 	$(BUILD_BENCH)/bench/escape_bench
+	$(BUILD_BENCH)/tools/starttime/starttime
 
 # libFuzzer targets (clang, ASan+UBSan), each run FUZZ_SECONDS from its seeds in
 # tests/fuzz_corpus/TARGET; a crash stops with the input in $(BUILD_FUZZ)/findings: keep it in
@@ -69,9 +72,19 @@ deps-play:
 deps-fuzz:
 	@tools/install-packages $(TEST_PACKAGES) clang libclang-rt-dev
 
-# Redraws the sample room's pictures and sounds under data/Resources (they are committed).
+# Redraws the game's pictures (through cairo) and sounds under data/Resources, and writes the
+# scene files under data/scenes from tools/scenes; both are committed, so the build never runs
+# them. Debian's own Python, which has the cairo module.
+ART_PACKAGES = python3 python3-cairo
+PYTHON ?= /usr/bin/python3
+
 art:
-	python3 tools/art/make_art.py
+	@tools/install-packages $(ART_PACKAGES)
+	$(PYTHON) tools/art/make_art.py
+
+scenes:
+	@tools/install-packages python3
+	$(PYTHON) tools/scenes/build.py
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -54,6 +54,52 @@ void figure(const std::string& name, double value, const char* unit) {
     std::printf("figure %s %.4g %s\n", name.c_str(), value, unit);
 }
 
+// The window against bare SDL2 code, measured side by side in the same run; each group only
+// when its benchmarks ran.
+void window_figures(Collector& collector) {
+    auto& c = collector.counters;
+    auto ran = [&](const std::string& key) { return c.find(key) != c.end(); };
+    for (const char* size : {"1000", "5000"}) {
+        std::string n = size;
+        std::string idle = "FrameSideBySide/" + n + "/0:", busy = "FrameSideBySide/" + n + "/1:";
+        if (!ran(idle + "game_us") || !ran(busy + "game_us")) continue;
+        figure("frame_main_thread_" + n, c[busy + "game_us"], "us");
+        figure("frame_main_thread_bare_sdl_" + n, c[busy + "bare_us"], "us");
+        figure("frame_main_thread_vs_bare_sdl_" + n, c[busy + "game_us"] / c[busy + "bare_us"],
+               "x");
+        figure("idle_frame_main_thread_vs_bare_sdl_" + n, c[idle + "game_us"] / c[idle + "bare_us"],
+               "x");
+        figure("software_frame_" + n, c[idle + "game_frame_us"], "us");
+        figure("software_frame_bare_copy_" + n, c[idle + "bare_frame_us"], "us");
+        figure("software_frame_vs_bare_copy_" + n,
+               c[idle + "game_frame_us"] / c[idle + "bare_frame_us"], "x");
+    }
+    // The window's idle frame (idle_frame_1000 is the level's, without a window).
+    if (ran("FrameSideBySide/1000/0:game_us"))
+        figure("window_idle_frame_1000", c["FrameSideBySide/1000/0:game_us"], "us");
+    if (ran("FrameSideBySide/1000/0:builds")) {
+        figure("window_idle_frame_draw_list_builds_1000", c["FrameSideBySide/1000/0:builds"],
+               "per_frame");
+        figure("window_idle_frame_items_changed_1000", c["FrameSideBySide/1000/0:patched"],
+               "per_frame");
+    }
+    if (ran("PressVsTap/1000:press_us")) {
+        figure("press_1000", c["PressVsTap/1000:press_us"], "us");
+        figure("tap_1000", c["PressVsTap/1000:tap_us"], "us");
+        figure("press_vs_tap_1000", c["PressVsTap/1000:press_us"] / c["PressVsTap/1000:tap_us"],
+               "x");
+    }
+    for (const char* size : {"1000", "5000"}) {
+        std::string n = size;
+        std::string bg = "SceneSwitch/" + n + "/1/iterations:7/manual_time:";
+        std::string direct = "SceneSwitch/" + n + "/0/iterations:7/manual_time:";
+        if (!ran(bg + "hitch_us") || !ran(direct + "hitch_us")) continue;
+        figure("scene_switch_hitch_" + n, c[bg + "hitch_us"] / 1000, "ms");
+        figure("scene_switch_extra_" + n, c[bg + "extra_us"] / 1000, "ms");
+        figure("scene_switch_direct_hitch_" + n, c[direct + "hitch_us"] / 1000, "ms");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -127,5 +173,6 @@ int main(int argc, char** argv) {
         label = label.substr(0, label.find('/'));
         figure("growth_1000_to_10000_" + label, get(b) / get(a), "x");
     }
+    window_figures(collector);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "persistence/LevelControl.h"
 #include "persistence/archive_file.h"
 #include "persistence/level_in_progress.h"
+#include "persistence/level_lint.h"
 #include "persistence/pref_keys.h"
 #include "platform/components/button.h"
 #include "platform/node.h"
@@ -37,7 +38,8 @@ void JsonArchiveControl::describe(rt::ClassInfo<JsonArchiveControl>& c) {
         .handler("OnStart", &JsonArchiveControl::OnStart)
         .handler("SaveLevelInfo", &JsonArchiveControl::SaveLevelInfo)
         .handler("SetInfo", &JsonArchiveControl::SetInfo)
-        .handler("OnProp_save", &JsonArchiveControl::OnProp_save);
+        .handler("OnProp_save", &JsonArchiveControl::OnProp_save)
+        .lint(lint_archive);
 }
 
 void JsonArchiveControl::on_create() {

@@ -3,6 +3,7 @@
 #include "inventory/prop_slot.h"
 #include "persistence/JsonArchiveControl.h"
 #include "persistence/archive_file.h"
+#include "persistence/level_lint.h"
 #include "platform/components/button.h"
 #include "platform/components/image.h"
 #include "platform/node.h"
@@ -38,7 +39,8 @@ void LevelControl::describe(rt::ClassInfo<LevelControl>& c) {
         .field("Root", &LevelControl::Root)
         .handler("LevelInit", &LevelControl::LevelInit)
         .handler("SetInfo", &LevelControl::SetInfo)
-        .handler("OnProp_Load", &LevelControl::OnProp_Load);
+        .handler("OnProp_Load", &LevelControl::OnProp_Load)
+        .lint(lint_level);
 }
 
 bool LevelControl::archive_exists() const {

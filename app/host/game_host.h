@@ -34,6 +34,8 @@ struct HostOptions {
     rt::AudioDevice* audio = nullptr;
     rt::Browser* browser = nullptr;
     rt::Network* network = nullptr;
+    // Decodes the pictures of each scene as it loads; null for none (headless).
+    rt::PictureDecoder* pictures = nullptr;
     // Extra classes next to the game's, e.g. test probes.
     std::function<void(rt::Registry&)> extra_classes;
 };

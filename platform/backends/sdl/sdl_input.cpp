@@ -77,13 +77,18 @@ void InputMapper::update_pause(std::vector<InputEvent>& out) {
     out.push_back({paused ? InputEvent::Kind::pause : InputEvent::Kind::resume, {}});
 }
 
-Button* press_at(World& world, const View& view, Vec2 pixel) {
+Button* press_at(World& world, DrawList& list, const View& view, Vec2 pixel) {
     world.press_primary();
     // An earlier press of this frame may have moved children of a layout group.
     world.apply_layouts();
-    Button* button = pick_button(collect_draw_items(world), view.to_world(pixel));
+    Button* button = pick_button(list.update(world), view.to_world(pixel));
     if (button) world.tap(*button);
     return button;
+}
+
+Button* press_at(World& world, const View& view, Vec2 pixel) {
+    DrawList list;
+    return press_at(world, list, view, pixel);
 }
 
 }  // namespace rt

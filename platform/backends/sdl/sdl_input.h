@@ -12,6 +12,7 @@ union SDL_Event;
 namespace rt {
 
 class Button;
+class DrawList;
 class World;
 struct View;
 
@@ -42,7 +43,10 @@ private:
 
 // A player's press at a pixel, in the event stage of a frame: the primary press begins, and the
 // button that the topmost picture or label under the pixel leads to gets the tap. Returns that
-// button (clicked or not: a disabled one ignores it), or null.
+// button (clicked or not: a disabled one ignores it), or null. The list is the one the frames
+// are drawn from: a press in a frame where nothing changed since the draw builds nothing.
+Button* press_at(World& world, DrawList& list, const View& view, Vec2 pixel);
+// The same with a list of its own.
 Button* press_at(World& world, const View& view, Vec2 pixel);
 
 }  // namespace rt
