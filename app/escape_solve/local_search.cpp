@@ -3,7 +3,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "app/escape_solve/copies.h"
 #include "app/escape_solve/reach.h"
+#include "app/escape_solve/wire.h"
+#include "app/escape_solve/world_state.h"
 
 namespace app {
 
@@ -11,6 +14,125 @@ namespace {
 
 // Distinct error texts kept for the report; the rest are only counted by the game's own log.
 constexpr std::size_t kErrorTexts = 100;
+
+// What the copies of the start need to know, as it stood when each was made.
+struct Start {
+    Play& play;
+    SavedFiles files;
+    const WorldStates& states;
+    const std::set<std::string>& known_errors;
+};
+
+// What a tap did, as the copy that made it tells it.
+struct Outcome {
+    int frames = 0;
+    bool settle_cut = false;
+    std::string ended;
+    bool left = false;
+    SavedFiles files;
+    // The world's identity, when the files are still those of the start.
+    std::uint64_t identity = 0;
+    std::vector<std::string> errors;
+};
+
+struct Expansion {
+    Reach reach;
+    std::vector<Outcome> outcomes;
+};
+
+std::string tap_once(Play& play, const std::string& target, const Start& start) {
+    WireOut out;
+    out.number(play.tap(target));
+    out.number(play.settle_cut() ? 1 : 0);
+    out.text(play.ended());
+    out.number(play.left() ? 1 : 0);
+    if (play.ended().empty()) {
+        SavedFiles now = play.files();
+        out.maybe(now.archive);
+        out.maybe(now.prefs);
+        bool same = now == start.files;
+        out.number(same ? static_cast<std::int64_t>(start.states.identity(read_world(play.world())))
+                        : 0);
+    }
+    std::vector<std::string> fresh;
+    for (std::string& text : play.error_texts())
+        if (!start.known_errors.contains(text)) fresh.push_back(std::move(text));
+    out.number(static_cast<std::int64_t>(fresh.size()));
+    for (const std::string& text : fresh) out.text(text);
+    return out.take();
+}
+
+// In a copy of the start: the taps of `prefix` again, then every reachable button, each tapped in
+// a copy of that world (the last in the world itself, which is not needed after it).
+std::string expand(const Start& start, const std::vector<Tap>& prefix) {
+    Play& play = start.play;
+    for (const Tap& tap : prefix)
+        if (play.tap(tap.target) != tap.frames)
+            throw SolveError("the game played the taps differently the second time, at " +
+                             tap.target + ": it does not play the same taps the same way");
+    Reach reach = reachable_buttons(play.world());
+    WireOut out;
+    for (const auto* names : {&reach.targets, &reach.unnamed}) {
+        out.number(static_cast<std::int64_t>(names->size()));
+        for (const std::string& name : *names) out.text(name);
+    }
+    for (std::size_t i = 0; i < reach.targets.size(); ++i) {
+        const std::string& target = reach.targets[i];
+        out.text(i + 1 < reach.targets.size()
+                     ? in_copy([&] { return tap_once(play, target, start); })
+                     : tap_once(play, target, start));
+    }
+    return out.take();
+}
+
+std::vector<std::string> read_names(WireIn& in) {
+    std::vector<std::string> names(static_cast<std::size_t>(in.number()));
+    for (std::string& name : names) name = in.text();
+    return names;
+}
+
+Outcome read_outcome(const std::string& bytes) {
+    WireIn in(bytes);
+    Outcome o;
+    o.frames = static_cast<int>(in.number());
+    o.settle_cut = in.number() != 0;
+    o.ended = in.text();
+    o.left = in.number() != 0;
+    if (o.ended.empty()) {
+        o.files.archive = in.maybe();
+        o.files.prefs = in.maybe();
+        o.identity = static_cast<std::uint64_t>(in.number());
+    }
+    o.errors = read_names(in);
+    return o;
+}
+
+Expansion read_expansion(const std::string& bytes) {
+    WireIn in(bytes);
+    Expansion x;
+    x.reach.targets = read_names(in);
+    x.reach.unnamed = read_names(in);
+    for (std::size_t i = 0; i < x.reach.targets.size(); ++i)
+        x.outcomes.push_back(read_outcome(in.text()));
+    return x;
+}
+
+void write_taps(WireOut& out, const std::vector<Tap>& taps) {
+    out.number(static_cast<std::int64_t>(taps.size()));
+    for (const Tap& tap : taps) {
+        out.text(tap.target);
+        out.number(tap.frames);
+    }
+}
+
+std::vector<Tap> read_taps(WireIn& in) {
+    std::vector<Tap> taps(static_cast<std::size_t>(in.number()));
+    for (Tap& tap : taps) {
+        tap.target = in.text();
+        tap.frames = static_cast<int>(in.number());
+    }
+    return taps;
+}
 
 }  // namespace
 
@@ -23,84 +145,120 @@ std::string files_key(const SavedFiles& files) {
     return key;
 }
 
-void GameErrors::note(const Play& play) {
-    for (const std::string& text : play.error_texts())
+void GameErrors::note(const std::vector<std::string>& lines) {
+    for (const std::string& text : lines)
         if (texts.size() < kErrorTexts && seen.insert(text).second) texts.push_back(text);
 }
 
-LocalSearch::LocalSearch(const PlayConfig& config, int depth, std::function<void()> tick)
+LocalSearch::LocalSearch(const PlayConfig& config, int depth, std::function<void(long long)> tick)
     : config_(config), depth_(depth), tick_(std::move(tick)) {}
-
-std::unique_ptr<Play> LocalSearch::open(const SavedFiles& files, const std::vector<Tap>& taps) {
-    auto play = std::make_unique<Play>(config_, files);
-    ++plays_;
-    // One idle frame shows what changes with time alone.
-    WorldEntries before = read_world(play->world());
-    play->frame();
-    states_.learn(before, read_world(play->world()));
-    for (const Tap& tap : taps)
-        if (play->tap(tap.target) != tap.frames)
-            throw SolveError("the game played the taps differently the second time, at " +
-                             tap.target + ": it does not start afresh in one process");
-    return play;
-}
-
-void LocalSearch::close(std::unique_ptr<Play>& play) {
-    if (!play) return;
-    errors_.note(*play);
-    play.reset();
-}
 
 LocalResult LocalSearch::from(const SavedFiles& files) {
     LocalResult r;
-    std::unique_ptr<Play> held = open(files, {});
-    r.start_frames = held->frames_since_start();
-    if (!held->ended().empty()) {
+    Play held(config_, files);
+    r.plays = 1;
+    // Learnt from this start alone, so that what a saved state's search finds depends on its
+    // files and on nothing searched before it.
+    WorldStates states;
+    {
+        // One idle frame shows what changes with time alone.
+        WorldEntries before = read_world(held.world());
+        held.frame();
+        states.learn(before, read_world(held.world()));
+    }
+    r.start_frames = held.frames_since_start();
+    GameErrors errors;
+    errors.note(held.error_texts());
+    if (!held.ended().empty()) {
         r.end.emplace();
-        r.end_check = held->ended();
-        close(held);
+        r.end_check = held.ended();
+        r.errors = errors.texts;
         return r;
     }
-    const SavedFiles base = held->files();
-    std::unordered_set<std::uint64_t> seen{states_.identity(read_world(held->world()))};
+    held.flush();
+    const Start start{held, held.files(), states, errors.seen};
+    std::unordered_set<std::uint64_t> seen{states.identity(read_world(held.world()))};
     r.worlds = 1;
     std::unordered_map<std::string, std::size_t> edge_of;
     std::vector<std::vector<Tap>> frontier{{}};
     for (int depth = 1; depth <= depth_ && !frontier.empty(); ++depth) {
         std::vector<std::vector<Tap>> next;
         for (const auto& prefix : frontier) {
-            std::unique_ptr<Play> here = held ? std::move(held) : open(files, prefix);
-            Reach reach = reachable_buttons(here->world());
-            r.unnamed.insert(reach.unnamed.begin(), reach.unnamed.end());
-            for (const std::string& target : reach.targets) {
-                std::unique_ptr<Play> play = here ? std::move(here) : open(files, prefix);
+            Expansion x = read_expansion(in_copy([&] { return expand(start, prefix); }));
+            r.unnamed.insert(x.reach.unnamed.begin(), x.reach.unnamed.end());
+            for (std::size_t i = 0; i < x.outcomes.size(); ++i) {
+                Outcome& o = x.outcomes[i];
                 std::vector<Tap> taps = prefix;
-                taps.push_back({target, play->tap(target)});
-                ++taps_;
-                if (play->settle_cut()) ++r.settle_cuts;
-                if (tick_) tick_();
-                if (!play->ended().empty()) {
+                taps.push_back({x.reach.targets[i], o.frames});
+                ++r.taps;
+                if (tick_) tick_(r.taps);
+                errors.note(o.errors);
+                if (o.settle_cut) ++r.settle_cuts;
+                if (!o.ended.empty()) {
                     if (!r.end) {
                         r.end = taps;
-                        r.end_check = play->ended();
+                        r.end_check = o.ended;
                     }
-                } else if (SavedFiles now = play->files(); now != base) {
-                    if (edge_of.emplace(files_key(now), r.edges.size()).second)
-                        r.edges.emplace_back(std::move(now), std::move(taps));
-                } else if (seen.insert(states_.identity(read_world(play->world()))).second) {
+                } else if (o.files != start.files) {
+                    if (o.left) ++r.left;
+                    if (edge_of.emplace(files_key(o.files), r.edges.size()).second)
+                        r.edges.emplace_back(std::move(o.files), std::move(taps));
+                } else if (o.left) {
+                    // Out of the level with nothing saved: coming back is a restart here.
+                    ++r.left;
+                } else if (seen.insert(o.identity).second) {
                     ++r.worlds;
                     if (depth == depth_)
                         ++r.beyond_depth;
                     else
                         next.push_back(std::move(taps));
                 }
-                close(play);
             }
-            close(here);
         }
         frontier = std::move(next);
     }
-    close(held);
+    r.errors = errors.texts;
+    return r;
+}
+
+std::string to_bytes(const LocalResult& r) {
+    WireOut out;
+    out.number(r.start_frames);
+    out.number(static_cast<std::int64_t>(r.edges.size()));
+    for (const auto& [files, taps] : r.edges) {
+        out.maybe(files.archive);
+        out.maybe(files.prefs);
+        write_taps(out, taps);
+    }
+    out.number(r.end ? 1 : 0);
+    if (r.end) write_taps(out, *r.end);
+    out.text(r.end_check);
+    for (long long n : {r.worlds, r.beyond_depth, r.settle_cuts, r.left, r.plays, r.taps})
+        out.number(n);
+    out.number(static_cast<std::int64_t>(r.unnamed.size()));
+    for (const std::string& name : r.unnamed) out.text(name);
+    out.number(static_cast<std::int64_t>(r.errors.size()));
+    for (const std::string& text : r.errors) out.text(text);
+    return out.take();
+}
+
+LocalResult local_result_from(const std::string& bytes) {
+    WireIn in(bytes);
+    LocalResult r;
+    r.start_frames = static_cast<int>(in.number());
+    auto edges = static_cast<std::size_t>(in.number());
+    for (std::size_t i = 0; i < edges; ++i) {
+        SavedFiles files;
+        files.archive = in.maybe();
+        files.prefs = in.maybe();
+        r.edges.emplace_back(std::move(files), read_taps(in));
+    }
+    if (in.number() != 0) r.end = read_taps(in);
+    r.end_check = in.text();
+    for (long long* n : {&r.worlds, &r.beyond_depth, &r.settle_cuts, &r.left, &r.plays, &r.taps})
+        *n = in.number();
+    for (std::string& name : read_names(in)) r.unnamed.insert(std::move(name));
+    r.errors = read_names(in);
     return r;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // The taps a player can make from one saved state: a fresh start on its files, then breadth-first
 // over the reachable buttons up to a depth, letting each tap's timed work finish. A tap sequence
-// that changes what is saved leads to another saved state; equal worlds are visited once.
+// that changes what is saved leads to another saved state; equal worlds are visited once. Each
+// tap is made in a copy of the process holding the world it is made in (copies.h).
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/escape_solve/play.h"
-#include "app/escape_solve/world_state.h"
 
 namespace app {
 
@@ -36,7 +35,15 @@ struct LocalResult {
     long long beyond_depth = 0;
     // Taps whose timed work still ran when the settle gave up.
     long long settle_cuts = 0;
+    // Taps that took the player out of the level (its way home): followed no further, as a
+    // player who comes back starts again on the files they left.
+    long long left = 0;
     std::set<std::string> unnamed;
+    // The game's error lines, each text once, in the order first met.
+    std::vector<std::string> errors;
+    // Games started and taps made.
+    long long plays = 0;
+    long long taps = 0;
 
     bool cut() const { return beyond_depth > 0 || settle_cuts > 0 || !unnamed.empty(); }
 };
@@ -45,34 +52,27 @@ struct LocalResult {
 struct GameErrors {
     std::vector<std::string> texts;
     std::set<std::string> seen;
-    void note(const Play& play);
+    void note(const std::vector<std::string>& lines);
 };
 
 class LocalSearch {
 public:
-    // `tick` is called after every tap, for a progress line.
-    LocalSearch(const PlayConfig& config, int depth, std::function<void()> tick);
+    // `tick` is called after every tap, with the taps made so far, for a progress line.
+    LocalSearch(const PlayConfig& config, int depth, std::function<void(long long)> tick);
 
     LocalResult from(const SavedFiles& files);
-    long long plays() const { return plays_; }
-    long long taps() const { return taps_; }
-    const GameErrors& errors() const { return errors_; }
 
 private:
-    // A fresh start on `files`, then `taps` played again as they were first played.
-    std::unique_ptr<Play> open(const SavedFiles& files, const std::vector<Tap>& taps);
-    void close(std::unique_ptr<Play>& play);
-
     const PlayConfig& config_;
     int depth_;
-    std::function<void()> tick_;
-    WorldStates states_;
-    GameErrors errors_;
-    long long plays_ = 0;
-    long long taps_ = 0;
+    std::function<void(long long)> tick_;
 };
 
 // The bytes of both files, told apart even when one is missing.
 std::string files_key(const SavedFiles& files);
+
+// A local search's result as bytes, and back.
+std::string to_bytes(const LocalResult& r);
+LocalResult local_result_from(const std::string& bytes);
 
 }  // namespace app

@@ -1,5 +1,8 @@
 #include "app/escape_solve/options.h"
 
+#include <algorithm>
+#include <thread>
+
 #include <CLI/CLI.hpp>
 
 #include "app/cli/command_line.h"
@@ -25,6 +28,10 @@ void add_options(CLI::App& cli, SolveOptions& o) {
         cli, "--states", [&o](const std::string& v) { return read_number(v, o.states, 1); },
         "saved states searched at most (10000)")
         ->type_name("N");
+    add_checked_option(
+        cli, "--jobs", [&o](const std::string& v) { return read_number(v, o.jobs, 1); },
+        "saved states searched side by side, each in a process of its own (the machine's cores)")
+        ->type_name("N");
 }
 
 }  // namespace
@@ -49,6 +56,7 @@ std::optional<SolveOptions> parse_solve_options(int argc, char** argv, std::stri
         case ParseResult::run:
             break;
     }
+    if (o.jobs == 0) o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     return o;
 }
 

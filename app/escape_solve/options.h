@@ -14,6 +14,8 @@ struct SolveOptions {
     int depth = 0;
     // Saved states searched at most.
     int states = 10000;
+    // Saved states searched side by side; 0 takes one for each core of the machine.
+    int jobs = 0;
     double dt = 0.02;
     bool help = false;
 };

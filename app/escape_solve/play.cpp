@@ -132,10 +132,18 @@ void Play::note_scene() {
     if (now == "start" || !game::LevelControl::instance) ended_ = "expect scene " + word(now);
 }
 
+bool Play::left() const {
+    return ended_.empty() && host_->scenes().active_scene() != config_.scene;
+}
+
 SavedFiles Play::files() {
     rt::World& w = world();
     return {w.files().read(w.save_dir() / game::kArchiveFileName),
             w.files().read(w.save_dir() / kPrefsFileName)};
+}
+
+void Play::flush() {
+    host_->flush();
 }
 
 std::vector<std::string> Play::error_texts() const {

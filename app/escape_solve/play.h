@@ -73,10 +73,14 @@ public:
     SavedFiles files();
     // The escape-run check that holds once the level has ended ("expect scene start"), else empty.
     const std::string& ended() const { return ended_; }
+    // The player is out of the level: another scene is on, and it is not the level's end.
+    bool left() const;
     // Timed work still ran when the last settle gave up.
     bool settle_cut() const { return settle_cut_; }
     // The error lines the game wrote.
     std::vector<std::string> error_texts() const;
+    // Every file write handed over so far is done.
+    void flush();
 
 private:
     int settle();

@@ -121,6 +121,12 @@ int print_solution(const Solution& s, const SearchBounds& b, std::FILE* out) {
                                     taps_in_line(way));
     }
     bool bounded = print_bounds(s, b, out);
+    long long left = 0;
+    for (const SavedState& state : s.states) left += state.local.left;
+    if (left > 0)
+        line(out, "# " + plural(left, "tap", "taps") +
+                      " took the player out of the level: each was followed as far as a restart "
+                      "on the files it left, the menus and the other levels not searched");
     if (undecided > 0)
         line(out, "# undecided: " + plural(undecided, "saved state", "saved states") +
                       " from which no end was found within the bounds");

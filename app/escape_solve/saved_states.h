@@ -26,6 +26,16 @@ struct Progress {
     std::size_t searched = 0;
     std::size_t queued = 0;
     long long plays = 0;
+    long long taps = 0;
+};
+
+struct SearchLimits {
+    // Taps searched from each saved state.
+    int depth = 4;
+    // Saved states searched at most.
+    std::size_t state_cap = 10000;
+    // Saved states searched side by side, each in a worker process.
+    int jobs = 1;
 };
 
 struct Solution {
@@ -44,7 +54,7 @@ struct Solution {
     long long taps = 0;
 };
 
-Solution solve_level(const PlayConfig& config, int depth, std::size_t state_cap,
+Solution solve_level(const PlayConfig& config, const SearchLimits& limits,
                      const std::function<void(const Progress&)>& progress);
 
 // The taps from a new game into state `id`, a part for each saved state on the way: the state

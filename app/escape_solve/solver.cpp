@@ -98,8 +98,8 @@ public:
     void print(const Progress& p) const {
         std::fprintf(stderr,
                      "escape-solve: %zu saved states found, %zu searched, %zu queued, %lld games "
-                     "started\n",
-                     p.found, p.searched, p.queued, p.plays);
+                     "started, %lld taps made\n",
+                     p.found, p.searched, p.queued, p.plays, p.taps);
     }
 
 private:
@@ -131,16 +131,18 @@ int run_solve(int argc, char** argv, const std::function<void(rt::Registry&)>& e
         LevelFacts facts = read_level(config);
         // A level that celebrates ends there; one that does not, when it is left.
         config.goal.leaving = !facts.celebrates;
-        int depth = options->depth > 0
-                        ? options->depth
-                        : std::max(kMinDepth, static_cast<int>(facts.longest_code) + 1);
+        SearchLimits limits;
+        limits.depth = options->depth > 0
+                           ? options->depth
+                           : std::max(kMinDepth, static_cast<int>(facts.longest_code) + 1);
+        limits.state_cap = static_cast<std::size_t>(options->states);
+        limits.jobs = options->jobs;
         ProgressLine progress;
-        Solution s = solve_level(config, depth, static_cast<std::size_t>(options->states),
-                                 std::ref(progress));
-        progress.print({s.states.size(), s.searched, s.states.size() - s.searched, s.plays});
+        Solution s = solve_level(config, limits, std::ref(progress));
+        progress.print(
+            {s.states.size(), s.searched, s.states.size() - s.searched, s.plays, s.taps});
         int status = print_solution(
-            s, {options->scene, depth, static_cast<std::size_t>(options->states), kSettleSeconds},
-            stdout);
+            s, {options->scene, limits.depth, limits.state_cap, kSettleSeconds}, stdout);
         std::fflush(stdout);
         return status;
     } catch (const SolveError& e) {

@@ -1,8 +1,11 @@
 #include "app/escape_solve/world_state.h"
 
-#include <cstdio>
-#include <map>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <string_view>
 #include <typeindex>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -14,56 +17,194 @@ namespace app {
 
 namespace {
 
-std::string node_state(const rt::Node& n) {
-    const rt::RectTransform& r = n.rect();
-    char text[160];
-    std::snprintf(text, sizeof text, "%d %g %g %g %g %g %g %g %g", n.active_self() ? 1 : 0, r.pos.x,
-                  r.pos.y, r.pos.z, r.size.x, r.size.y, r.rotation, r.scale.x, r.scale.y);
-    return text;
+constexpr std::uint64_t kSeed = 14695981039346656037ull;
+constexpr std::uint64_t kPrime = 1099511628211ull;
+
+class Hash {
+public:
+    explicit Hash(std::uint64_t h = kSeed) : h_(h) {}
+    void text(std::string_view s) {
+        for (unsigned char ch : s) {
+            h_ ^= ch;
+            h_ *= kPrime;
+        }
+        number(s.size());
+    }
+    void number(std::uint64_t v) {
+        h_ ^= v;
+        h_ *= kPrime;
+        h_ ^= h_ >> 29;
+    }
+    std::uint64_t value() const { return h_; }
+
+private:
+    std::uint64_t h_;
+};
+
+// Six significant digits or so: a transform that an animation left a hair away still reads the
+// same.
+void rounded(Hash& h, float x) {
+    if (!std::isfinite(x)) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &x, sizeof bits);
+        h.number(bits);
+        return;
+    }
+    int exponent = 0;
+    double mantissa = std::frexp(static_cast<double>(x), &exponent);
+    auto steps = static_cast<long long>(std::llround(std::ldexp(mantissa, 20)));
+    h.number(static_cast<std::uint64_t>(steps));
+    h.number(static_cast<std::uint64_t>(steps == 0 ? 0 : exponent));
 }
 
-void read_node(const rt::Node& n, const std::string& path, const rt::Registry* registry,
-               WorldEntries& out) {
-    out.emplace_back(path + "|", node_state(n));
+// The labels whose words nothing in the game reads (see world_state.h), by their nodes' paths.
+class Captions {
+public:
+    void find(const rt::Node& n, const rt::Registry& registry) {
+        const auto& components = n.components();
+        std::size_t text = components.size();
+        bool behaviour = false;
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            if (components[i]->type_name() == "Text") text = i;
+            const rt::ClassEntry* entry = registry.find(std::type_index(typeid(*components[i])));
+            if (entry && entry->is_behaviour) behaviour = true;
+        }
+        if (text < components.size() && !behaviour) {
+            std::size_t at = labels_.size();
+            labels_.push_back({text, kNoEntry, false});
+            of_node_.emplace(&n, at);
+            by_name_.emplace(n.path(), at);
+        }
+        for (const auto& child : n.children()) find(*child, registry);
+    }
+    // A label's words are about to be read into entry `at`.
+    void note_words(const rt::Node& n, std::size_t component, std::size_t at) {
+        auto it = of_node_.find(&n);
+        if (it != of_node_.end() && labels_[it->second].component == component)
+            labels_[it->second].entry = at;
+    }
+    // A field holds `name`: a node's path, or a component's ("/Room/Say:Text").
+    void named(const std::string& name) {
+        if (name.empty() || name.front() != '/') return;
+        auto it = by_name_.find(name.substr(0, name.find(':')));
+        if (it != by_name_.end()) labels_[it->second].named = true;
+    }
+    // The words of the labels no field names read the same in every world.
+    void forget_words(WorldEntries& entries) const {
+        for (const Label& label : labels_)
+            if (!label.named && label.entry != kNoEntry) entries[label.entry].value = 0;
+    }
+
+private:
+    static constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
+    struct Label {
+        std::size_t component;
+        std::size_t entry;
+        bool named;
+    };
+    std::vector<Label> labels_;
+    std::unordered_map<const rt::Node*, std::size_t> of_node_;
+    std::unordered_map<std::string, std::size_t> by_name_;
+};
+
+void json_value(Hash& h, const nlohmann::json& j, Captions& captions) {
+    h.number(static_cast<std::uint64_t>(j.type()));
+    switch (j.type()) {
+        case nlohmann::json::value_t::boolean:
+            h.number(j.get<bool>() ? 1 : 0);
+            break;
+        case nlohmann::json::value_t::number_integer:
+            h.number(static_cast<std::uint64_t>(j.get<std::int64_t>()));
+            break;
+        case nlohmann::json::value_t::number_unsigned:
+            h.number(j.get<std::uint64_t>());
+            break;
+        case nlohmann::json::value_t::number_float: {
+            double d = j.get<double>();
+            std::uint64_t bits;
+            std::memcpy(&bits, &d, sizeof bits);
+            h.number(bits);
+            break;
+        }
+        case nlohmann::json::value_t::string:
+            h.text(j.get_ref<const std::string&>());
+            captions.named(j.get_ref<const std::string&>());
+            break;
+        case nlohmann::json::value_t::array:
+            h.number(j.size());
+            for (const auto& e : j) json_value(h, e, captions);
+            break;
+        case nlohmann::json::value_t::object:
+            h.number(j.size());
+            for (const auto& [key, e] : j.items()) {
+                h.text(key);
+                json_value(h, e, captions);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+std::uint64_t node_value(const rt::Node& n) {
+    const rt::RectTransform& r = n.rect();
+    Hash h;
+    h.number(n.active_self() ? 1 : 0);
+    for (float x :
+         {r.pos.x, r.pos.y, r.pos.z, r.size.x, r.size.y, r.rotation, r.scale.x, r.scale.y})
+        rounded(h, x);
+    return h.value();
+}
+
+void read_node(const rt::Node& n, std::uint64_t path, const rt::Registry& registry,
+               Captions& captions, WorldEntries& out) {
+    out.push_back({Hash(path).value(), node_value(n)});
     const auto& components = n.components();
     for (std::size_t i = 0; i < components.size(); ++i) {
         const rt::Component& c = *components[i];
-        const rt::ClassEntry* entry =
-            registry ? registry->find(std::type_index(typeid(c))) : nullptr;
-        std::string where = path + "|" + std::to_string(i) + ".";
+        const rt::ClassEntry* entry = registry.find(std::type_index(typeid(c)));
+        Hash where(path);
+        where.number(i + 1);
         if (!entry) {
-            out.emplace_back(where, c.type_name());
+            Hash type;
+            type.text(c.type_name());
+            out.push_back({where.value(), type.value()});
             continue;
         }
         for (const auto& f : entry->fields) {
-            std::string value;
+            Hash field = where;
+            field.text(f.name);
+            if (f.name == "text") captions.note_words(n, i, out.size());
+            Hash value;
             try {
-                value = f.write(c).dump();
+                json_value(value, f.write(c), captions);
             } catch (const std::exception& e) {
-                value = std::string("? ") + e.what();
+                value.text(e.what());
             }
-            out.emplace_back(where + f.name, std::move(value));
+            out.push_back({field.value(), value.value()});
         }
     }
-    for (const auto& child : n.children())
-        read_node(*child, path + "/" + child->name(), registry, out);
-}
-
-void mix(std::uint64_t& h, const std::string& s) {
-    for (unsigned char ch : s) {
-        h ^= ch;
-        h *= 1099511628211ull;
+    for (const auto& child : n.children()) {
+        Hash child_path(path);
+        child_path.text(child->name());
+        read_node(*child, child_path.value(), registry, captions, out);
     }
-    h ^= 0xff;
-    h *= 1099511628211ull;
 }
 
 }  // namespace
 
 WorldEntries read_world(rt::World& world) {
     WorldEntries out;
-    for (rt::Node* root : world.roots())
-        read_node(*root, "/" + root->name(), world.registry(), out);
+    const rt::Registry* registry = world.registry();
+    if (!registry) return out;
+    Captions captions;
+    for (rt::Node* root : world.roots()) captions.find(*root, *registry);
+    for (rt::Node* root : world.roots()) {
+        Hash path;
+        path.text(root->name());
+        read_node(*root, path.value(), *registry, captions, out);
+    }
+    captions.forget_words(out);
     return out;
 }
 
@@ -71,28 +212,29 @@ void WorldStates::learn(const WorldEntries& before, const WorldEntries& after) {
     auto same_places = [&] {
         if (before.size() != after.size()) return false;
         for (std::size_t i = 0; i < before.size(); ++i)
-            if (before[i].first != after[i].first) return false;
+            if (before[i].where != after[i].where) return false;
         return true;
     };
     if (same_places()) {
         for (std::size_t i = 0; i < before.size(); ++i)
-            if (before[i].second != after[i].second) volatile_.insert(before[i].first);
+            if (before[i].value != after[i].value) volatile_.insert(before[i].where);
         return;
     }
-    std::map<std::string, std::string> was(before.begin(), before.end());
-    for (const auto& [where, value] : after)
-        if (auto it = was.find(where); it != was.end() && it->second != value)
-            volatile_.insert(where);
+    std::unordered_map<std::uint64_t, std::uint64_t> was;
+    for (const WorldEntry& e : before) was.emplace(e.where, e.value);
+    for (const WorldEntry& e : after)
+        if (auto it = was.find(e.where); it != was.end() && it->second != e.value)
+            volatile_.insert(e.where);
 }
 
 std::uint64_t WorldStates::identity(const WorldEntries& entries) const {
-    std::uint64_t h = 14695981039346656037ull;
-    for (const auto& [where, value] : entries) {
-        if (volatile_.contains(where)) continue;
-        mix(h, where);
-        mix(h, value);
+    Hash h;
+    for (const WorldEntry& e : entries) {
+        if (volatile_.contains(e.where)) continue;
+        h.number(e.where);
+        h.number(e.value);
     }
-    return h;
+    return h.value();
 }
 
 }  // namespace app

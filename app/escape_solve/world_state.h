@@ -1,12 +1,10 @@
 #pragma once
 // What tells two worlds apart within one saved state: every node's name, flag and transform and
 // every described field of its components, less the fields that change with time alone (frame
-// counters, idle clocks), learnt from frames in which nothing else happens.
+// counters, idle clocks), learnt from a frame in which nothing else happens.
 
 #include <cstdint>
-#include <string>
 #include <unordered_set>
-#include <utility>
 #include <vector>
 
 namespace rt {
@@ -15,9 +13,14 @@ class World;
 
 namespace app {
 
-// (where, value) in tree order: "/Root/Lamp|" for the node itself, "/Root/Lamp|0.bulb" for a
-// field of its first component.
-using WorldEntries = std::vector<std::pair<std::string, std::string>>;
+// A place in the tree ("/Root/Lamp|" for the node itself, "/Root/Lamp|0.bulb" for a field of its
+// first component) and what it holds there, each as a hash, in tree order.
+struct WorldEntry {
+    std::uint64_t where = 0;
+    std::uint64_t value = 0;
+    friend bool operator==(const WorldEntry&, const WorldEntry&) = default;
+};
+using WorldEntries = std::vector<WorldEntry>;
 
 WorldEntries read_world(rt::World& world);
 
@@ -30,7 +33,7 @@ public:
     std::size_t volatile_count() const { return volatile_.size(); }
 
 private:
-    std::unordered_set<std::string> volatile_;
+    std::unordered_set<std::uint64_t> volatile_;
 };
 
 }  // namespace app

@@ -1,0 +1,182 @@
+#include "app/escape_solve/workers.h"
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "app/escape_solve/copies.h"
+#include "app/escape_solve/play.h"
+#include "app/escape_solve/wire.h"
+
+namespace app {
+
+namespace {
+
+// A message on a pipe: a tag ('q' request, 't' tick, 'r' answer, 'e' error), its length, its bytes.
+constexpr std::size_t kHeader = 1 + sizeof(std::int64_t);
+
+std::string frame(char tag, const std::string& payload) {
+    WireOut out;
+    out.text(payload);
+    return tag + out.take();
+}
+
+struct Message {
+    char tag = 0;
+    std::string payload;
+};
+
+// The first whole message at the front of `bytes`, taken off it.
+std::optional<Message> take_message(std::string& bytes) {
+    if (bytes.size() < kHeader) return std::nullopt;
+    std::int64_t length;
+    std::memcpy(&length, bytes.data() + 1, sizeof length);
+    if (length < 0 || bytes.size() - kHeader < static_cast<std::size_t>(length))
+        return std::nullopt;
+    Message m{bytes[0], bytes.substr(kHeader, static_cast<std::size_t>(length))};
+    bytes.erase(0, kHeader + static_cast<std::size_t>(length));
+    return m;
+}
+
+// Blocks until a whole message came; nullopt when the pipe closed first.
+std::optional<Message> read_message(int fd, std::string& buffer) {
+    for (;;) {
+        if (auto m = take_message(buffer)) return m;
+        char chunk[65536];
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return std::nullopt;
+        buffer.append(chunk, static_cast<std::size_t>(n));
+    }
+}
+
+[[noreturn]] void serve(int index, int in, int out, const Workers::Work& work) {
+    std::string buffer;
+    for (;;) {
+        std::optional<Message> request = read_message(in, buffer);
+        if (!request) ::_exit(0);
+        char tag = 'r';
+        std::string answer;
+        try {
+            answer = work(index, request->payload,
+                          [&](const std::string& bytes) { write_all(out, frame('t', bytes)); });
+        } catch (const std::exception& e) {
+            tag = 'e';
+            answer = e.what();
+        }
+        if (!write_all(out, frame(tag, answer))) ::_exit(1);
+    }
+}
+
+}  // namespace
+
+Workers::Workers(int count, Work work) {
+    // A worker gone shows as a closed pipe, not as a signal.
+    std::signal(SIGPIPE, SIG_IGN);
+    for (int i = 0; i < count; ++i) {
+        int to[2], from[2];
+        if (::pipe(to) != 0)
+            throw SolveError(std::string("cannot make a pipe: ") + strerror(errno));
+        if (::pipe(from) != 0) {
+            ::close(to[0]);
+            ::close(to[1]);
+            throw SolveError(std::string("cannot make a pipe: ") + strerror(errno));
+        }
+        std::fflush(nullptr);
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            for (const Worker& w : workers_) {
+                ::close(w.to);
+                ::close(w.from);
+            }
+            ::close(to[1]);
+            ::close(from[0]);
+            serve(i, to[0], from[1], work);
+        }
+        ::close(to[0]);
+        ::close(from[1]);
+        if (pid < 0) {
+            ::close(to[1]);
+            ::close(from[0]);
+            throw SolveError(std::string("cannot start a worker: ") + strerror(errno));
+        }
+        workers_.push_back({pid, to[1], from[0], {}, -1});
+    }
+}
+
+Workers::~Workers() {
+    for (Worker& w : workers_) {
+        ::close(w.to);
+        // One still busy is stopped: its answer is not wanted any more.
+        if (w.request >= 0) ::kill(w.pid, SIGKILL);
+        ::close(w.from);
+        int status = 0;
+        while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+}
+
+std::vector<std::string> Workers::run(
+    const std::vector<std::string>& requests,
+    const std::function<void(std::size_t, const std::string&)>& tick,
+    const std::function<void()>& idle) {
+    std::vector<std::string> answers(requests.size());
+    std::size_t next = 0, done = 0;
+    auto give = [&](Worker& w) {
+        if (next == requests.size()) return;
+        if (!write_all(w.to, frame('q', requests[next])))
+            throw SolveError("a worker of the search ended early");
+        w.request = static_cast<long long>(next++);
+    };
+    for (Worker& w : workers_) give(w);
+    while (done < requests.size()) {
+        std::vector<pollfd> fds;
+        std::vector<Worker*> busy;
+        for (Worker& w : workers_)
+            if (w.request >= 0) {
+                fds.push_back({w.from, POLLIN, 0});
+                busy.push_back(&w);
+            }
+        int ready = ::poll(fds.data(), fds.size(), 1000);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0)
+            throw SolveError(std::string("cannot wait for the workers: ") + strerror(errno));
+        if (ready == 0) {
+            if (idle) idle();
+            continue;
+        }
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            if (fds[i].revents == 0) continue;
+            Worker& w = *busy[i];
+            char chunk[65536];
+            ssize_t n = ::read(w.from, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) throw SolveError("a worker of the search ended early");
+            w.received.append(chunk, static_cast<std::size_t>(n));
+            while (auto m = take_message(w.received)) {
+                auto at = static_cast<std::size_t>(w.request);
+                if (m->tag == 'e') {
+                    w.request = -1;
+                    throw SolveError(m->payload);
+                }
+                if (m->tag == 't') {
+                    if (tick) tick(at, m->payload);
+                    continue;
+                }
+                answers[at] = std::move(m->payload);
+                ++done;
+                w.request = -1;
+                give(w);
+            }
+        }
+    }
+    return answers;
+}
+
+}  // namespace app
