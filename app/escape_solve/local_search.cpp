@@ -1,6 +1,9 @@
 #include "app/escape_solve/local_search.h"
 
-#include <unordered_map>
+#include <poll.h>
+#include <signal.h>
+
+#include <cerrno>
 #include <unordered_set>
 
 #include "app/escape_solve/copies.h"
@@ -62,14 +65,18 @@ std::string tap_once(Play& play, const std::string& target, const Start& start) 
     return out.take();
 }
 
+void play_again(Play& play, const std::vector<Tap>& taps) {
+    for (const Tap& tap : taps)
+        if (play.tap(tap.target) != tap.frames)
+            throw SolveError("the game played the taps differently the second time, at " +
+                             tap.target + ": it does not play the same taps the same way");
+}
+
 // In a copy of the start: the taps of `prefix` again, then every reachable button, each tapped in
 // a copy of that world (the last in the world itself, which is not needed after it).
 std::string expand(const Start& start, const std::vector<Tap>& prefix) {
     Play& play = start.play;
-    for (const Tap& tap : prefix)
-        if (play.tap(tap.target) != tap.frames)
-            throw SolveError("the game played the taps differently the second time, at " +
-                             tap.target + ": it does not play the same taps the same way");
+    play_again(play, prefix);
     Reach reach = reachable_buttons(play.world());
     WireOut out;
     for (const auto* names : {&reach.targets, &reach.unnamed}) {
@@ -83,6 +90,56 @@ std::string expand(const Start& start, const std::vector<Tap>& prefix) {
                      : tap_once(play, target, start));
     }
     return out.take();
+}
+
+// The expansions of one depth, side by side as far as the tokens allow (one at a time without
+// them); their answers in the order of `prefixes`.
+std::vector<std::string> expand_all(const Start& start,
+                                    const std::vector<std::vector<Tap>>& prefixes,
+                                    CopyTokens* tokens) {
+    struct Running {
+        std::size_t index;
+        RunningCopy copy;
+    };
+    std::vector<std::string> answers(prefixes.size());
+    std::vector<Running> running;
+    std::size_t next = 0;
+    auto stop_all = [&] {
+        for (Running& r : running) {
+            ::kill(r.copy.pid, SIGKILL);
+            try {
+                finish_copy(r.copy);
+            } catch (const SolveError&) {
+            }
+            if (tokens) tokens->give_back();
+        }
+        running.clear();
+    };
+    try {
+        while (next < prefixes.size() || !running.empty()) {
+            while (next < prefixes.size() && (tokens ? tokens->take() : running.empty())) {
+                std::size_t i = next++;
+                running.push_back(
+                    {i, start_copy([&start, &prefixes, i] { return expand(start, prefixes[i]); })});
+            }
+            std::vector<pollfd> fds;
+            for (const Running& r : running) fds.push_back({r.copy.fd, POLLIN, 0});
+            if (tokens && next < prefixes.size()) fds.push_back({tokens->fd(), POLLIN, 0});
+            if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR)
+                throw SolveError("cannot wait for the copies of the game");
+            for (std::size_t k = running.size(); k-- > 0;) {
+                if (fds[k].revents == 0 || !read_copy(running[k].copy)) continue;
+                Running done = std::move(running[k]);
+                running.erase(running.begin() + static_cast<std::ptrdiff_t>(k));
+                if (tokens) tokens->give_back();
+                answers[done.index] = finish_copy(done.copy);
+            }
+        }
+    } catch (...) {
+        stop_all();
+        throw;
+    }
+    return answers;
 }
 
 std::vector<std::string> read_names(WireIn& in) {
@@ -150,10 +207,11 @@ void GameErrors::note(const std::vector<std::string>& lines) {
         if (texts.size() < kErrorTexts && seen.insert(text).second) texts.push_back(text);
 }
 
-LocalSearch::LocalSearch(const PlayConfig& config, int depth, std::function<void(long long)> tick)
-    : config_(config), depth_(depth), tick_(std::move(tick)) {}
+LocalSearch::LocalSearch(const PlayConfig& config, int depth, CopyTokens* tokens,
+                         std::function<void(long long)> tick)
+    : config_(config), depth_(depth), tokens_(tokens), tick_(std::move(tick)) {}
 
-LocalResult LocalSearch::from(const SavedFiles& files) {
+LocalResult LocalSearch::from(const SavedFiles& files, const std::vector<Tap>& replay) {
     LocalResult r;
     Play held(config_, files);
     r.plays = 1;
@@ -175,16 +233,22 @@ LocalResult LocalSearch::from(const SavedFiles& files) {
         r.errors = errors.texts;
         return r;
     }
+    r.restored = held.files() == files;
+    play_again(held, replay);
+    errors.note(held.error_texts());
     held.flush();
     const Start start{held, held.files(), states, errors.seen};
     std::unordered_set<std::uint64_t> seen{states.identity(read_world(held.world()))};
     r.worlds = 1;
-    std::unordered_map<std::string, std::size_t> edge_of;
+    std::unordered_set<std::string> edge_of;
     std::vector<std::vector<Tap>> frontier{{}};
     for (int depth = 1; depth <= depth_ && !frontier.empty(); ++depth) {
         std::vector<std::vector<Tap>> next;
-        for (const auto& prefix : frontier) {
-            Expansion x = read_expansion(in_copy([&] { return expand(start, prefix); }));
+        std::vector<std::string> expanded = expand_all(start, frontier, tokens_);
+        for (std::size_t f = 0; f < frontier.size(); ++f) {
+            const std::vector<Tap>& prefix = frontier[f];
+            Expansion x = read_expansion(expanded[f]);
+            expanded[f].clear();
             r.unnamed.insert(x.reach.unnamed.begin(), x.reach.unnamed.end());
             for (std::size_t i = 0; i < x.outcomes.size(); ++i) {
                 Outcome& o = x.outcomes[i];
@@ -201,8 +265,8 @@ LocalResult LocalSearch::from(const SavedFiles& files) {
                     }
                 } else if (o.files != start.files) {
                     if (o.left) ++r.left;
-                    if (edge_of.emplace(files_key(o.files), r.edges.size()).second)
-                        r.edges.emplace_back(std::move(o.files), std::move(taps));
+                    if (edge_of.insert(files_key(o.files)).second)
+                        r.edges.push_back({std::move(o.files), std::move(taps), o.left});
                 } else if (o.left) {
                     // Out of the level with nothing saved: coming back is a restart here.
                     ++r.left;
@@ -224,11 +288,13 @@ LocalResult LocalSearch::from(const SavedFiles& files) {
 std::string to_bytes(const LocalResult& r) {
     WireOut out;
     out.number(r.start_frames);
+    out.number(r.restored ? 1 : 0);
     out.number(static_cast<std::int64_t>(r.edges.size()));
-    for (const auto& [files, taps] : r.edges) {
-        out.maybe(files.archive);
-        out.maybe(files.prefs);
-        write_taps(out, taps);
+    for (const Edge& e : r.edges) {
+        out.maybe(e.files.archive);
+        out.maybe(e.files.prefs);
+        write_taps(out, e.taps);
+        out.number(e.left ? 1 : 0);
     }
     out.number(r.end ? 1 : 0);
     if (r.end) write_taps(out, *r.end);
@@ -246,12 +312,15 @@ LocalResult local_result_from(const std::string& bytes) {
     WireIn in(bytes);
     LocalResult r;
     r.start_frames = static_cast<int>(in.number());
+    r.restored = in.number() != 0;
     auto edges = static_cast<std::size_t>(in.number());
     for (std::size_t i = 0; i < edges; ++i) {
-        SavedFiles files;
-        files.archive = in.maybe();
-        files.prefs = in.maybe();
-        r.edges.emplace_back(std::move(files), read_taps(in));
+        Edge e;
+        e.files.archive = in.maybe();
+        e.files.prefs = in.maybe();
+        e.taps = read_taps(in);
+        e.left = in.number() != 0;
+        r.edges.push_back(std::move(e));
     }
     if (in.number() != 0) r.end = read_taps(in);
     r.end_check = in.text();

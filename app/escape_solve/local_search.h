@@ -22,11 +22,21 @@ struct Tap {
     int frames = 0;
 };
 
+// Taps after which the files differ from those the search started on.
+struct Edge {
+    SavedFiles files;
+    std::vector<Tap> taps;
+    // The taps took the player out of the level.
+    bool left = false;
+};
+
 struct LocalResult {
     // Frames after the start before the first tap: its timed work and one idle frame.
     int start_frames = 0;
+    // The start read its files back as they were: nothing undid a part of them in its first frame.
+    bool restored = true;
     // The shortest taps to each other saved state, in the order found.
-    std::vector<std::pair<SavedFiles, std::vector<Tap>>> edges;
+    std::vector<Edge> edges;
     // The shortest taps to the level's end, and the escape-run check that it was reached.
     std::optional<std::vector<Tap>> end;
     std::string end_check;
@@ -55,16 +65,24 @@ struct GameErrors {
     void note(const std::vector<std::string>& lines);
 };
 
+class CopyTokens;
+
 class LocalSearch {
 public:
-    // `tick` is called after every tap, with the taps made so far, for a progress line.
-    LocalSearch(const PlayConfig& config, int depth, std::function<void(long long)> tick);
+    // The worlds of one depth are searched side by side, as many as `tokens` allow (null: one
+    // at a time). `tick` is called after every tap, with the taps made so far, for a progress
+    // line.
+    LocalSearch(const PlayConfig& config, int depth, CopyTokens* tokens,
+                std::function<void(long long)> tick);
 
-    LocalResult from(const SavedFiles& files);
+    // From a start on `files`, after the taps of `replay` (made there before, each with its
+    // frames).
+    LocalResult from(const SavedFiles& files, const std::vector<Tap>& replay);
 
 private:
     const PlayConfig& config_;
     int depth_;
+    CopyTokens* tokens_;
     std::function<void(long long)> tick_;
 };
 

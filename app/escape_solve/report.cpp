@@ -25,10 +25,11 @@ void line(std::FILE* out, const std::string& text) {
 }
 
 // The taps of a way, on one line: "tap #a; tap #b; restart; tap #c".
-std::string taps_in_line(const std::vector<std::pair<int, std::vector<Tap>>>& way) {
+std::string taps_in_line(const Solution& s,
+                         const std::vector<std::pair<int, std::vector<Tap>>>& way) {
     std::string text;
     for (std::size_t i = 0; i < way.size(); ++i) {
-        if (i > 0) text += "; restart";
+        if (i > 0 && !s.states[way[i].first].going_on) text += "; restart";
         for (const Tap& tap : way[i].second)
             text += (text.empty() ? "" : "; ") + std::string("tap ") + target_word(tap.target);
     }
@@ -46,9 +47,12 @@ void print_walkthrough(const Solution& s, std::FILE* out) {
     const SavedState& last = s.states[s.end_state];
     way.push_back({s.end_state, *last.local.end});
     for (std::size_t i = 0; i < way.size(); ++i) {
-        if (i > 0) line(out, "restart");
-        int start = s.states[way[i].first].local.start_frames;
-        if (start > 0) line(out, "frames " + std::to_string(start));
+        const SavedState& part = s.states[way[i].first];
+        if (!part.going_on) {
+            if (i > 0) line(out, "restart");
+            if (part.local.start_frames > 0)
+                line(out, "frames " + std::to_string(part.local.start_frames));
+        }
         for (const Tap& tap : way[i].second) {
             line(out, "tap " + target_word(tap.target));
             if (tap.frames > 0) line(out, "frames " + std::to_string(tap.frames));
@@ -95,8 +99,8 @@ bool print_bounds(const Solution& s, const SearchBounds& b, std::FILE* out) {
 int print_solution(const Solution& s, const SearchBounds& b, std::FILE* out) {
     line(out, "# escape-solve --scene " + word(b.scene) + " --depth " + std::to_string(b.depth) +
                   ": " +
-                  plural(static_cast<long long>(s.states.size()), "saved state", "saved states") +
-                  " found, " + std::to_string(s.searched) + " searched");
+                  plural(static_cast<long long>(s.saved_found()), "saved state", "saved states") +
+                  " found, " + std::to_string(s.saved_searched()) + " searched");
     bool finishable = s.end_state >= 0;
     if (finishable) {
         line(out, "# finishable in " + plural(s.end_taps, "tap", "taps") +
@@ -106,7 +110,7 @@ int print_solution(const Solution& s, const SearchBounds& b, std::FILE* out) {
     std::vector<int> dead;
     long long undecided = 0;
     for (std::size_t i = 0; i < s.states.size(); ++i) {
-        if (s.finishable[i]) continue;
+        if (s.finishable[i] || s.states[i].going_on) continue;
         if (s.undecided[i])
             ++undecided;
         else
@@ -118,11 +122,18 @@ int print_solution(const Solution& s, const SearchBounds& b, std::FILE* out) {
         auto way = way_to(s, id);
         line(out, way.empty() ? std::string("# dead end: a new game")
                               : "# dead end after " + plural(tap_count(way), "tap", "taps") + ": " +
-                                    taps_in_line(way));
+                                    taps_in_line(s, way));
     }
     bool bounded = print_bounds(s, b, out);
-    long long left = 0;
-    for (const SavedState& state : s.states) left += state.local.left;
+    long long left = 0, going_on = 0;
+    for (const SavedState& state : s.states) {
+        left += state.local.left;
+        if (state.going_on && state.searched) ++going_on;
+    }
+    if (going_on > 0)
+        line(out, "# " + plural(going_on, "world", "worlds") +
+                      " that a tap left and a restart does not bring back (what the tap showed is "
+                      "undone as the level starts) were searched as they were, going on");
     if (left > 0)
         line(out, "# " + plural(left, "tap", "taps") +
                       " took the player out of the level: each was followed as far as a restart "

@@ -2,7 +2,13 @@
 // The graph of saved states a player can reach from a new game, searched fewest taps first: each
 // state's own search gives the states its taps lead to and whether the level's end lies within
 // reach. Then which states can still reach the end, and which cannot for certain.
+//
+// A restart is where a saved state's search starts. Where a restart does not bring the files back
+// as a tap left them (a prop's target shown while the prop is chosen, hidden again as the level
+// starts), the world the shortest way to those files left is searched too, going on without a
+// restart: a node of its own.
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -12,8 +18,10 @@ namespace app {
 
 struct SavedState {
     SavedFiles files;
+    // Not a restart on the files: the world the shortest way to them left, which goes on.
+    bool going_on = false;
     // The fewest taps from a new game, and the state and taps of that way.
-    long long taps = 0;
+    long long taps = -1;
     int from = -1;
     std::vector<Tap> via;
     bool searched = false;
@@ -52,13 +60,17 @@ struct Solution {
     GameErrors errors;
     long long plays = 0;
     long long taps = 0;
+
+    // Saved states (restarts), found and searched; the rest of `states` go on from a tap.
+    std::size_t saved_found() const;
+    std::size_t saved_searched() const;
 };
 
 Solution solve_level(const PlayConfig& config, const SearchLimits& limits,
                      const std::function<void(const Progress&)>& progress);
 
-// The taps from a new game into state `id`, a part for each saved state on the way: the state
-// and the taps made after a fresh start there.
+// The taps from a new game into state `id`, a part for each state on the way: the state and the
+// taps made in its world (after a restart, unless it goes on).
 std::vector<std::pair<int, std::vector<Tap>>> way_to(const Solution& s, int id);
 
 }  // namespace app

@@ -106,7 +106,7 @@ Workers::Workers(int count, Work work) {
             ::close(from[0]);
             throw SolveError(std::string("cannot start a worker: ") + strerror(errno));
         }
-        workers_.push_back({pid, to[1], from[0], {}, -1});
+        workers_.push_back({pid, to[1], from[0], {}, false, 0});
     }
 }
 
@@ -114,7 +114,7 @@ Workers::~Workers() {
     for (Worker& w : workers_) {
         ::close(w.to);
         // One still busy is stopped: its answer is not wanted any more.
-        if (w.request >= 0) ::kill(w.pid, SIGKILL);
+        if (w.busy) ::kill(w.pid, SIGKILL);
         ::close(w.from);
         int status = 0;
         while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
@@ -122,61 +122,70 @@ Workers::~Workers() {
     }
 }
 
-std::vector<std::string> Workers::run(
-    const std::vector<std::string>& requests,
-    const std::function<void(std::size_t, const std::string&)>& tick,
-    const std::function<void()>& idle) {
-    std::vector<std::string> answers(requests.size());
-    std::size_t next = 0, done = 0;
-    auto give = [&](Worker& w) {
-        if (next == requests.size()) return;
-        if (!write_all(w.to, frame('q', requests[next])))
+bool Workers::has_idle() const {
+    return busy() < workers_.size();
+}
+
+std::size_t Workers::busy() const {
+    std::size_t n = 0;
+    for (const Worker& w : workers_) n += w.busy ? 1 : 0;
+    return n;
+}
+
+void Workers::send(std::uint64_t tag, const std::string& request) {
+    for (Worker& w : workers_) {
+        if (w.busy) continue;
+        if (!write_all(w.to, frame('q', request)))
             throw SolveError("a worker of the search ended early");
-        w.request = static_cast<long long>(next++);
-    };
-    for (Worker& w : workers_) give(w);
-    while (done < requests.size()) {
+        w.busy = true;
+        w.tag = tag;
+        return;
+    }
+    throw SolveError("no worker of the search is free");
+}
+
+std::optional<Workers::Answer> Workers::wait(
+    const std::function<void(std::uint64_t, const std::string&)>& tick) {
+    for (;;) {
+        // A whole answer may have come with the bytes of an earlier read.
+        for (Worker& w : workers_) {
+            while (w.busy) {
+                std::optional<Message> m = take_message(w.received);
+                if (!m) break;
+                if (m->tag == 'e') {
+                    w.busy = false;
+                    throw SolveError(m->payload);
+                }
+                if (m->tag == 't') {
+                    if (tick) tick(w.tag, m->payload);
+                    continue;
+                }
+                w.busy = false;
+                return Answer{w.tag, std::move(m->payload)};
+            }
+        }
         std::vector<pollfd> fds;
         std::vector<Worker*> busy;
         for (Worker& w : workers_)
-            if (w.request >= 0) {
+            if (w.busy) {
                 fds.push_back({w.from, POLLIN, 0});
                 busy.push_back(&w);
             }
+        if (fds.empty()) return std::nullopt;
         int ready = ::poll(fds.data(), fds.size(), 1000);
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0)
             throw SolveError(std::string("cannot wait for the workers: ") + strerror(errno));
-        if (ready == 0) {
-            if (idle) idle();
-            continue;
-        }
+        if (ready == 0) return std::nullopt;
         for (std::size_t i = 0; i < fds.size(); ++i) {
             if (fds[i].revents == 0) continue;
-            Worker& w = *busy[i];
             char chunk[65536];
-            ssize_t n = ::read(w.from, chunk, sizeof chunk);
+            ssize_t n = ::read(busy[i]->from, chunk, sizeof chunk);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) throw SolveError("a worker of the search ended early");
-            w.received.append(chunk, static_cast<std::size_t>(n));
-            while (auto m = take_message(w.received)) {
-                auto at = static_cast<std::size_t>(w.request);
-                if (m->tag == 'e') {
-                    w.request = -1;
-                    throw SolveError(m->payload);
-                }
-                if (m->tag == 't') {
-                    if (tick) tick(at, m->payload);
-                    continue;
-                }
-                answers[at] = std::move(m->payload);
-                ++done;
-                w.request = -1;
-                give(w);
-            }
+            busy[i]->received.append(chunk, static_cast<std::size_t>(n));
         }
     }
-    return answers;
 }
 
 }  // namespace app

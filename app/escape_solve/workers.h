@@ -6,7 +6,9 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,7 @@ namespace app {
 
 class Workers {
 public:
-    // Runs in the worker: the answer to `request`; `tick` hands bytes to the caller of run().
+    // Runs in the worker: the answer to `request`; `tick` hands bytes to the caller of wait().
     using Work = std::function<std::string(int worker, const std::string& request,
                                            const std::function<void(const std::string&)>& tick)>;
 
@@ -23,12 +25,18 @@ public:
     Workers(const Workers&) = delete;
     Workers& operator=(const Workers&) = delete;
 
-    // Every request answered, at most one per worker at a time; the answers in the order of the
-    // requests. `tick(i, bytes)` for a tick of request i; `idle()` about once a second without
-    // one. SolveError when a request's work threw or a worker ended.
-    std::vector<std::string> run(const std::vector<std::string>& requests,
-                                 const std::function<void(std::size_t, const std::string&)>& tick,
-                                 const std::function<void()>& idle);
+    bool has_idle() const;
+    std::size_t busy() const;
+    // Hands `request` to an idle worker; `tag` comes back with its answer.
+    void send(std::uint64_t tag, const std::string& request);
+
+    struct Answer {
+        std::uint64_t tag;
+        std::string bytes;
+    };
+    // The next answer, or nullopt after about a second without one. `tick(tag, bytes)` for each
+    // tick meanwhile. SolveError when a request's work threw or a worker ended.
+    std::optional<Answer> wait(const std::function<void(std::uint64_t, const std::string&)>& tick);
 
 private:
     struct Worker {
@@ -36,7 +44,8 @@ private:
         int to = -1;
         int from = -1;
         std::string received;
-        long long request = -1;
+        bool busy = false;
+        std::uint64_t tag = 0;
     };
 
     std::vector<Worker> workers_;

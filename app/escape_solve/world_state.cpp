@@ -107,7 +107,23 @@ private:
     std::unordered_map<std::string, std::size_t> by_name_;
 };
 
-void json_value(Hash& h, const nlohmann::json& j, Captions& captions) {
+// What a reading keeps while it walks the tree.
+struct Reading {
+    Captions captions;
+    // The app data directory, which each worker of the search has its own of: left out of the
+    // paths that name files in it.
+    std::string save_dir;
+};
+
+void text_value(Hash& h, const std::string& s, Reading& reading) {
+    if (!reading.save_dir.empty() && s.starts_with(reading.save_dir))
+        h.text(std::string_view(s).substr(reading.save_dir.size()));
+    else
+        h.text(s);
+    reading.captions.named(s);
+}
+
+void json_value(Hash& h, const nlohmann::json& j, Reading& reading) {
     h.number(static_cast<std::uint64_t>(j.type()));
     switch (j.type()) {
         case nlohmann::json::value_t::boolean:
@@ -127,18 +143,17 @@ void json_value(Hash& h, const nlohmann::json& j, Captions& captions) {
             break;
         }
         case nlohmann::json::value_t::string:
-            h.text(j.get_ref<const std::string&>());
-            captions.named(j.get_ref<const std::string&>());
+            text_value(h, j.get_ref<const std::string&>(), reading);
             break;
         case nlohmann::json::value_t::array:
             h.number(j.size());
-            for (const auto& e : j) json_value(h, e, captions);
+            for (const auto& e : j) json_value(h, e, reading);
             break;
         case nlohmann::json::value_t::object:
             h.number(j.size());
             for (const auto& [key, e] : j.items()) {
                 h.text(key);
-                json_value(h, e, captions);
+                json_value(h, e, reading);
             }
             break;
         default:
@@ -157,7 +172,7 @@ std::uint64_t node_value(const rt::Node& n) {
 }
 
 void read_node(const rt::Node& n, std::uint64_t path, const rt::Registry& registry,
-               Captions& captions, WorldEntries& out) {
+               Reading& reading, WorldEntries& out) {
     out.push_back({Hash(path).value(), node_value(n)});
     const auto& components = n.components();
     for (std::size_t i = 0; i < components.size(); ++i) {
@@ -174,10 +189,10 @@ void read_node(const rt::Node& n, std::uint64_t path, const rt::Registry& regist
         for (const auto& f : entry->fields) {
             Hash field = where;
             field.text(f.name);
-            if (f.name == "text") captions.note_words(n, i, out.size());
+            if (f.name == "text") reading.captions.note_words(n, i, out.size());
             Hash value;
             try {
-                json_value(value, f.write(c), captions);
+                json_value(value, f.write(c), reading);
             } catch (const std::exception& e) {
                 value.text(e.what());
             }
@@ -187,7 +202,7 @@ void read_node(const rt::Node& n, std::uint64_t path, const rt::Registry& regist
     for (const auto& child : n.children()) {
         Hash child_path(path);
         child_path.text(child->name());
-        read_node(*child, child_path.value(), registry, captions, out);
+        read_node(*child, child_path.value(), registry, reading, out);
     }
 }
 
@@ -197,14 +212,15 @@ WorldEntries read_world(rt::World& world) {
     WorldEntries out;
     const rt::Registry* registry = world.registry();
     if (!registry) return out;
-    Captions captions;
-    for (rt::Node* root : world.roots()) captions.find(*root, *registry);
+    Reading reading;
+    reading.save_dir = world.save_dir().string();
+    for (rt::Node* root : world.roots()) reading.captions.find(*root, *registry);
     for (rt::Node* root : world.roots()) {
         Hash path;
         path.text(root->name());
-        read_node(*root, path.value(), *registry, captions, out);
+        read_node(*root, path.value(), *registry, reading, out);
     }
-    captions.forget_words(out);
+    reading.captions.forget_words(out);
     return out;
 }
 

@@ -165,6 +165,12 @@ def hint_panel(pages, reopen_id, id="hintpanel"):
                 ])
 
 
+def hint_away(id="hintpanel", reopen_id="hintbutton"):
+    """Calls that put the hint panel away, leaving its question mark, as the room's first view
+    gives way to another view or a close-up: the panel belongs to the room as first seen."""
+    return [show(f"#{id}", False), show(f"#{reopen_id}")]
+
+
 def hint_line(id="say", words=""):
     return label("Say", words, [-60, 470], [1400, 70], 38, id=id)
 
@@ -192,9 +198,14 @@ def win_panel(heading, line, next_calls, next_words, id="win", comps=()):
 
 
 def level_scene(theme, opening, views, props, markers, next_scene, level, ending, extra=(),
-                behaviours=(), slots_first=()):
+                behaviours=(), slots_first=(), close_ups=()):
     """A level: its level root (wall, floor, views, the waiting props, the marker nodes, the hint
-    button and line, the ending), the UI outside it, the level's own behaviours and exits."""
+    button, the ending), the UI outside it, the close-ups and the hint line above both, the
+    level's own behaviours and exits.
+
+    A close-up in `close_ups` is not part of the room the archive keeps: the room keeps what its
+    puzzle opened, not a half-done attempt in it (a restart finds it closed, its dials back at
+    the start)."""
     level_root = node("LevelRoot", id="levelroot", size=[1920, 1080], kids=[
         node("Wall", size=[2600, 1080], comps=[sprite(f"room/wall_{theme}")]),
         node("Floor", pos=[0, -420], size=[2600, 260], comps=[sprite(f"room/floor_{theme}")]),
@@ -203,7 +214,6 @@ def level_scene(theme, opening, views, props, markers, next_scene, level, ending
         *[node(m.capitalize(), id=m, active=False) for m in markers],
         icon_button("HintButton", "hintbutton", "UI/hint", [-700, 450],
                     [show("#hintpanel")], size=100, active=False),
-        hint_line(words=opening),
         ending,
     ])
     behaviour = [
@@ -220,6 +230,10 @@ def level_scene(theme, opening, views, props, markers, next_scene, level, ending
     room = canvas_root("Room", [
         level_root,
         level_ui(),
+        # Above the bar: no prop is chosen in a close-up.
+        *close_ups,
+        # What the room says, above the close-ups: its words are not kept.
+        hint_line(words=opening),
         icon_button("Home", "home", "UI/home", [-850, 450], [call("#totitle", "Scense.OnPlay")],
                     size=100, comps=[comp("se_back")]),
         node("Level", id="level", comps=behaviour),
@@ -231,6 +245,6 @@ def level_scene(theme, opening, views, props, markers, next_scene, level, ending
 
 
 __all__ = ["level_scene", "canvas_root", "sound_manager", "services", "music", "fade", "transition",
-           "icon_button", "text_button", "level_ui", "prop", "pick_up", "hint_panel",
+           "icon_button", "text_button", "level_ui", "prop", "pick_up", "hint_panel", "hint_away",
            "hint_line", "win_panel", "CUE_TAP", "CUE_WRONG", "CUE_WHOOSH", "CREAM", "GOLD",
            "INK", "sprite", "text", "image"]

@@ -2,16 +2,16 @@
 desk drawer, the note in it points at the clock, the clock gives the chest's dials, the chest
 holds a key card, the card wakes the keypad, and the painting's boats give the door's code."""
 
-from common import (CUE_TAP, CUE_WRONG, hint_panel, icon_button, level_scene, pick_up, prop,
-                    text_button, win_panel)
+from common import (CUE_TAP, CUE_WRONG, hint_away, hint_panel, icon_button, level_scene, pick_up,
+                    prop, text_button, win_panel)
 from scene import INK, button, call, comp, image, label, node, say, show, sprite
 
 SAY = "#say"
 
 # The chest's dials: each tap turns a disk one step back, so the window shows 0, 9, 8, ...; the
-# clock's 3, 8, 5 stand at positions -7, -2, -5.
-CHEST_CODE = (3, 8, 5)
-DOOR_CODE = "417"
+# clock's 3 and 8 stand at positions -7 and -2.
+CHEST_CODE = (3, 8)
+DOOR_CODE = "41"
 
 
 def tap_says(words, cue=CUE_TAP):
@@ -33,7 +33,7 @@ def disk(k, x):
 
 
 def chest_view():
-    disks = [disk(k, -260 + 260 * k) for k in range(3)]
+    disks = [disk(k, -130 + 260 * k) for k in range(len(CHEST_CODE))]
     lock = comp("Password_lock", Prompt_information="#chestview",
                 Disk=[{"num": 0, "n": d - 10 if d else 0,
                        "number": [f"#disk{k}w{i}:Image" for i in range(10)]}
@@ -49,33 +49,40 @@ def chest_view():
                     text_button("Open", "chestopenbutton", "Open", [0, -310],
                                 [call("#chestlock", "Password_lock.OnOpen")], size=(300, 100),
                                 font=44),
+                    # Closed, the dials fall back to 0: the code is dialled in one go.
                     icon_button("Back", "chestback", "UI/back", [-560, 310],
-                                [show("#chestview", False)], size=110, comps=[comp("se_back")]),
+                                [call("#chestlock", "Password_lock.Onback"),
+                                 show("#chestview", False)], size=110, comps=[comp("se_back")]),
                 ])
 
 
 def keypad_view():
     keys = []
-    for k in range(3):
-        keys.append(node(f"Digit{k}", id=f"digit{k}", pos=[-230 + 230 * k, 20], size=[180, 180],
+    for k in range(len(DOOR_CODE)):
+        keys.append(node(f"Digit{k}", id=f"digit{k}", pos=[-115 + 230 * k, 20], size=[180, 180],
                          comps=[sprite("UI/key_cap"), comp("Text", text="", fontSize=110,
                                                              color=INK),
                                 button(call("#doorlock", "EndPassWord.OnbuttonClick", k))]))
-    lock = comp("EndPassWord", Open=["#dooropen"], close=["#doorclosed", "#keypadview"],
-                nub=[0, 0, 0], buttonlist=["#digit0", "#digit1", "#digit2"], reslut=DOOR_CODE,
+    # Once the door is open the keypad has done its work: it goes with the closed door.
+    lock = comp("EndPassWord", Open=["#dooropen"], close=["#doorclosed", "#keypad", "#keypadview"],
+                nub=[0] * len(DOOR_CODE), buttonlist=[f"#digit{k}" for k in range(len(DOOR_CODE))],
+                reslut=DOOR_CODE,
                 IsTrue=["#power"])
     return node("KeypadView", id="keypadview", active=False, size=[2600, 1200],
                 comps=[sprite("UI/shade"), comp("Button")], kids=[
                     node("Card", size=[1000, 640], comps=[sprite("UI/panel")]),
                     label("Heading", "The door's keypad", [0, 220], [900, 80], 56,
                           color=[0.6, 0.4, 0.1, 1]),
-                    node("Lock", id="doorlock", comps=[lock], kids=keys),
+                    # The keys answer only once the card woke the keypad.
+                    node("Lock", id="doorlock", comps=[lock], kids=[
+                        node("Keys", id="padkeys", active=False, kids=keys)]),
                     label("Dark", "The keypad is dark. It wants a card.", [0, -190], [900, 60],
                           36, id="nopower", color=[0.7, 0.2, 0.15, 1]),
                     label("Help", "Tap a key to change its digit", [0, -190], [900, 60], 34,
                           id="powerhelp", active=False, color=INK),
                     icon_button("Back", "keypadback", "UI/back", [-410, 220],
-                                [show("#keypadview", False)], size=110, comps=[comp("se_back")]),
+                                [call("#doorlock", "EndPassWord.Onback"),
+                                 show("#keypadview", False)], size=110, comps=[comp("se_back")]),
                 ])
 
 
@@ -90,31 +97,40 @@ def door_wall():
                 button(show("#win"), call("#level", "LevelGame.Onlevel"))]),
         ]),
         node("Keypad", id="keypad", pos=[-170, -20], size=[110, 160],
-             comps=[sprite("room/keypad"), button(show("#keypadview"))], kids=[
+             # The keypad's close-up is not kept: it wakes as it opens, if the card woke it.
+             comps=[sprite("room/keypad"),
+                    button(*hint_away(), call("#keypad", "changeChoice.Onbtn")),
+                    comp("changeChoice", initem11="#power",
+                         myinitemevent=[show("#padkeys"), show("#powerhelp"),
+                                        show("#nopower", False), show("#keypadview")],
+                         myouttemevent=[show("#keypadview")])], kids=[
                  node("Light", id="padlight", active=False, pos=[0, 110], size=[60, 60],
                       comps=[sprite("UI/lamp_on")]),
                  node("CardSlot", id="cardslot", active=False, size=[170, 170],
                       comps=[sprite("UI/glow"), button(
-                          show("#power"), show("#padlight"), show("#nopower", False),
-                          show("#powerhelp"), show("#keypadview"),
+                          show("#cardslot", False), show("#power"), show("#padlight"),
+                          show("#nopower", False),
+                          show("#powerhelp"), show("#padkeys"), show("#keypadview"),
                           say(SAY, "Beep! The keypad wakes up."))]),
              ]),
         node("Painting", id="painting", pos=[250, 250], size=[300, 230],
              comps=[sprite("room/painting"),
-                    *tap_says("Three boats at sunset, numbered 4, 1 and 7.")]),
+                    *tap_says("Two boats at sunset, numbered 4 and 1.")]),
         node("Desk", pos=[300, -250], size=[520, 280], comps=[sprite("room/desk")]),
         node("DrawerClosed", id="drawerclosed", pos=[300, -225], size=[340, 110], comps=[
             image("mate1/drawer_closed"), *tap_says("The drawer is locked.", CUE_WRONG)], kids=[
             node("DrawerLock", id="drawerlock", active=False, size=[150, 150], comps=[
                 sprite("UI/glow"),
-                button(show("#drawerclosed", False), show("#draweropen"),
-                       say(SAY, "The drawer slides open.")),
+                button(show("#drawerlock", False), show("#drawerclosed", False),
+                       show("#draweropen"), say(SAY, "The drawer slides open.")),
                 comp("se_button", a=3)])]),
         node("DrawerOpen", id="draweropen", active=False, pos=[300, -225], size=[340, 110],
              comps=[image("mate1/drawer_open")], kids=[
                  node("Note", id="note", pos=[0, 30], size=[150, 100],
-                      comps=[sprite("room/note"), *tap_says(
-                          "A note: \"The clock on the other wall keeps the chest's code.\"")])]),
+                      comps=[sprite("room/note"), button(
+                          say(SAY, "A note: \"The clock on the other wall keeps the chest's "
+                                   "code.\""), show("#noteread")),
+                          comp("se_button", a=CUE_TAP)])]),
         node("Plant", id="plant", pos=[-760, -250], size=[300, 340], comps=[
             image("mate1/plant"),
             button(call("#plant", "Image.SetTexture", "mate1/plant_moved"),
@@ -124,7 +140,8 @@ def door_wall():
         pick_up("KeyOnFloor", "keyonfloor", "mate1/key", [-540, -250], [110, 110], "#key", SAY,
                 "A small brass key.", active=False),
         icon_button("ToShelf", "toshelf", "UI/next", [680, -40],
-                    [show("#view1", False), show("#view2")], comps=[comp("se_button", a=8)]),
+                    [*hint_away(), show("#view1", False), show("#view2")],
+                    comps=[comp("se_button", a=8)]),
         hint_panel(["Look around the study: tap what you see.",
                     "Things you pick up go into the bar on the right.",
                     "Tap a thing in the bar to choose it, then tap where to use it."],
@@ -138,9 +155,14 @@ def shelf_wall():
             sprite("room/shelf"), *tap_says("Books, books and more books.")]),
         node("Clock", id="clock", pos=[300, 260], size=[220, 220], comps=[
             sprite("room/clock"),
-            *tap_says("The clock stopped: short hand on 3, long hand on 8, thin hand on 5.")]),
+            *tap_says("The clock stopped: short hand on 3, long hand on 8.")]),
+        # Its dials mean nothing before the note in the drawer tells where the code is.
         node("ChestClosed", id="chestclosed", pos=[300, -290], size=[300, 220],
-             comps=[image("mate1/chest_closed"), button(show("#chestview"))]),
+             comps=[image("mate1/chest_closed"), button(call("#chestclosed", "changeChoice.Onbtn")),
+                    comp("changeChoice", initem11="#noteread",
+                         myinitemevent=[show("#chestview")],
+                         myouttemevent=[say(SAY, "A chest with three dials. Without a clue, "
+                                                 "turning them is hopeless.")])]),
         node("ChestOpen", id="chestopen", active=False, pos=[300, -290], size=[300, 220],
              comps=[image("mate1/chest_open"), *tap_says("The chest is open.")], kids=[
                  pick_up("CardInChest", "cardinchest", "mate1/keycard", [0, -20], [110, 110],
@@ -152,10 +174,10 @@ def shelf_wall():
 
 def level1(next_scene="level2"):
     return level_scene(
-        "study", "The study. Find the way out.", [door_wall(), shelf_wall(), chest_view(),
-                                                  keypad_view()],
+        "study", "The study. Find the way out.", [door_wall(), shelf_wall()],
         [prop("Key", "key", "mate1/key", 0, ["#drawerlock"]),
          prop("Card", "card", "mate1/keycard", 1, ["#cardslot"])],
-        markers=["power"], next_scene=next_scene, level=1,
+        markers=["power", "noteread"], next_scene=next_scene, level=1,
         ending=win_panel("Well done!", "You escaped from the study.",
-                         [call("#tonext", "Scense.OnPlay")], "Next room"))
+                         [call("#tonext", "Scense.OnPlay")], "Next room"),
+        close_ups=[chest_view(), keypad_view()])
