@@ -1,7 +1,9 @@
 #pragma once
-// What tells two worlds apart within one saved state: every node's name, flag and transform and
-// every described field of its components, less the fields that change with time alone (frame
-// counters, idle clocks), learnt from a frame in which nothing else happens.
+// What tells two worlds apart: every node's name, flag and transform and every described field of
+// its components, less the fields that change with time alone (frame counters, idle clocks),
+// learnt from a frame in which nothing else happens, less the words of labels that nothing reads
+// (captions: the game reads a label's words only through a field that names its node or its Text,
+// or from a behaviour on its own node); a click list counts its entries, not their order.
 
 #include <cstdint>
 #include <unordered_set>

@@ -135,6 +135,12 @@ def prop(name, id, picture, slot, targets, pos=(0, 0), **fields):
                 comps=[image(picture), button(), behaviour])
 
 
+def used_up(prop_id):
+    """The call that takes a prop that has done its work out of the bar into the parking node,
+    where its slot keeps it: chosen again, it would only show its target once more."""
+    return call(prop_id, "Node.SetParent", "#parked")
+
+
 def pick_up(name, id, picture, pos, size, prop_id, hint_id, words, active=True, extra=()):
     """The picture in the room that puts its prop into the bar."""
     return node(name, id=id, pos=pos, size=size, active=active, comps=[
@@ -198,14 +204,15 @@ def win_panel(heading, line, next_calls, next_words, id="win", comps=()):
 
 
 def level_scene(theme, opening, views, props, markers, next_scene, level, ending, extra=(),
-                behaviours=(), slots_first=(), close_ups=()):
+                behaviours=(), slots_first=(), close_ups=(), prop_close_ups=()):
     """A level: its level root (wall, floor, views, the waiting props, the marker nodes, the hint
     button, the ending), the UI outside it, the close-ups and the hint line above both, the
     level's own behaviours and exits.
 
     A close-up in `close_ups` is not part of the room the archive keeps: the room keeps what its
     puzzle opened, not a half-done attempt in it (a restart finds it closed, its dials back at
-    the start)."""
+    the start). Those in `prop_close_ups` are the same, below the bar, for props to be chosen
+    there."""
     level_root = node("LevelRoot", id="levelroot", size=[1920, 1080], kids=[
         node("Wall", size=[2600, 1080], comps=[sprite(f"room/wall_{theme}")]),
         node("Floor", pos=[0, -420], size=[2600, 260], comps=[sprite(f"room/floor_{theme}")]),
@@ -229,6 +236,7 @@ def level_scene(theme, opening, views, props, markers, next_scene, level, ending
         *behaviours]
     room = canvas_root("Room", [
         level_root,
+        *prop_close_ups,
         level_ui(),
         # Above the bar: no prop is chosen in a close-up.
         *close_ups,
@@ -245,6 +253,7 @@ def level_scene(theme, opening, views, props, markers, next_scene, level, ending
 
 
 __all__ = ["level_scene", "canvas_root", "sound_manager", "services", "music", "fade", "transition",
-           "icon_button", "text_button", "level_ui", "prop", "pick_up", "hint_panel", "hint_away",
+           "icon_button", "text_button", "level_ui", "prop", "pick_up", "used_up", "hint_panel",
+           "hint_away",
            "hint_line", "win_panel", "CUE_TAP", "CUE_WRONG", "CUE_WHOOSH", "CREAM", "GOLD",
            "INK", "sprite", "text", "image"]

@@ -3,12 +3,15 @@ its screwdriver the vent, the vent holds a gear, the chalkboard's letters open t
 a bulb; gear and bulb power the machine, the sticky note's colours start it, the lever shows the
 door's code, and the door's keys take it."""
 
-from common import (CUE_TAP, CUE_WRONG, hint_panel, icon_button, level_scene, pick_up, prop,
-                    text_button, win_panel)
+from common import (CUE_TAP, CUE_WRONG, hint_away, hint_panel, icon_button, level_scene, pick_up,
+                    prop, text_button, used_up, win_panel)
 from scene import INK, button, call, comp, image, label, node, say, show, sprite
 
 SAY = "#say"
 HEADING = [0.6, 0.4, 0.1, 1]
+# The door's keys enter their own index; the machine's screen shows the code.
+DOOR_KEYS = 3
+DOOR_CODE = "2102"
 
 
 def tap_says(words, cue=CUE_TAP):
@@ -58,14 +61,15 @@ def letter_view():
 
 def matrix_view():
     keys = []
-    for d in range(10):
-        x, y = -360 + 180 * (d % 5), 90 - 190 * (d // 5)
+    for d in range(DOOR_KEYS):
+        x, y = -180 + 180 * d, 20
         keys.append(node(f"Key{d}", id=f"m{d}", pos=[x, y], size=[150, 150],
                          comps=[image("UI/key_cap"),
                                 button(call("#matrixview", "Matrix_password.OnPassword", d))],
                          kids=[label("Digit", str(d), [0, 4], [120, 120], 90, color=INK)]))
     lock = comp("Matrix_password", Prompt_information="#matrixview", Disappear="#doorclosed",
-                Open="#dooropen", number=[f"#m{d}:Button" for d in range(10)], value1="2580")
+                Open="#dooropen", number=[f"#m{d}:Button" for d in range(DOOR_KEYS)],
+                value1=DOOR_CODE)
     return close_up("matrixview", "The door's keys", [
         *keys,
         label("Help", "Press the four keys of the code; a fifth press starts again", [0, -300],
@@ -73,25 +77,36 @@ def matrix_view():
         behaviours=[lock], back_calls=[call("#matrixview", "Matrix_password.Onback")])
 
 
-def machine():
-    start_keys = []
+def start_view():
+    """The machine's start keys, in a close-up: a key pressed stays lit only while the close-up is
+    open, the order in which they are pressed being known to the machine alone."""
+    keys = []
     for k, colour in enumerate(("red", "green", "blue")):
-        start_keys.append(node(f"Start{k}", id=f"start{k}", pos=[-120 + 120 * k, -330],
-                               size=[100, 100], comps=[
-                                   sprite(f"UI/key_{colour}"),
-                                   button(call("#machine", "BoxPassword.OnbuttonClick", k))]))
-        start_keys.append(node(f"Pressed{k}", id=f"pressed{k}", active=False,
-                               pos=[-120 + 120 * k, -330], size=[100, 100],
-                               comps=[sprite("UI/lamp_on")]))
+        keys.append(node(f"Start{k}", id=f"start{k}", pos=[-240 + 240 * k, 20],
+                         size=[200, 200], comps=[
+                             sprite(f"UI/key_{colour}"),
+                             # Pressed, a key goes until the machine gives them all back.
+                             button(show(f"#start{k}", False),
+                                    call("#machine", "BoxPassword.OnbuttonClick", k))]))
+        keys.append(node(f"Pressed{k}", id=f"pressed{k}", active=False, pos=[-240 + 240 * k, 170],
+                         size=[80, 80], comps=[sprite("UI/lamp_on")]))
+    return close_up("startview", "The machine's start keys", [
+        *keys, label("Help", "Press the three keys in the right order", [0, -240], [900, 50], 34,
+                     color=INK)],
+        back_calls=[call("#machine", "BoxPassword.Onback")])
+
+
+def machine():
     sockets = []
-    for k, (picture, words) in enumerate((("mate1/gear", "The gear turns in its socket."),
-                                          ("mate1/bulb_lit", "The bulb lights up."))):
+    for k, (picture, words, part) in enumerate((
+            ("mate1/gear", "The gear turns in its socket.", "#gear"),
+            ("mate1/bulb_lit", "The bulb lights up.", "#bulb"))):
         sockets.append(node(f"Socket{k}", pos=[-100 + 200 * k, -110], size=[120, 120],
                             comps=[sprite("room/socket")], kids=[
                                 node("Target", id=f"socket{k}", active=False, size=[160, 160],
                                      comps=[sprite("UI/glow"), button(
                                          call("#machine", "Props15True.OnbtnClick", k),
-                                         say(SAY, words))]),
+                                         say(SAY, words), used_up(part))]),
                                 node("Placed", id=f"placed{k}", active=False, size=[110, 110],
                                      comps=[image(picture)]),
                             ]))
@@ -103,18 +118,20 @@ def machine():
              istrue=["#placed0", "#placed1"], SEnub=5),
         comp("BoxPassword", Texture=[f"#pressed{k}" for k in range(3)], istrue="#machinepower",
              ButtonList=[f"#start{k}" for k in range(3)], Open=["#lever", "#screenmech"],
-             Close=[], result="102")], kids=[
+             Close=["#startview"], result="102")], kids=[
         node("Off", id="machineoff", size=[460, 420],
              comps=[image("mate1/machine_off"),
                     *tap_says("A machine with two empty sockets: a gear and a bulb.")]),
         node("On", id="machineon", active=False, size=[460, 420], comps=[
             image("mate1/machine_on"), comp("AnimationPlayer", clips=[screen_clip]),
-            button(say(SAY, "The screen reads 2 5 8 0."), call("#machineon",
+            button(say(SAY, "The screen reads " + " ".join(DOOR_CODE) + "."), call("#machineon",
                                                                 "PlayAnimition.OnbuttonClick"),
                    call("#machineon", "WaitPS6.onCLick")),
             comp("PlayAnimition"), comp("WaitPS6", OpenList="#screenread")]),
         *sockets,
-        node("StartKeys", id="startkeys", active=False, kids=start_keys),
+        node("StartKeys", id="startkeys", active=False, pos=[0, -330], size=[340, 100],
+             comps=[sprite("UI/key_cap"), button(show("#startview"))], kids=[
+                 label("Label", "START", [0, 0], [300, 80], 44, color=INK)]),
         node("Lever", id="lever", active=False, pos=[300, -60], size=[100, 220], comps=[
             sprite(color=[0.85, 0.2, 0.15, 1]),
             button(say(SAY, "Clunk. The machine hums."), call("#lever", "se_button.Ondoor")),
@@ -132,7 +149,7 @@ def bench_wall():
             sprite("room/poster"), *tap_says("SAFETY FIRST: right, down, left.")]),
         node("Locker", pos=[-320, -60], kids=[
             node("LockerClosed", id="lockerclosed", size=[260, 520],
-                 comps=[image("mate1/locker_closed"), button(show("#arrowview"))]),
+                 comps=[image("mate1/locker_closed"), button(*hint_away(), show("#arrowview"))]),
             node("LockerOpen", id="lockeropen", active=False, size=[260, 520],
                  comps=[image("mate1/locker_open"), *tap_says("An empty locker.")], kids=[
                      # Lying in the locker itself: its own tap picks it up, and the side
@@ -144,7 +161,8 @@ def bench_wall():
                 image("mate1/vent_closed"),
                 button(call("#ventcover", "WaitOpen.ChangeColor"),
                        call("#ventcover", "WaitOpen.OnMyButton", True), show("#ventopen"),
-                       say(SAY, "The screws come out; the cover drops.")),
+                       say(SAY, "The screws come out; the cover drops."),
+                       used_up("#screwdriver")),
                 comp("Bolt_driver", props="#screwdriver:Props_button",
                      driver1="mate1/screwdriver", driver2="mate1/gear"),
                 comp("WaitOpen", open=["#gearinvent"])]),
@@ -162,7 +180,8 @@ def bench_wall():
                                         say(SAY, "Ding... dong.")),
             comp("buttonsechange")]),
         icon_button("ToCabinet", "tocabinet", "UI/next", [690, 330],
-                    [show("#view1", False), show("#view2")], comps=[comp("se_button", a=8)]),
+                    [*hint_away(), show("#view1", False), show("#view2")],
+                    comps=[comp("se_button", a=8)]),
         hint_panel(["A laboratory. The poster and the board are clues.",
                     "To look at a thing in the bar, tap it twice.",
                     "Some machines need more than one part."], "#hintbutton"),
@@ -189,8 +208,14 @@ def cabinet_wall():
                 {"type": "Text", "text": "That bulb would fit the machine.", "fontSize": 34,
                  "color": [1, 0.9, 0.5, 1]}])]),
         node("Door", pos=[420, -70], kids=[
+            # Its keys are dark until the machine has shown their code.
             node("DoorClosed", id="doorclosed", size=[320, 600],
-                 comps=[image("mate1/door_closed"), button(show("#matrixview"))]),
+                 comps=[image("mate1/door_closed"),
+                        button(call("#doorclosed", "changeChoice.Onbtn")),
+                        comp("changeChoice", initem11="#screenread",
+                             myinitemevent=[show("#matrixview")],
+                             myouttemevent=[say(SAY, "The door's keys are dark. Perhaps the "
+                                                     "machine can wake them.")])]),
             node("DoorOpen", id="dooropen", active=False, size=[320, 600], comps=[
                 image("mate1/door_open"),
                 button(show("#win"), call("#level", "LevelGame.Onlevel"),
@@ -214,9 +239,10 @@ def screwdriver():
 def level2(next_scene="level3"):
     return level_scene(
         "lab", "The laboratory. Get the machine going.",
-        [bench_wall(), cabinet_wall(), arrow_view(), letter_view(), matrix_view()],
+        [bench_wall(), cabinet_wall()],
         [prop("Gear", "gear", "mate1/gear", 1, ["#socket0"]),
          prop("Bulb", "bulb", "mate1/bulb", 2, ["#socket1"])],
         markers=["machinepower"], next_scene=next_scene, level=2, slots_first=["#screwdriver"],
         ending=win_panel("Well done!", "You escaped from the laboratory.",
-                         [call("#tonext", "Scense.OnPlay")], "Next room"))
+                         [call("#tonext", "Scense.OnPlay")], "Next room"),
+        close_ups=[arrow_view(), letter_view(), start_view(), matrix_view()])

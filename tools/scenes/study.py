@@ -3,7 +3,7 @@ desk drawer, the note in it points at the clock, the clock gives the chest's dia
 holds a key card, the card wakes the keypad, and the painting's boats give the door's code."""
 
 from common import (CUE_TAP, CUE_WRONG, hint_away, hint_panel, icon_button, level_scene, pick_up,
-                    prop, text_button, win_panel)
+                    prop, text_button, used_up, win_panel)
 from scene import INK, button, call, comp, image, label, node, say, show, sprite
 
 SAY = "#say"
@@ -111,7 +111,7 @@ def door_wall():
                           show("#cardslot", False), show("#power"), show("#padlight"),
                           show("#nopower", False),
                           show("#powerhelp"), show("#padkeys"), show("#keypadview"),
-                          say(SAY, "Beep! The keypad wakes up."))]),
+                          say(SAY, "Beep! The keypad wakes up."), used_up("#card"))]),
              ]),
         node("Painting", id="painting", pos=[250, 250], size=[300, 230],
              comps=[sprite("room/painting"),
@@ -122,7 +122,7 @@ def door_wall():
             node("DrawerLock", id="drawerlock", active=False, size=[150, 150], comps=[
                 sprite("UI/glow"),
                 button(show("#drawerlock", False), show("#drawerclosed", False),
-                       show("#draweropen"), say(SAY, "The drawer slides open.")),
+                       show("#draweropen"), say(SAY, "The drawer slides open."), used_up("#key")),
                 comp("se_button", a=3)])]),
         node("DrawerOpen", id="draweropen", active=False, pos=[300, -225], size=[340, 110],
              comps=[image("mate1/drawer_open")], kids=[
