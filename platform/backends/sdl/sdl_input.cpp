@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
-#include "platform/backends/sdl/draw_list.h"
-#include "platform/backends/sdl/view.h"
+#include "platform/backends/common/draw_list.h"
+#include "platform/backends/common/view.h"
 #include "platform/components/button.h"
 #include "platform/world.h"
 

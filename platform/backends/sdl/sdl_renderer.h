@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/backends/sdl/draw_list.h"
-#include "platform/backends/sdl/view.h"
+#include "platform/backends/common/draw_list.h"
+#include "platform/backends/common/view.h"
 #include "platform/math.h"
 
 struct SDL_Renderer;
