@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/ads/simulated_ads_sdk.h"
-#include "platform/backends/sdl/ads_overlay.h"
+#include "platform/backends/common/ads_overlay.h"
 
 namespace rt::test {
 namespace {

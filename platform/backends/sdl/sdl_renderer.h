@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/backends/common/draw_list.h"
+#include "platform/backends/common/pixel_painter.h"
 #include "platform/backends/common/view.h"
 #include "platform/math.h"
 
@@ -22,11 +23,11 @@ namespace rt {
 class SdlFont;
 class World;
 
-class SdlRenderer {
+class SdlRenderer : public PixelPainter {
 public:
     // Without a font, labels are not drawn.
     SdlRenderer(SDL_Renderer* renderer, SdlFont* font);
-    ~SdlRenderer();
+    ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
@@ -39,8 +40,8 @@ public:
     void draw_world(World& world, const View& view);
 
     // Pixel space, origin top-left, y down.
-    void fill_rect(float x, float y, float w, float h, Color color);
-    void draw_string(const std::string& utf8, Vec2 centre, float pixel_size, Color color);
+    void fill_rect(float x, float y, float w, float h, Color color) override;
+    void draw_string(const std::string& utf8, Vec2 centre, float pixel_size, Color color) override;
 
     // The picture decoded on first use; its width and height are filled in then. Null when the
     // file cannot be decoded (reported once).
