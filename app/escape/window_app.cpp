@@ -78,28 +78,7 @@ void WindowApp::frame(double dt) {
     rt::World& world = host_->world();
     world.set_screen_size(pixels);
     host_->frame(dt, [&](rt::World& w) {
-        double now = w.time().real_time;
-        overlay_->update(now);
-        for (const rt::InputEvent& ev : events_) {
-            switch (ev.kind) {
-                case rt::InputEvent::Kind::press:
-                    if (!overlay_->press(ev.pixel, pixels, now))
-                        rt::press_at(
-                            w,
-                            rt::View::of(w, static_cast<int>(pixels.x), static_cast<int>(pixels.y)),
-                            ev.pixel);
-                    break;
-                case rt::InputEvent::Kind::pause:
-                    w.set_paused(true);
-                    break;
-                case rt::InputEvent::Kind::resume:
-                    w.set_paused(false);
-                    break;
-                case rt::InputEvent::Kind::quit:
-                    running_ = false;
-                    break;
-            }
-        }
+        if (!rt::apply_input(w, *overlay_, events_, pixels)) running_ = false;
     });
 }
 
