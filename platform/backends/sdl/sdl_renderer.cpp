@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/backends/common/quads.h"
 #include "platform/backends/sdl/sdl_font.h"
 #include "platform/components/text.h"
 #include "platform/resources.h"
@@ -28,13 +29,11 @@ SDL_Vertex vertex(Vec2 pixel, SDL_Color color, float u, float v) {
 }
 
 // Two triangles over four corners given clockwise from bottom-left.
-void draw_quad(SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex (&corners)[4]) {
+void draw_quad(SDL_Renderer* r, SDL_Texture* t, const Vec2 (&at)[4], SDL_Color c) {
     static const int indices[6] = {0, 1, 2, 2, 3, 0};
+    const SDL_Vertex corners[4] = {vertex(at[0], c, 0, 1), vertex(at[1], c, 0, 0),
+                                   vertex(at[2], c, 1, 0), vertex(at[3], c, 1, 1)};
     SDL_RenderGeometry(r, t, corners, 4, indices, 6);
-}
-
-float length(Vec2 v) {
-    return std::sqrt(v.x * v.x + v.y * v.y);
 }
 
 }  // namespace
@@ -86,62 +85,21 @@ void SdlRenderer::draw_picture(const DrawItem& item, const View& view) {
     if (item.color.a <= 0) return;
     SDL_Texture* t = item.texture ? texture(*item.texture) : nullptr;
     if (item.texture && !t) return;
-    SDL_Color c = sdl_color(item.color);
-    float w = item.size.x / 2, h = item.size.y / 2;
-    const SDL_Vertex corners[4] = {vertex(view.to_pixels(item.at({-w, -h})), c, 0, 1),
-                                   vertex(view.to_pixels(item.at({-w, h})), c, 0, 0),
-                                   vertex(view.to_pixels(item.at({w, h})), c, 1, 0),
-                                   vertex(view.to_pixels(item.at({w, -h})), c, 1, 1)};
-    draw_quad(renderer_, t, corners);
+    Vec2 at[4];
+    picture_corners(item, view, at);
+    draw_quad(renderer_, t, at, sdl_color(item.color));
 }
 
 void SdlRenderer::draw_label(const DrawItem& item, const View& view) {
-    if (!font_ || !item.text || item.color.a <= 0) return;
-    Text& text = *item.text;
-    const auto& quads = text.mesh().quads();
-    if (quads.empty()) return;
-    float pixels_per_label_unit = length(item.unit_y) * view.pixels_per_unit();
-    int font_size = text.font_size();
-    int pixel_size = static_cast<int>(std::lround(font_size * pixels_per_label_unit));
-    if (pixel_size < 1) return;
-
-    // The text block is centred in the node's rect, whatever the modifiers did to it.
-    float minx = quads[0].pos.x, maxx = minx, miny = quads[0].pos.y, maxy = miny;
-    for (const auto& v : quads) {
-        minx = std::min(minx, v.pos.x), maxx = std::max(maxx, v.pos.x);
-        miny = std::min(miny, v.pos.y), maxy = std::max(maxy, v.pos.y);
-    }
-    Vec2 offset{-(minx + maxx) / 2, -(miny + maxy) / 2};
-    auto to_pixels = [&](Vec2 p) {
-        return view.to_pixels(item.at({p.x + offset.x, p.y + offset.y}));
-    };
-
-    // Label units per glyph pixel, so the glyph bitmap covers exactly its place in the layout.
-    float k = static_cast<float>(font_size) / static_cast<float>(pixel_size);
-    float line_h = font_->line_height(font_size);
-    // The label's own colour, not the mesh's: a colour change (an alpha track) keeps the mesh.
-    SDL_Color c = sdl_color(text.color());
-    std::u32string code_points = decode_utf8(text.text());
-    std::size_t count = std::min(code_points.size(), quads.size() / 4);
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto& glyph = font_->glyph(renderer_, code_points[i], pixel_size);
+    if (!font_) return;
+    LabelGlyphs glyphs(item, view, *font_);
+    SDL_Color c = sdl_color(glyphs.color());
+    for (std::size_t i = 0; i < glyphs.count(); ++i) {
+        const auto& glyph = font_->glyph(renderer_, glyphs.code_point(i), glyphs.pixel_size());
         if (!glyph.texture) continue;
-        Vec2 c0{quads[i * 4].pos.x, quads[i * 4].pos.y};
-        Vec2 c1{quads[i * 4 + 1].pos.x, quads[i * 4 + 1].pos.y};
-        Vec2 c2{quads[i * 4 + 2].pos.x, quads[i * 4 + 2].pos.y};
-        // The quad's own axes, so that a modifier that moves or slants corners moves the glyph.
-        float adv = font_->advance(code_points[i], font_size);
-        Vec2 ex = adv > 0 ? Vec2{(c2.x - c1.x) / adv, (c2.y - c1.y) / adv} : Vec2{1, 0};
-        Vec2 ey = line_h > 0 ? Vec2{(c1.x - c0.x) / line_h, (c1.y - c0.y) / line_h} : Vec2{0, 1};
-        float gw = static_cast<float>(glyph.width) * k, gh = static_cast<float>(glyph.height) * k;
-        Vec2 tl = c1;
-        Vec2 tr{c1.x + ex.x * gw, c1.y + ex.y * gw};
-        Vec2 bl{c1.x - ey.x * gh, c1.y - ey.y * gh};
-        Vec2 br{tr.x - ey.x * gh, tr.y - ey.y * gh};
-        const SDL_Vertex corners[4] = {
-            vertex(to_pixels(bl), c, 0, 1), vertex(to_pixels(tl), c, 0, 0),
-            vertex(to_pixels(tr), c, 1, 0), vertex(to_pixels(br), c, 1, 1)};
-        draw_quad(renderer_, glyph.texture, corners);
+        Vec2 at[4];
+        glyphs.corners(i, static_cast<float>(glyph.width), static_cast<float>(glyph.height), at);
+        draw_quad(renderer_, glyph.texture, at, c);
     }
 }
 
