@@ -47,6 +47,7 @@ bool GameHost::start(std::string* error) {
     wc.audio = options_.audio;
     wc.browser = options_.browser;
     wc.network = options_.network;
+    wc.file_persistence = options_.file_persistence;
     headless_.fill_in(wc);
     wc.ads = ads_.get();
     wc.log_echo = options_.log_echo;

@@ -24,7 +24,8 @@ struct HostOptions {
     std::filesystem::path save_dir;
     // Scene to start on; empty means the first scene of game.json.
     std::string scene;
-    // Headless: background loads are ready by the next frame, runs are deterministic.
+    // Headless: background loads are ready by the next frame, runs are deterministic. Also the
+    // web's choice, which has no threads to load on.
     bool headless = true;
     std::FILE* log_echo = nullptr;
     // Backends a window front end supplies, which must outlive the host; the host builds
@@ -32,6 +33,8 @@ struct HostOptions {
     rt::AudioDevice* audio = nullptr;
     rt::Browser* browser = nullptr;
     rt::Network* network = nullptr;
+    // Where the app data directory is a copy in memory (the web): keeps it (WorldConfig).
+    rt::FilePersistence* file_persistence = nullptr;
     // Extra classes next to the game's, e.g. test probes.
     std::function<void(rt::Registry&)> extra_classes;
 };

@@ -20,8 +20,9 @@ SceneManager::SceneManager(World& world, const Registry& registry, GameConfig co
 }
 
 SceneManager::~SceneManager() {
+    // A deferred load has no thread to wait for.
     for (auto& l : loads_)
-        if (l->parsing_.valid()) l->parsing_.wait();
+        if (l->parsing_.valid() && !wait_for_background_) l->parsing_.wait();
     if (world_.scenes() == this) world_.set_scene_manager(nullptr);
     if (world_.frame_hook() == this) world_.set_frame_hook(nullptr);
 }
@@ -75,11 +76,12 @@ std::shared_ptr<AsyncLoad> SceneManager::load_async(const std::string& name) {
         world_.log().error(load->error_ + "; the background load does nothing");
         return load;
     }
-    // Reading and parsing happen off the main thread; the nodes are made on it.
+    // Reading and parsing happen off the main thread; the nodes are made on it. A load that is
+    // waited for anyway is read when it is polled, with no thread (there is none on the web).
     auto path = file_of(name);
     std::string file = "scenes/" + name + ".json";
-    load->parsing_ =
-        std::async(std::launch::async, [path, file] { return read_scene_json(path, file); });
+    load->parsing_ = std::async(wait_for_background_ ? std::launch::deferred : std::launch::async,
+                                [path, file] { return read_scene_json(path, file); });
     loads_.push_back(load);
     return load;
 }

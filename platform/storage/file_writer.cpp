@@ -9,7 +9,11 @@ namespace rt {
 
 FileWriter::FileWriter(Log& log) : log_(log), thread_([this] { run(); }) {}
 
+FileWriter::FileWriter(Log& log, FilePersistence& persistence)
+    : log_(log), persistence_(&persistence) {}
+
 FileWriter::~FileWriter() {
+    if (persistence_) return;
     flush();
     {
         std::lock_guard lock(mutex_);
@@ -31,6 +35,11 @@ std::string FileWriter::key_of(const std::filesystem::path& path) {
 void FileWriter::enqueue(const std::filesystem::path& path,
                          std::shared_ptr<const std::string> bytes) {
     std::string key = key_of(path);
+    if (persistence_) {
+        perform(Op{std::filesystem::path(key), std::move(bytes), 0});
+        persistence_->changed();
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         std::uint64_t seq = ++last_seq_;

@@ -3,7 +3,8 @@
 // performs them one after the other with replace_file_atomically / remove_file_durably; per path
 // they happen in the order they were handed over, and newer bytes for a path replace older bytes
 // of that path that are still waiting (coalescing). The calling thread never waits for the disk
-// except in flush().
+// except in flush(). Where the files are a copy in memory (the web, without threads) each one is
+// replaced at once on the calling thread, and a FilePersistence keeps the copy.
 
 #include <atomic>
 #include <condition_variable>
@@ -21,6 +22,14 @@
 
 namespace rt {
 
+// Keeps files that live in memory (the web's file system): told after each write or delete of
+// a writer without a thread, it persists them, in the background and coalesced.
+class FilePersistence {
+public:
+    virtual ~FilePersistence() = default;
+    virtual void changed() = 0;
+};
+
 // Every file the game writes goes through this. Writes happen on one background thread, one after
 // the other; per path in order; the newest bytes of a path replace older bytes of that path still
 // waiting (coalescing). Deleting goes through it too and drops bytes still waiting for that path.
@@ -30,6 +39,9 @@ namespace rt {
 class FileWriter {
 public:
     explicit FileWriter(Log& log);
+    // No thread: each write and delete is done before the call returns, then `persistence` is
+    // told (it must outlive the writer).
+    FileWriter(Log& log, FilePersistence& persistence);
     ~FileWriter();  // flushes, then stops the thread
     FileWriter(const FileWriter&) = delete;
     FileWriter& operator=(const FileWriter&) = delete;
@@ -65,6 +77,7 @@ private:
     void perform(const Op& op);
 
     Log& log_;
+    FilePersistence* persistence_ = nullptr;
     mutable std::mutex mutex_;
     std::condition_variable work_cv_;    // writer thread: work arrived or stop
     std::condition_variable done_cv_;    // flush(): an operation finished
