@@ -73,4 +73,20 @@ void LabelGlyphs::corners(std::size_t i, float w, float h, Vec2 (&out)[4]) const
     out[3] = to_pixels(br);
 }
 
+std::vector<PlacedGlyph> place_line(const std::string& utf8, Vec2 centre, int size,
+                                    const FontMetrics& font) {
+    std::u32string code_points = decode_utf8(utf8);
+    float width = 0;
+    for (char32_t cp : code_points) width += font.advance(cp, size);
+    float x = centre.x - width / 2;
+    float top = centre.y - font.line_height(size) / 2;
+    std::vector<PlacedGlyph> out;
+    out.reserve(code_points.size());
+    for (char32_t cp : code_points) {
+        out.push_back({cp, {x, top}});
+        x += font.advance(cp, size);
+    }
+    return out;
+}
+
 }  // namespace rt

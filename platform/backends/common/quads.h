@@ -52,4 +52,13 @@ private:
     float line_height_ = 0;
 };
 
+// A line of text in window pixels, `size` pixels high, centred on `centre`: where each code
+// point's glyph bitmap starts (its top-left), one advance after the other.
+struct PlacedGlyph {
+    char32_t code_point = 0;
+    Vec2 top_left;
+};
+std::vector<PlacedGlyph> place_line(const std::string& utf8, Vec2 centre, int size,
+                                    const FontMetrics& font);
+
 }  // namespace rt

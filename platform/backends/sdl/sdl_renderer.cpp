@@ -114,23 +114,17 @@ void SdlRenderer::draw_string(const std::string& utf8, Vec2 centre, float pixel_
     if (!font_) return;
     int size = static_cast<int>(std::lround(pixel_size));
     if (size < 1) return;
-    std::u32string code_points = decode_utf8(utf8);
-    float width = 0;
-    for (char32_t cp : code_points) width += font_->advance(cp, size);
-    float x = centre.x - width / 2;
-    float top = centre.y - font_->line_height(size) / 2;
     SDL_Color c = sdl_color(color);
-    for (char32_t cp : code_points) {
-        const auto& glyph = font_->glyph(renderer_, cp, size);
-        if (glyph.texture) {
-            SDL_SetTextureColorMod(glyph.texture, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(glyph.texture, c.a);
-            SDL_FRect r{x, top, static_cast<float>(glyph.width), static_cast<float>(glyph.height)};
-            SDL_RenderCopyF(renderer_, glyph.texture, nullptr, &r);
-            SDL_SetTextureColorMod(glyph.texture, 255, 255, 255);
-            SDL_SetTextureAlphaMod(glyph.texture, 255);
-        }
-        x += font_->advance(cp, size);
+    for (const PlacedGlyph& placed : place_line(utf8, centre, size, *font_)) {
+        const auto& glyph = font_->glyph(renderer_, placed.code_point, size);
+        if (!glyph.texture) continue;
+        SDL_SetTextureColorMod(glyph.texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(glyph.texture, c.a);
+        SDL_FRect r{placed.top_left.x, placed.top_left.y, static_cast<float>(glyph.width),
+                    static_cast<float>(glyph.height)};
+        SDL_RenderCopyF(renderer_, glyph.texture, nullptr, &r);
+        SDL_SetTextureColorMod(glyph.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(glyph.texture, 255);
     }
 }
 
