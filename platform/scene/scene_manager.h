@@ -44,7 +44,7 @@ private:
 
 // Reaches the frame through the world's frame hook: background loads are polled at the start of
 // every frame, and a released load switches at its end.
-class SceneManager : private FrameHook {
+class SceneManager final : private FrameHook {
 public:
     // `wait_for_background` makes a background load ready by the next frame (headless runs).
     // The world and the registry must outlive the scene manager.
