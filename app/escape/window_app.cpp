@@ -5,9 +5,6 @@
 #include <cstdio>
 #include <functional>
 
-#include "platform/components/text.h"
-#include "platform/node.h"
-
 namespace app {
 
 namespace {
@@ -18,12 +15,6 @@ constexpr double kLongestFrame = 0.1;
 // wait (software GL under Xvfb).
 constexpr double kFpsWithoutVsync = 60;
 constexpr double kFpsWithVsync = 240;
-
-void mark_labels_dirty(rt::Node& node) {
-    for (auto& c : node.components())
-        if (auto* t = dynamic_cast<rt::Text*>(c.get())) t->mark_mesh_dirty();
-    for (auto& child : node.children()) mark_labels_dirty(*child);
-}
 
 }  // namespace
 
@@ -61,12 +52,8 @@ bool WindowApp::start(std::string* error) {
     host_ = std::make_unique<GameHost>(std::move(host));
     if (!host_->start(error)) return false;
 
-    rt::World& world = host_->world();
-    if (font_->is_open()) {
-        world.set_font_metrics(font_.get());
-        // Labels laid out while the scene loaded get the real advances.
-        for (rt::Node* root : world.roots()) mark_labels_dirty(*root);
-    }
+    // Labels laid out while the scene loaded get the real advances.
+    if (font_->is_open()) host_->use_font_metrics(font_.get());
     overlay_ = std::make_unique<rt::AdsOverlay>(host_->ads());
     return true;
 }

@@ -62,6 +62,9 @@ public:
     const rt::Registry& registry() const { return registry_; }
     const HostOptions& options() const { return options_; }
 
+    // Labels are laid out with these advances from now on, those already laid out again; the
+    // metrics must outlive the host.
+    void use_font_metrics(const rt::FontMetrics* metrics);
     // One frame: `events` runs in the event stage (taps, pause and resume).
     void frame(double dt, const std::function<void(rt::World&)>& events = {});
     // Pending writes reach the disk.
