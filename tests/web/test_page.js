@@ -49,7 +49,10 @@ async function launch(profile) {
                            headless: true, userDataDir: profile, args});
 }
 
-const freshProfile = () => fs.mkdtempSync(path.join(os.tmpdir(), 'escape-web-'));
+// Browser profiles and save folders, gone when the test ends.
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'escape-web-test-'));
+const scratchDir = (name) => fs.mkdtempSync(path.join(scratch, name + '-'));
+const freshProfile = () => scratchDir('profile');
 
 // A page of the game in a phone's shape; its errors fail the test.
 async function open(browser, url, shape, scale = 1) {
@@ -157,7 +160,7 @@ async function comparePixels(browser, pageShot, windowShot, top, tolerance) {
 // The window's first frame at a size, through SDL's offscreen driver; the milliseconds from its
 // start until it has saved that frame and quit.
 function windowShot(width, height, file) {
-  const save = fs.mkdtempSync(path.join(os.tmpdir(), 'escape-window-'));
+  const save = scratchDir('window');
   const started = process.hrtime.bigint();
   const run = spawnSync(options.window, ['--data', options.data, '--save-dir', save,
                                          '--size', `${width}x${height}`, '--screenshot', file,
@@ -247,7 +250,7 @@ async function walkthrough(url) {
   const withDumps = path.join(options.out, 'walkthrough.run');
   fs.writeFileSync(withDumps, replay.withDumps(script));
   const headless = execFileSync(options['escape-run'],
-                                ['--data', options.data, '--save-dir', fs.mkdtempSync(path.join(os.tmpdir(), 'escape-run-')),
+                                ['--data', options.data, '--save-dir', scratchDir('escape-run'),
                                  '--script', withDumps], {encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore']});
   const inPage = dumps.join('');
   if (inPage !== headless) {
@@ -282,6 +285,7 @@ async function main() {
   for (const file of ['index.wasm', 'index.data', 'index.js'])
     console.log(`figure web_${file.replace('.', '_')} ${fs.statSync(path.join(options.page, file)).size} bytes`);
   server.close();
+  fs.rmSync(scratch, {recursive: true, force: true});
   process.exit(failures ? 1 : 0);
 }
 
