@@ -244,6 +244,7 @@ async function walkthrough(url) {
     }
   }
   dumps.push(await dumpOf(page));
+  await page.screenshot({path: path.join(options.out, 'web-landscape-end.png')});
   console.log(`walkthrough: ${tapCount} taps, ${checked} expectations held in the page, ${skipped} left to escape-run`);
 
   // escape-run plays the same script headless, with a dump at the same places.
