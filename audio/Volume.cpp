@@ -1,5 +1,6 @@
 #include "audio/Volume.h"
 
+#include "audio/behaviour_tools.h"
 #include "platform/node.h"
 #include "platform/registry.h"
 #include "platform/world.h"
@@ -23,16 +24,12 @@ void Volume::describe(rt::ClassInfo<Volume>& c) {
         .field("FocusStatus", &Volume::FocusStatus)
         .field("Image", &Volume::Image)
         .handler("OnSound", &Volume::OnSound)
-        .handler("OnDelay", &Volume::OnDelay);
+        .handler("OnDelay", &Volume::OnDelay)
+        .handler("CloseAdmob", &Volume::CloseAdmob);
 }
 
 void Volume::on_create() {
-    if (!volume) {
-        world_ref().keep_across_scenes(*node());
-        volume = this;
-    } else if (volume.get() != this) {
-        node()->destroy();
-    }
+    claim_instance(volume, *this);
 }
 
 void Volume::OnSound(int a) {
@@ -54,6 +51,21 @@ void play_cue(int n) {
 
 void stop_cues() {
     Volume::volume->sound->stop();
+}
+
+rt::AudioSource& cue_source() {
+    return *Volume::volume->sound;
+}
+
+void need_cue(int n) {
+    cue_source();
+    rt::at(Volume::volume->oun, n);
+}
+
+void show_cover_back() {
+    Volume* volume = Volume::volume.get();
+    if (volume && volume->loading && volume->loading->active_self() && volume->load_back)
+        volume->load_back->set_active(true);
 }
 
 }  // namespace game

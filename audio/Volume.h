@@ -29,20 +29,41 @@ public:
     rt::Ref<rt::Node> Image;
 
     void on_create() override;
+    // The idle watch, the network notice and the cover's close (idle_interstitial.cpp).
+    void on_fixed_step() override;
+    void on_pause(bool paused) override;
 
     // Plays cue a once on the cue source, over whatever already sounds there.
     void OnSound(int a);
     void OnDelay();
+    // Closes the loading cover: the music sounds again and the interstitial is released.
+    void CloseAdmob();
 
     static void describe(rt::ClassInfo<Volume>& c);
 
 private:
     rt::Sequence sound_delay();
+    // The cover's sequence: the music goes quiet, an interstitial is asked for, the back
+    // button shows.
+    rt::Sequence Gb();
+    void open_cover();
+    // The node "Music" among the active ones, while "mute" reads 0.
+    void set_music_muted(bool muted, const char* step);
+
+    // The app went to the background for an ad of ours: its return is not the player's.
+    bool ad_away_ = false;
 };
 
 // Cue N through the live sound manager; the runtime's error when there is none.
 void play_cue(int n);
 // Cuts every cue sounding on the live manager's cue source.
 void stop_cues();
+// The live manager's cue source; the runtime's error when there is none.
+rt::AudioSource& cue_source();
+// The runtime's error unless cue n can play: for a handler to check before its first change.
+void need_cue(int n);
+// While the live manager's cover is up its back button shows: for a behaviour that raised the
+// cover and goes before its own sequence shows the button.
+void show_cover_back();
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #include "game/register_game.h"
 
+#include "ads/register_ads.h"
 #include "audio/register_audio.h"
+#include "flow/register_flow.h"
 #include "inventory/register_inventory.h"
 #include "persistence/register_persistence.h"
 #include "platform/registry.h"
@@ -13,6 +15,8 @@ void register_game(rt::Registry& registry) {
     register_audio(registry);
     register_inventory(registry);
     register_persistence(registry);
+    register_ads(registry);
+    register_flow(registry);
     register_puzzles(registry);
     register_ui(registry);
 }

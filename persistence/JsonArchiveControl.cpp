@@ -37,6 +37,7 @@ void JsonArchiveControl::describe(rt::ClassInfo<JsonArchiveControl>& c) {
 
 void JsonArchiveControl::on_create() {
     instance = this;
+    live = this;
     Path = archive_path(world_ref());
     InitPath = "InitArchiveFile";
     request_late_frame();

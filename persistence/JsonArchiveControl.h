@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "audio/level_archive.h"
 #include "persistence/GameInfo.h"
 #include "platform/behaviour.h"
 #include "platform/class_info.h"
 
 namespace game {
 
-class JsonArchiveControl : public rt::Behaviour {
+class JsonArchiveControl : public LevelArchive {
 public:
     // The most recently created one; never cleared.
     static rt::Ref<JsonArchiveControl> instance;
@@ -40,6 +41,7 @@ public:
     void SaveLevelInfo();
     void SetInfo(rt::Node* item);
     void OnProp_save();
+    void save_level() override { SaveLevelInfo(); }
 
     static void describe(rt::ClassInfo<JsonArchiveControl>& c);
 

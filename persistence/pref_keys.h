@@ -1,17 +1,11 @@
 #pragma once
-// Every preference key of the game. The keys that props and their watchers use live with them in
-// inventory/, below this layer; this header gathers them all:
+// Every preference key of the game. The keys that props, their watchers and the sound manager
+// use live with them, below this layer; this header gathers them all:
 //   per prop slot i (inventory/prop_slot_keys.h): save, butto, prop, ColorButton, itme, saveitm,
 //     itm_colol, Props_fjname
 //   the prop watchers (inventory/item_keys.h): Props_fj, M
-//   the keys below: level, mute
+//   the sound manager (audio/volume_keys.h): level, mute
 
+#include "audio/volume_keys.h"
 #include "inventory/item_keys.h"
 #include "inventory/prop_slot_keys.h"
-
-namespace game::keys {
-
-inline constexpr const char* level = "level";
-inline constexpr const char* mute = "mute";
-
-}  // namespace game::keys

@@ -43,7 +43,13 @@ void World::begin_frame(double real_dt) {
     time_.real_time += real_dt;
     time_.delta = real_dt * time_.time_scale;
     time_.time += time_.delta;
-    if (config_.ads) guarded("ads", [&] { config_.ads->dispatch(time_.real_time); });
+    if (config_.ads)
+        guarded("ads", [&] {
+            config_.ads->dispatch(time_.real_time, [this](const std::string& event,
+                                                          const std::function<void()>& deliver) {
+                guarded("ads: " + event, deliver);
+            });
+        });
     if (frame_hook_) frame_hook_->on_begin_frame();
 }
 

@@ -70,7 +70,10 @@ void network(Session& s, const Command& c) {
 }
 
 void ads(Session& s, const Command& c) {
-    if (c.arg(0) != "fill") c.error("expected \"ads fill on|off\"");
+    // The player closes the full-screen ad; its `closed` comes with the next frame.
+    if (c.arg(0) == "close" && c.args.size() == 1) return s.host().ads().close_showing();
+    if (c.arg(0) != "fill" || c.args.size() != 2)
+        c.error("expected \"ads fill on|off\" or \"ads close\"");
     s.host().ads().set_fill(on_off(c, c.arg(1)));
 }
 
@@ -113,7 +116,7 @@ const std::map<std::string, CommandRule, std::less<>>& rules() {
         {"background", {0, 0, "background", background}},
         {"foreground", {0, 0, "foreground", foreground}},
         {"network", {1, 1, "network on|off", network}},
-        {"ads", {2, 2, "ads fill on|off", ads}},
+        {"ads", {1, 2, "ads fill on|off | ads close", ads}},
         {"screen", {2, 2, "screen W H", screen}},
         {"pref", {2, 2, "pref KEY VALUE", pref}},
         {"dump", {0, 1, "dump [TARGET]", dump}},

@@ -221,6 +221,45 @@ void silence(const Check& k) {
     k.result(played.empty(), "silence", listing("sound", played, ""));
 }
 
+// The clip started on an unmuted (heard) or a muted (unheard) source since the previous sound
+// expectation; the mark moves to the end.
+void heard(const Check& k) {
+    bool muted = k.kind == "unheard";
+    bool holds = false;
+    std::vector<std::string> started;
+    if (auto* audio = k.s.host().headless_audio()) {
+        const auto& events = audio->events();
+        for (std::size_t i = std::min(k.s.sound_index, events.size()); i < events.size(); ++i) {
+            const rt::AudioEvent& e = events[i];
+            if (e.kind != rt::AudioEvent::Kind::play && e.kind != rt::AudioEvent::Kind::one_shot)
+                continue;
+            holds = holds || (e.clip == k.arg(0) && e.muted == muted);
+            started.push_back(e.clip + (e.muted ? " muted" : ""));
+        }
+        k.s.sound_index = events.size();
+    }
+    k.result(holds, k.kind + " " + k.arg(0), listing("sound", started, "no sound played"));
+}
+
+// The target's AudioSource was stopped since the previous sound expectation; the mark moves just
+// past that stop, so that the next sound expectation sees what started after it.
+void stopped(const Check& k) {
+    std::string expected = k.arg(0) + " stopped";
+    auto* source = k.component<rt::AudioSource>(expected);
+    auto* audio = k.s.host().headless_audio();
+    if (!source) return;
+    if (!audio) return k.result(false, expected, "no sound device");
+    const auto& events = audio->events();
+    for (std::size_t i = std::min(k.s.sound_index, events.size()); i < events.size(); ++i) {
+        if (events[i].kind == rt::AudioEvent::Kind::stop && events[i].source == source->id()) {
+            k.s.sound_index = i + 1;
+            return;
+        }
+    }
+    k.s.sound_index = events.size();
+    k.result(false, expected, "no stop");
+}
+
 void clip(const Check& k) {
     const std::string& want = k.arg(1);
     std::string expected = k.arg(0) + " clip " + word(want);
@@ -339,6 +378,9 @@ const std::map<std::string, ExpectRule, std::less<>>& rules() {
         {"file", {2, "expect file NAME present|missing", file}},
         {"sound", {1, "expect sound CLIP", sound}},
         {"silence", {0, "expect silence", silence}},
+        {"heard", {1, "expect heard CLIP", heard}},
+        {"unheard", {1, "expect unheard CLIP", heard}},
+        {"stopped", {1, "expect stopped TARGET", stopped}},
         {"clip", {2, "expect clip TARGET NAME", clip}},
         {"ads", {1, "expect ads \"EVENT\"", ads_event}},
         {"no", {1, "expect no ads", no_ads}},

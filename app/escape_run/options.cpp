@@ -25,6 +25,11 @@ void add_options(CLI::App& cli, RunOptions& o) {
         cli, "--dt", [&o](const std::string& v) { return read_number(v, o.dt, 0.0, true); },
         "seconds a frame lasts (0.02)")
         ->type_name("SECONDS");
+    add_checked_option(
+        cli, "--load-seconds",
+        [&o](const std::string& v) { return read_number(v, o.load_seconds, 0.0); },
+        "seconds a background scene load takes (0: ready by the next frame)")
+        ->type_name("SECONDS");
     cli.add_option("--script", o.script, "the script to play (standard input)")->type_name("FILE");
     cli.add_flag("--describe", o.describe,
                  "print every class with its order, fields and handlers, then quit");

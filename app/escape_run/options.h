@@ -14,6 +14,8 @@ struct RunOptions {
     std::filesystem::path save_dir;
     std::string scene;
     double dt = 0.02;
+    // Seconds a background scene load takes; 0: ready by the next frame.
+    double load_seconds = 0;
     // Empty means standard input.
     std::string script;
     bool describe = false;

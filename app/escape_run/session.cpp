@@ -27,6 +27,7 @@ void Session::start() {
     ho.save_dir = options_.save_dir;
     ho.scene = options_.scene;
     ho.headless = true;
+    ho.load_seconds = options_.load_seconds;
     ho.log_echo = stderr;
     ho.extra_classes = extra_classes_;
     host_ = std::make_unique<GameHost>(std::move(ho));

@@ -67,6 +67,7 @@ bool GameHost::start(std::string* error) {
     headless_.follow(world_->time());
     scenes_ = std::make_unique<rt::SceneManager>(*world_, registry_, config_, options_.data_dir,
                                                  options_.headless);
+    scenes_->set_background_seconds(options_.load_seconds);
     if (!scenes_->load_now(first)) {
         if (error) {
             auto lines = world_->log().lines();

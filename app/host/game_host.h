@@ -27,6 +27,8 @@ struct HostOptions {
     // Headless: background loads are ready by the next frame, runs are deterministic. Also the
     // web's choice, which has no threads to load on.
     bool headless = true;
+    // Headless: seconds of real time a background load takes before it is ready.
+    double load_seconds = 0;
     std::FILE* log_echo = nullptr;
     // Backends a window front end supplies, which must outlive the host; the host builds
     // headless ones for those left null.

@@ -1,7 +1,8 @@
 #pragma once
 // The ads SDK as the game's ad service sees it, shaped like the real mobile ads SDKs so a phone
 // build can bind one. Events reach handlers only from inside AdsSdk::dispatch(), which the
-// runtime calls on the main thread at the start of every frame.
+// runtime calls on the main thread at the start of every frame, each event inside its own error
+// boundary.
 
 #include <cstddef>
 #include <functional>
@@ -135,8 +136,16 @@ public:
     virtual std::unique_ptr<BannerView> create_banner(const std::string& unit_id, AdSize size,
                                                       int x, int y) = 0;
 
+    // Runs the delivery of one event ("interstitial opening unit-1"); the runtime's catches and
+    // logs what the handlers throw, so one failing handler loses no later event.
+    using EventBoundary =
+        std::function<void(const std::string& event, const std::function<void()>& deliver)>;
+
     // Called at the start of every frame on the main thread with the real time in seconds.
-    virtual void dispatch(double now) = 0;
+    virtual void dispatch(double now, const EventBoundary& boundary) = 0;
+    // Without a boundary: a handler's exception ends the dispatch, and the events not yet
+    // delivered wait for the next one.
+    void dispatch(double now) { dispatch(now, {}); }
 };
 
 }  // namespace rt::ads

@@ -186,7 +186,8 @@ struct SimCore {
         ad->loading = false;
         ad->loaded = false;
         if (ad->kind == AdKind::banner) ad->destroyed = true;
-        release(*ad);
+        // What is on screen stays until the player closes it; an opening not yet delivered goes.
+        if (opening.lock() == ad) opening.reset();
     }
 
     void forget(AdState& ad) {
@@ -268,7 +269,15 @@ struct SimCore {
         }
     }
 
-    void dispatch(double time) {
+    // "interstitial opening unit", for the error line of a handler that fails.
+    static std::string label(const QueuedEvent& event) {
+        const auto ad = event.ad.lock();
+        static const char* const names[] = {"loaded", "failed", "opening", "reward", "closed"};
+        return std::string(ad ? kind_name(ad->kind) : "ad") + " " +
+               names[static_cast<int>(event.kind)] + " " + event.unit_id;
+    }
+
+    void dispatch(double time, const AdsSdk::EventBoundary& boundary) {
         // Handlers calling dispatch again would see half a frame; ignore it.
         if (dispatching) return;
         dispatching = true;
@@ -292,6 +301,10 @@ struct SimCore {
         while (!batch.empty()) {
             const QueuedEvent event = std::move(batch.front());
             batch.pop_front();
+            if (boundary) {
+                boundary(label(event), [&] { deliver(event); });
+                continue;
+            }
             try {
                 deliver(event);
             } catch (...) {
@@ -427,8 +440,8 @@ std::unique_ptr<BannerView> SimulatedAdsSdk::create_banner(const std::string& un
     return std::make_unique<SimBanner>(core_, unit_id, size, AdPosition::custom, x, y);
 }
 
-void SimulatedAdsSdk::dispatch(double now) {
-    core_->dispatch(now);
+void SimulatedAdsSdk::dispatch(double now, const EventBoundary& boundary) {
+    core_->dispatch(now, boundary);
 }
 
 void SimulatedAdsSdk::set_fill(bool fill) {

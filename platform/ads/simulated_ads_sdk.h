@@ -9,8 +9,9 @@
 // show() of a loaded ad delivers `opening` at the next dispatch, and the ad counts as showing
 // from then until closed. show() is ignored when the ad is not loaded, and also while another ad
 // is opening or showing (history "<kind> show <unit> busy"). destroy() drops the ad's pending
-// load and queued events without delivering them, and ends its showing without `closed`. Events
-// queued for a deleted ad are dropped.
+// load and queued events (an `opening` not yet delivered too) without delivering them; as on a
+// phone, an ad already on screen stays there until the player closes it, and its `closed` comes
+// then. Deleting the ad object clears the screen, and events queued for it are dropped.
 //
 // History, one entry per thing that happened, <unit> being the ad unit id:
 //   initialize <app id>
@@ -68,7 +69,8 @@ public:
                                               AdPosition position) override;
     std::unique_ptr<BannerView> create_banner(const std::string& unit_id, AdSize size, int x,
                                               int y) override;
-    void dispatch(double now) override;
+    using AdsSdk::dispatch;
+    void dispatch(double now, const EventBoundary& boundary) override;
 
     // Loads succeed while true (the default), else fail with "no fill".
     void set_fill(bool fill);

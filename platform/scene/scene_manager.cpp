@@ -70,6 +70,7 @@ bool SceneManager::load_now(const std::string& name) {
 std::shared_ptr<AsyncLoad> SceneManager::load_async(const std::string& name) {
     auto load = std::make_shared<AsyncLoad>();
     load->scene_ = name;
+    load->started_ = world_.time().real_time;
     if (config_.build_index(name) < 0) {
         load->failed_ = true;
         load->error_ = "no scene named \"" + name + "\" in game.json";
@@ -89,8 +90,10 @@ std::shared_ptr<AsyncLoad> SceneManager::load_async(const std::string& name) {
 void SceneManager::poll() {
     for (auto& l : loads_) {
         if (l->ready_ || l->failed_ || !l->parsing_.valid()) continue;
-        bool finished = wait_for_background_ ||
-                        l->parsing_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        bool finished =
+            wait_for_background_
+                ? world_.time().real_time + 1e-9 >= l->started_ + background_seconds_
+                : l->parsing_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
         if (!finished) continue;
         try {
             l->doc_ = l->parsing_.get();

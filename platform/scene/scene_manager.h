@@ -40,6 +40,7 @@ private:
     bool released_ = false;
     bool failed_ = false;
     bool switched_ = false;
+    double started_ = 0;  // real time
 };
 
 // Reaches the frame through the world's frame hook: background loads are polled at the start of
@@ -55,6 +56,9 @@ public:
     SceneManager& operator=(const SceneManager&) = delete;
 
     const GameConfig& config() const { return config_; }
+    // Headless runs: a background load is done once this much real time has passed since it
+    // began (0, the default: by the next frame), so that tests can see a slow load.
+    void set_background_seconds(double seconds) { background_seconds_ = seconds; }
     // The scene switches at the end of this frame. False, with an error line, when the name is
     // unknown or the file does not load; the current scene stays.
     bool load(const std::string& name);
@@ -81,6 +85,7 @@ private:
     GameConfig config_;
     std::filesystem::path data_dir_;
     bool wait_for_background_;
+    double background_seconds_ = 0;
     std::vector<std::shared_ptr<AsyncLoad>> loads_;
 };
 

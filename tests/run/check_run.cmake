@@ -1,8 +1,9 @@
 # Runs escape-run once and checks the exit status, stdout and stderr.
 #   -DEXE=runner -DDATA=dir -DSAVE=dir (made afresh)
 #   either -DSCRIPT=file.run, whose "# status: N", "# args: ...", "# stderr: ...",
-#   "# stdout-has: ...", "# stdout-lacks: ..." and "# stdout-json: KEY" (stdout is JSON with
-#   that key) lines say what to expect, with file.out beside it for the exact stdout,
+#   "# stderr-lacks: ...", "# stdout-has: ...", "# stdout-lacks: ..." and "# stdout-json: KEY"
+#   (stdout is JSON with that key) lines say what to expect, with file.out beside it for the
+#   exact stdout,
 #   or -DLINE="one command" -DOPTIONS="..." -DSTDERR="..." for a run that stops with status 2 on
 #   that command, line 2 of a generated script, before anything is printed.
 #   -DSTDIN=1 feeds the script on standard input instead of --script.
@@ -18,6 +19,7 @@ endif()
 set(status 0)
 set(options "")
 set(stderr_wanted "")
+set(stderr_unwanted "")
 set(stdout_wanted "")
 set(stdout_unwanted "")
 set(json_key "")
@@ -39,6 +41,8 @@ else()
             set(options "${CMAKE_MATCH_1}")
         elseif(h MATCHES "^# stderr: *(.*)$")
             list(APPEND stderr_wanted "${CMAKE_MATCH_1}")
+        elseif(h MATCHES "^# stderr-lacks: *(.*)$")
+            list(APPEND stderr_unwanted "${CMAKE_MATCH_1}")
         elseif(h MATCHES "^# stdout-has: *(.*)$")
             list(APPEND stdout_wanted "${CMAKE_MATCH_1}")
         elseif(h MATCHES "^# stdout-json: *(.*)$")
@@ -94,6 +98,12 @@ foreach(want IN LISTS stderr_wanted)
     string(FIND "${err}" "${want}" at)
     if(at EQUAL -1)
         string(APPEND problems "stderr lacks: ${want}\n")
+    endif()
+endforeach()
+foreach(unwanted IN LISTS stderr_unwanted)
+    string(FIND "${err}" "${unwanted}" at)
+    if(NOT at EQUAL -1)
+        string(APPEND problems "stderr holds: ${unwanted}\n")
     endif()
 endforeach()
 if(problems)

@@ -1,9 +1,10 @@
 # What the root CMakeLists.txt sets up for the web page under emscripten (emcmake cmake).
 
 # libc++ 13 has only the Coroutines TS (platform/coroutine.h maps it), which clang 14 warns is
-# going; and exceptions are off unless asked for (-fexceptions, not -fwasm-exceptions, which
-# Debian's emscripten cannot link).
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+# going; clang 14 takes a sequence that starts itself again for endless recursion, though the
+# call only makes the coroutine's frame; and exceptions are off unless asked for (-fexceptions,
+# not -fwasm-exceptions, which Debian's emscripten cannot link).
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine -Wno-infinite-recursion)
 add_link_options(-fexceptions)
 
 # nlohmann/json.hpp from a folder that holds nothing else.

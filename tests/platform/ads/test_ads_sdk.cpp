@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "platform/ads/ads_sdk.h"
 #include "platform/ads/simulated_ads_sdk.h"
+#include "tests/platform/world_fixture.h"
 
 namespace rt::ads {
 namespace {
@@ -300,6 +302,27 @@ TEST_F(AdsInterstitial, DestroyDropsPendingLoadAndQueuedEvents) {
     EXPECT_EQ(sdk.showing().kind, SimulatedAdsSdk::Showing::none);
 }
 
+TEST_F(AdsInterstitial, DestroyWhileShowingLeavesTheScreenUntilThePlayerCloses) {
+    ad->load(default_request());
+    sdk.dispatch(1.0);
+    ad->show();
+    sdk.dispatch(2.0);
+    ad->destroy();
+    sdk.dispatch(3.0);
+    // As on a phone, the player still sees it: another show waits for the screen.
+    EXPECT_EQ(sdk.showing().kind, SimulatedAdsSdk::Showing::interstitial);
+    EXPECT_FALSE(ad->is_loaded());
+    auto other = sdk.create_interstitial("other");
+    other->load(default_request());
+    sdk.dispatch(4.0);
+    other->show();
+    EXPECT_EQ(count(sdk.history(), "interstitial show other busy"), 1);
+    sdk.close_showing();
+    sdk.dispatch(5.0);
+    EXPECT_EQ(seen, (Strings{"loaded", "opening", "closed"}));
+    EXPECT_EQ(sdk.showing().kind, SimulatedAdsSdk::Showing::none);
+}
+
 TEST(AdsLifetime, DeletedAdWithPendingEventsIsSafe) {
     SimulatedAdsSdk sdk;
     auto showing = sdk.create_interstitial("show");
@@ -386,6 +409,49 @@ TEST(AdsLifetime, ThrowingHandlerKeepsTheRestForTheNextDispatch) {
     EXPECT_TRUE(first->is_loaded());
     EXPECT_FALSE(second->is_loaded());
     sdk.dispatch(2.0);
+    EXPECT_TRUE(second->is_loaded());
+}
+
+TEST(AdsLifetime, EachEventInItsOwnBoundaryLosesNoLaterOne) {
+    SimulatedAdsSdk sdk;
+    auto first = sdk.create_interstitial("first");
+    auto second = sdk.create_interstitial("second");
+    first->loaded.add([] { throw std::runtime_error("handler failed"); });
+    first->load(default_request());
+    second->load(default_request());
+    Strings delivered, failed;
+    sdk.dispatch(1.0, [&](const std::string& event, const std::function<void()>& deliver) {
+        delivered.push_back(event);
+        try {
+            deliver();
+        } catch (const std::exception& e) {
+            failed.push_back(event + ": " + e.what());
+        }
+    });
+    EXPECT_EQ(delivered, (Strings{"interstitial loaded first", "interstitial loaded second"}));
+    EXPECT_EQ(failed, Strings{"interstitial loaded first: handler failed"});
+    EXPECT_TRUE(first->is_loaded());
+    EXPECT_TRUE(second->is_loaded());
+}
+
+// The world delivers the SDK's events at the start of each frame, each in its own boundary.
+class AdsInWorld : public rt::test::WorldTest {
+protected:
+    SimulatedAdsSdk sdk;
+};
+
+TEST_F(AdsInWorld, AFailingHandlerIsOneLineAndTheNextEventsStillArrive) {
+    WorldConfig config;
+    config.ads = &sdk;
+    World& w = make_world(config);
+    auto first = sdk.create_interstitial("first");
+    auto second = sdk.create_interstitial("second");
+    first->loaded.add([] { throw std::runtime_error("handler failed"); });
+    first->load(default_request());
+    second->load(default_request());
+    w.frame(0.02);
+    w.frame(0.02);
+    EXPECT_EQ(errors(), Strings{"ads: interstitial loaded first: handler failed"});
     EXPECT_TRUE(second->is_loaded());
 }
 

@@ -1,0 +1,36 @@
+#include "ads/LoadingText.h"
+
+#include "platform/node.h"
+#include "platform/registry.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kLoading = "Loading";
+
+}  // namespace
+
+void LoadingText::describe(rt::ClassInfo<LoadingText>&) {}
+
+void LoadingText::on_activate() {
+    text = &node()->component<rt::Text>();
+    text->set_text(kLoading);
+    start_sequence(UpdateText(), "UpdateText");
+}
+
+void LoadingText::on_deactivate() {
+    stop_sequence("UpdateText");
+}
+
+rt::Sequence LoadingText::UpdateText() {
+    co_await rt::wait_real_seconds(0.5);
+    // "Loading..." is ten characters: after three dots it starts again.
+    if (text->text().size() < 10)
+        text->set_text(text->text() + ".");
+    else
+        text->set_text(kLoading);
+    start_sequence(UpdateText(), "UpdateText");
+}
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#include "audio/Mute.h"
+
+#include "audio/BGMContorll.h"
+#include "audio/mute_switch.h"
+#include "platform/node.h"
+#include "platform/registry.h"
+
+namespace game {
+
+void Mute::describe(rt::ClassInfo<Mute>& c) {
+    c.field("music", &Mute::music)
+        .field("on", &Mute::on)
+        .field("off", &Mute::off)
+        .handler("Onmute", &Mute::Onmute);
+}
+
+MuteView Mute::view() const {
+    return mute_view(music, node()->get_component<rt::Image>(), "its node", on, off);
+}
+
+void Mute::on_first_activation() {
+    show_stored_mute(prefs(), view());
+}
+
+void Mute::Onmute() {
+    BGMContorll::Isplay = switch_mute(prefs(), view());
+}
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#pragma once
+// Small helpers the game's behaviours share: first-one-wins instances, and error lines that say
+// where they come from.
+
+#include <string_view>
+
+#include "platform/behaviour.h"
+#include "platform/node.h"
+#include "platform/world.h"
+
+namespace game {
+
+// The first instance of a run keeps its node across scene loads and is stored in `instance`; a
+// later copy destroys its own node. False for a copy.
+template <class T>
+bool claim_instance(rt::Ref<T>& instance, T& self) {
+    if (!instance) {
+        self.world_ref().keep_across_scenes(*self.node());
+        instance = &self;
+        return true;
+    }
+    if (instance.get() != &self) self.node()->destroy();
+    return false;
+}
+
+// "/Path/Node: Class.step: what".
+void report(const rt::Behaviour& b, std::string_view step, std::string_view what);
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#include "audio/mute_switch.h"
+
+#include <string>
+
+#include "audio/Volume.h"
+#include "audio/volume_keys.h"
+#include "platform/error.h"
+#include "platform/storage/pref_store.h"
+
+namespace game {
+
+MuteView mute_view(const rt::Ref<rt::AudioSource>& music, rt::Image* icon, const char* icon_name,
+                   rt::Texture* on, rt::Texture* off) {
+    if (!music) throw rt::Error("music: the object is gone or was never set");
+    if (!icon) throw rt::Error(std::string(icon_name) + ": no Image");
+    return MuteView{*music, cue_source(), *icon, on, off};
+}
+
+int show_stored_mute(const rt::PrefStore& prefs, const MuteView& v) {
+    int m = prefs.get_int(keys::mute);
+    v.music.set_mute(m != 0);
+    v.cues.set_mute(m != 0);
+    v.icon.set_texture(m != 0 ? v.off : v.on);
+    return m;
+}
+
+bool switch_mute(rt::PrefStore& prefs, const MuteView& v) {
+    bool back_on = v.music.is_muted();
+    if (back_on) need_cue(0);
+    v.music.set_mute(!back_on);
+    v.cues.set_mute(!back_on);
+    v.icon.set_texture(back_on ? v.on : v.off);
+    // Heard: the cue source is unmuted first.
+    if (back_on) play_cue(0);
+    prefs.set_int(keys::mute, back_on ? 0 : 1);
+    return back_on;
+}
+
+}  // namespace game

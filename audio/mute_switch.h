@@ -1,0 +1,33 @@
+#pragma once
+// The mute setting as the toggles show and switch it: the music source, the cue source and an
+// icon that shows `on` or `off`.
+
+#include "platform/components/audio_source.h"
+#include "platform/components/image.h"
+
+namespace rt {
+class PrefStore;
+}
+
+namespace game {
+
+struct MuteView {
+    rt::AudioSource& music;
+    rt::AudioSource& cues;
+    rt::Image& icon;
+    rt::Texture* on = nullptr;
+    rt::Texture* off = nullptr;
+};
+
+// The view of a toggle, every part checked: the runtime's error naming the missing one.
+MuteView mute_view(const rt::Ref<rt::AudioSource>& music, rt::Image* icon, const char* icon_name,
+                   rt::Texture* on, rt::Texture* off);
+
+// Both sources and the icon as the store has the setting; returns the stored value.
+int show_stored_mute(const rt::PrefStore& prefs, const MuteView& v);
+
+// Switches by the music source's flag: muted, sound comes back with cue 0; otherwise everything
+// is muted. True when sound came back.
+bool switch_mute(rt::PrefStore& prefs, const MuteView& v);
+
+}  // namespace game

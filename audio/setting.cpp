@@ -1,0 +1,82 @@
+#include "audio/setting.h"
+
+#include <utility>
+
+#include "audio/BGMContorll.h"
+#include "audio/Volume.h"
+#include "audio/ad_service.h"
+#include "audio/behaviour_tools.h"
+#include "audio/level_archive.h"
+#include "audio/mute_switch.h"
+#include "platform/components/button.h"
+#include "platform/node.h"
+#include "platform/registry.h"
+
+namespace game {
+
+void setting::describe(rt::ClassInfo<setting>& c) {
+    c.field("music", &setting::music)
+        .field("on", &setting::on)
+        .field("off", &setting::off)
+        .field("mute", &setting::mute)
+        .handler("OnMute", &setting::OnMute)
+        .handler("OnSava", &setting::OnSava);
+}
+
+MuteView setting::view() const {
+    return mute_view(music, mute.get(), "mute", on, off);
+}
+
+void setting::on_first_activation() {
+    MuteView v = view();
+    rt::Button& toggle = mute->node()->component<rt::Button>();
+    rt::Button& own = node()->component<rt::Button>();
+    toggle.on_click().append(this, &setting::OnMute, "setting.OnMute");
+    toggle.on_click().append(&BGMContorll::SwithBGM, "BGMContorll.SwithBGM");
+    if (BGMContorll::BGMmusic) {
+        BGMContorll::BGMplay();
+        BGMContorll::PlayMusic();
+    } else {
+        report(*this, "on_first_activation", BGMContorll::kNoMusic);
+    }
+    own.on_click().append(&BGMContorll::BGMstop, "BGMContorll.BGMstop");
+    // With sound on, the panel's music starts muted: the toggle's first press takes the branch
+    // that switches sound on.
+    if (show_stored_mute(prefs(), v) == 0) v.music.set_mute(true);
+    raise_cover();
+}
+
+void setting::raise_cover() {
+    Volume& volume = *Volume::volume;
+    if (!volume.loading || !volume.load_back)
+        return report(*this, "on_first_activation",
+                      "the sound manager has no loading cover with a back button");
+    start_sequence(Start_admob(), "Start_admob");
+    volume.loading->set_active(true);
+    cover_raised_ = true;
+}
+
+rt::Sequence setting::Start_admob() {
+    co_await rt::wait_seconds(1);
+    show_interstitial(*this, "Start_admob");
+    co_await rt::wait_seconds(3);
+    cover_raised_ = false;
+    Volume::volume->load_back->set_active(true);
+}
+
+void setting::on_deactivate() {
+    // Closed before Start_admob showed the back button: the cover keeps a way out.
+    if (std::exchange(cover_raised_, false)) show_cover_back();
+}
+
+void setting::OnMute() {
+    switch_mute(prefs(), view());
+}
+
+void setting::OnSava() {
+    LevelArchive* archive = LevelArchive::live.get();
+    if (!archive) return report(*this, "OnSava", "no level in play; nothing is saved");
+    archive->save_level();
+}
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#include "flow/GameManager.h"
+
+#include "audio/behaviour_tools.h"
+#include "platform/registry.h"
+#include "platform/world.h"
+
+namespace game {
+
+rt::Ref<GameManager> GameManager::instance;
+
+void GameManager::describe(rt::ClassInfo<GameManager>& c) {
+    c.field("SceneNum", &GameManager::SceneNum).field("LevelNum", &GameManager::LevelNum);
+}
+
+void GameManager::on_create() {
+    claim_instance(instance, *this);
+}
+
+void GameManager::on_frame() {
+    int index = world_ref().scene().build_index;
+    if (SceneNum != index) SceneNum = index;
+}
+
+}  // namespace game

@@ -1,0 +1,89 @@
+#include "flow/Scense.h"
+
+#include "audio/Volume.h"
+#include "audio/behaviour_tools.h"
+#include "platform/registry.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/world.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kClip = "gd_s";
+
+}  // namespace
+
+void Scense::describe(rt::ClassInfo<Scense>& c) {
+    c.field("a", &Scense::a)
+        .field("anim", &Scense::anim)
+        .field("scene", &Scense::scene)
+        .handler("OnPlay", &Scense::OnPlay)
+        .handler("Onback", &Scense::Onback)
+        .handler("OnLevel", &Scense::OnLevel)
+        .handler("lef", &Scense::lef);
+}
+
+void Scense::on_first_activation() {
+    start_sequence(loadScene(), "loadScene");
+}
+
+rt::Sequence Scense::loadScene() {
+    if (!hold_target("loadScene", "")) co_return;
+    while (!async->is_done() && !async->failed()) co_await rt::next_frame();
+}
+
+void Scense::OnPlay() {
+    leave("OnPlay", "Anim");
+}
+
+void Scense::Onback() {
+    leave("Onback", "back");
+}
+
+void Scense::OnLevel() {
+    Volume& volume = *Volume::volume;
+    if (volume.level < a) volume.level = a;
+}
+
+void Scense::lef(int) {}
+
+bool Scense::hold_target(const char* step, const char* outcome) {
+    if (!async) {
+        rt::SceneManager* scenes = world_ref().scenes();
+        if (!scenes || scenes->config().build_index(scene) < 0) {
+            report(*this, step, "no scene named \"" + scene + "\"" + outcome);
+            return false;
+        }
+        async = scenes->load_async(scene);
+    }
+    if (async->failed()) {
+        report(*this, step, "scene \"" + scene + "\" does not load" + outcome);
+        return false;
+    }
+    return true;
+}
+
+void Scense::leave(const char* handler, const char* name) {
+    // Never a clip that plays and then leads nowhere.
+    if (!hold_target(handler, "; the player stays")) return;
+    if (anim && anim->find(kClip))
+        anim->play(kClip);
+    else
+        report(*this, handler, "no clip \"gd_s\" to play; the switch goes on without it");
+    // A transition on an inactive node (a level's exit) is timed by the sound manager, which is
+    // always there; with neither, the switch comes at once.
+    rt::Behaviour* host = is_active() ? static_cast<rt::Behaviour*>(this) : Volume::volume.get();
+    if (host && host->is_active())
+        host->start_sequence(release_later(this, async), name);
+    else
+        async->release();
+}
+
+rt::Sequence Scense::release_later(rt::Ref<Scense> self, std::shared_ptr<rt::AsyncLoad> load) {
+    co_await rt::wait_seconds(1);
+    // Gone with its scene: the player has left some other way.
+    if (self) load->release();
+}
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#include "flow/animt.h"
+
+#include "ads/admobdemo.h"
+#include "audio/Volume.h"
+#include "audio/behaviour_tools.h"
+#include "flow/LevelGame.h"
+#include "platform/node.h"
+#include "platform/registry.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/world.h"
+
+namespace game {
+
+void animt::describe(rt::ClassInfo<animt>& c) {
+    c.field("Congratulations", &animt::Congratulations)
+        .field("Confetti", &animt::Confetti)
+        .handler("OnAnim", &animt::OnAnim)
+        .handler("OnBack", &animt::OnBack)
+        .handler("Onea", &animt::Onea);
+}
+
+void animt::OnAnim() {
+    Confetti->set_active(true);
+    start_sequence(back(), "back");
+    play_cue(11);
+}
+
+rt::Sequence animt::back() {
+    co_await rt::wait_seconds(3);
+    if (admobdemo* ads = admobdemo::instance.get()) {
+        ads->RemoveBanner();
+        ads->Video_m = true;
+    }
+    show_interstitial(*this, "back");
+}
+
+void animt::on_frame() {
+    // Cleared before the steps: one that fails does not come back every frame.
+    if (!take_video_signal()) return;
+    if (!Confetti || !Congratulations)
+        return report(*this, "on_frame", "Confetti and Congratulations must both be set");
+    Confetti->set_active(false);
+    play_clip(*this, "on_frame", node()->get_component<rt::AnimationPlayer>(), "js");
+    start_sequence(Anim(), "Anim");
+}
+
+rt::Sequence animt::Anim() {
+    co_await rt::wait_seconds(2);
+    Congratulations->set_active(true);
+}
+
+void animt::OnBack() {
+    rt::SceneManager* scenes = world_ref().scenes();
+    if (!scenes) return report(*this, "OnBack", "no scene manager; the player stays");
+    scenes->load("start");
+}
+
+void animt::Onea() {}
+
+}  // namespace game

@@ -1,0 +1,20 @@
+#include "flow/register_flow.h"
+
+#include "flow/GameManager.h"
+#include "flow/LevelGame.h"
+#include "flow/Scense.h"
+#include "flow/animt.h"
+#include "flow/start.h"
+#include "platform/registry.h"
+
+namespace game {
+
+void register_flow(rt::Registry& registry) {
+    registry.add<start>("start");
+    registry.add<GameManager>("GameManager");
+    registry.add<Scense>("Scense");
+    registry.add<LevelGame>("LevelGame");
+    registry.add<animt>("animt");
+}
+
+}  // namespace game

@@ -1,0 +1,49 @@
+#include "flow/start.h"
+
+#include "audio/Volume.h"
+#include "audio/behaviour_tools.h"
+#include "persistence/archive_file.h"
+#include "persistence/pref_keys.h"
+#include "platform/registry.h"
+#include "platform/storage/file_writer.h"
+#include "platform/storage/pref_store.h"
+#include "platform/world.h"
+
+namespace game {
+
+void start::describe(rt::ClassInfo<start>& c) {
+    c.field("m", &start::m).handler("OnLevel_0", &start::OnLevel_0);
+}
+
+void start::on_first_activation() {
+    if (prefs().get_int(keys::level) == 0) prefs().set_int(keys::level, 1);
+    mirror_level("on_first_activation");
+}
+
+void start::OnLevel_0() {
+    rt::PrefStore& p = prefs();
+    p.set_int(keys::M, 0);
+    p.set_int(keys::level, 1);
+    p.set_int(keys::Props_fj, 0);
+    mirror_level("OnLevel_0");
+    for (int i = 0; i < keys::kSlots; ++i) {
+        p.set_int(keys::save(i), 0);
+        p.remove(keys::prop(i));
+        p.remove(keys::butto(i));
+        p.remove(keys::saveitm(i));
+        p.set_int(keys::itm_colol(i), 0);
+        p.remove(keys::Props_fjname(i));
+    }
+    // Through the writer, behind any save still waiting: that one must not bring the old level
+    // back.
+    world_ref().files().remove(archive_path(world_ref()));
+}
+
+void start::mirror_level(const char* step) {
+    if (Volume* volume = Volume::volume.get())
+        volume->level = prefs().get_int(keys::level);
+    else
+        report(*this, step, "no sound manager to mirror the level progress");
+}
+
+}  // namespace game
