@@ -190,6 +190,19 @@ function check(tree, args) {
   }
 }
 
+// Fields that count the time that passes (a page's frames come in real time, escape-run's at
+// its --dt), left out when a page's tree is compared with escape-run's.
+const CLOCKS = {Volume: ['time']};
+
+function withoutClocks(dump) {
+  return dump.split('\n').map((line) => {
+    const m = /^\s*- (\w+) /.exec(line);
+    for (const field of (m && CLOCKS[m[1]]) || [])
+      line = line.replace(new RegExp(` ${field}=[^ ]*`), ` ${field}=(a clock)`);
+    return line;
+  }).join('\n');
+}
+
 // The script as escape-run plays it to compare end states: a dump before each restart and at
 // the end.
 function withDumps(text) {
@@ -197,4 +210,4 @@ function withDumps(text) {
              .join('\n') + '\ndump\n';
 }
 
-module.exports = {words, commands, parseDump, check, withDumps};
+module.exports = {words, commands, parseDump, check, withDumps, withoutClocks};

@@ -253,9 +253,9 @@ async function walkthrough(url) {
   const headless = execFileSync(options['escape-run'],
                                 ['--data', options.data, '--save-dir', scratchDir('escape-run'),
                                  '--script', withDumps], {encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore']});
-  const inPage = dumps.join('');
-  if (inPage !== headless) {
-    const a = inPage.split('\n'), b = headless.split('\n');
+  const inPage = replay.withoutClocks(dumps.join(''));
+  if (inPage !== replay.withoutClocks(headless)) {
+    const a = inPage.split('\n'), b = replay.withoutClocks(headless).split('\n');
     const at = a.findIndex((line, i) => line !== b[i]);
     fail(`the page's states differ from escape-run's at dump line ${at + 1}: "${a[at]}" against "${b[at]}"`);
   }
@@ -265,7 +265,8 @@ async function walkthrough(url) {
   await browser.close();
   browser = await launch(profile);
   page = await open(browser, url, LANDSCAPE, 2);
-  expectEqual(await dumpOf(page) === dumps[dumps.length - 1], true, 'the level after a browser restart is the one left');
+  expectEqual(replay.withoutClocks(await dumpOf(page)) === replay.withoutClocks(dumps[dumps.length - 1]), true,
+              'the level after a browser restart is the one left');
   await browser.close();
 }
 
