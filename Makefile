@@ -29,7 +29,7 @@ PUPPETEER     = puppeteer-core@24.43.1
 EM_ENV        = NODE_PATH=/usr/share/nodejs
 
 .PHONY: test play bench fuzz build build-asan deps-test deps-play deps-fuzz clean format art \
-        web serve-web test-web deps-web deps-web-test
+        scenes web serve-web test-web deps-web deps-web-test
 
 test: deps-test build build-asan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -48,7 +48,7 @@ serve-web: web
 test-web: web build deps-web-test
 	NODE_PATH=$(BUILD_WEB)/node/node_modules node tests/web/test_page.js --page $(BUILD_WEB) \
 	    --escape-run $(BUILD)/app/escape-run --window $(BUILD)/app/escape --data data \
-	    --script tests/app/sample_room.run --out $(BUILD_WEB)/test
+	    --walkthroughs tests/walkthroughs --out $(BUILD_WEB)/test
 
 play: deps-play build
 	$(BUILD)/app/escape
@@ -105,9 +105,19 @@ deps-web-test: deps-web
 	@[ -d $(BUILD_WEB)/node/node_modules/puppeteer-core ] || \
 	    npm install --prefix $(BUILD_WEB)/node --no-audit --no-fund --loglevel=error $(PUPPETEER)
 
-# Redraws the sample room's pictures and sounds under data/Resources (they are committed).
+# Redraws the game's pictures (through cairo) and sounds under data/Resources, and writes the
+# scene files under data/scenes from tools/scenes; both are committed, so the build never runs
+# them. Debian's own Python, which has the cairo module.
+ART_PACKAGES = python3 python3-cairo
+PYTHON ?= /usr/bin/python3
+
 art:
-	python3 tools/art/make_art.py
+	@tools/install-packages $(ART_PACKAGES)
+	$(PYTHON) tools/art/make_art.py
+
+scenes:
+	@tools/install-packages python3
+	$(PYTHON) tools/scenes/build.py
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i

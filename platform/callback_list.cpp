@@ -65,7 +65,8 @@ int CallbackList::count_key(Object* target, const HandlerKey& key) const {
     return static_cast<int>(in(appended_) + in(last_));
 }
 
-void CallbackList::invoke(Log& log, const std::string& where) const {
+void CallbackList::invoke(Log& log, const std::string& where,
+                          const std::function<void(const std::string&)>& ran) const {
     // The list as it stood when the click began: entries added or removed meanwhile wait for
     // the next invoke.
     std::vector<Entry> snapshot;
@@ -76,6 +77,7 @@ void CallbackList::invoke(Log& log, const std::string& where) const {
     for (std::size_t i = 0; i < snapshot.size(); ++i) {
         const Entry& e = snapshot[i];
         if (target_gone(e)) continue;
+        if (ran) ran(e.label);
         try {
             e.call();
         } catch (const std::exception& ex) {

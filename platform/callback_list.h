@@ -118,8 +118,9 @@ public:
     }
 
     // Runs the list; errors go to `log`, each line starting with `where`
-    // ("/Root/Key: Button.onClick").
-    void invoke(Log& log, const std::string& where) const;
+    // ("/Root/Key: Button.onClick"); `ran`, when set, is told each entry's label first.
+    void invoke(Log& log, const std::string& where,
+                const std::function<void(const std::string&)>& ran = {}) const;
 
     std::size_t size() const { return wired_.size() + appended_.size() + last_.size(); }
     bool empty() const { return size() == 0; }

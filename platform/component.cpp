@@ -23,7 +23,7 @@ void Component::note_state_change() const {
 
 void Component::run_callbacks(const CallbackList& list, const std::string& where) const {
     if (Services* s = services()) {
-        list.invoke(*s->log, where);
+        list.invoke(*s->log, where, s->entry_ran);
         return;
     }
     Log detached;

@@ -62,8 +62,8 @@ Resources::Resources(std::filesystem::path root, Log& log) : root_(std::move(roo
         if (!it->is_regular_file(ec)) continue;
         auto kind = kind_of(it->path().extension().string());
         if (!kind) continue;
-        auto rel = std::filesystem::relative(it->path(), root_, ec);
-        if (ec) continue;
+        // The walk's paths start with root_: no link needs resolving (a start of every world).
+        auto rel = it->path().lexically_relative(root_);
         std::string key = (rel.parent_path() / rel.stem()).generic_string();
         auto& slot = index_[static_cast<int>(*kind)];
         // Two files that differ only by extension: the first in name order wins, every run.

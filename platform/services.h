@@ -3,6 +3,7 @@
 // what the runtime's components reach in a running world.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +51,9 @@ struct Services {
     // name, parent, place among its siblings or its removal, an image's texture, a button's
     // enabled flag. Unchanged means nothing of that changed.
     std::uint64_t state_revision = 0;
+    // Told the label ("Class.Handler") of every click-, callback-list or clip event entry as it
+    // runs, for tools that follow a level; empty: nobody listens.
+    std::function<void(const std::string& label)> entry_ran;
 };
 
 }  // namespace rt

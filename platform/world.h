@@ -145,6 +145,10 @@ public:
 
     // For tests and tools.
     std::size_t running_sequences() const;
+    // Told the label of every list entry as it runs (Services::entry_ran); empty for none.
+    void set_entry_observer(std::function<void(const std::string& label)> observer) {
+        services_.entry_ran = std::move(observer);
+    }
     // (node path, clip) of every clip played, in order.
     const std::vector<std::pair<std::string, std::string>>& animations_played() const {
         return services_.animations_played;

@@ -63,7 +63,8 @@ void WindowApp::frame(double dt) {
     window_.poll_events(pixels, input_, events_);
 
     rt::World& world = host_->world();
-    world.set_screen_size(pixels);
+    // The game's screen: the canvases adapt to it, not to the bars of a letterboxed window.
+    world.set_screen_size(rt::Screen::in_window(pixels.x, pixels.y).size);
     host_->frame(dt, [&](rt::World& w) {
         if (!rt::apply_input(w, *overlay_, events_, pixels)) running_ = false;
     });

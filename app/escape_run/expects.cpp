@@ -343,6 +343,10 @@ void log_line(const Check& k) {
     k.result(holds, "log " + quoted(k.arg(0)), "no such line");
 }
 
+void ran(const Check& k) {
+    k.result(k.s.entries_run.contains(k.arg(0)), "ran " + quoted(k.arg(0)), "no such call");
+}
+
 void errors(const Check& k) {
     auto want = parse_integer(k.arg(0));
     if (!want || *want < 0) k.c.error("expected a count, found " + word(k.arg(0)));
@@ -386,6 +390,7 @@ const std::map<std::string, ExpectRule, std::less<>>& rules() {
         {"no", {1, "expect no ads", no_ads}},
         {"log", {1, "expect log \"TEXT\"", log_line}},
         {"errors", {1, "expect errors N", errors}},
+        {"ran", {1, "expect ran \"Class.Handler\"", ran}},
     };
     return table;
 }

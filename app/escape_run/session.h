@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -59,6 +60,8 @@ public:
     std::size_t sound_index = 0;
     std::size_t opened_index = 0;
     std::size_t ads_index = 0;
+    // The labels ("Class.Handler") of every list entry that ran in this process.
+    std::set<std::string> entries_run;
 
 private:
     void start();

@@ -1,5 +1,5 @@
-// The escape front end as a whole: its command line, and the sample room in a window under the
-// offscreen driver, saved with --screenshot.
+// The escape front end as a whole: its command line, and the first room of the game in a window
+// under the offscreen driver, saved with --screenshot.
 
 #include <gtest/gtest.h>
 
@@ -73,12 +73,13 @@ TEST(EscapeOptions, HelpIsAskedForAndListsEveryOption) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
-TEST(EscapeWindow, ScreenshotShowsTheSampleRoom) {
+TEST(EscapeWindow, ScreenshotShowsTheFirstRoom) {
     rt::test::use_headless_drivers();
     rt::test::TestDir dir("window");
     EscapeOptions o;
     o.data_dir = ESCAPE_DATA_DIR;
     o.save_dir = dir / "save";
+    o.scene = "level1";
     o.width = 640;
     o.height = 360;
     o.screenshot = dir / "room.png";
@@ -97,11 +98,11 @@ TEST(EscapeWindow, ScreenshotShowsTheSampleRoom) {
     EXPECT_EQ(argb->h, 360);
     // Canvas (x, y) is pixel (320 + x / 3, 180 - y / 3): the blue wall high on the left, the
     // wooden door below it, and the dark inventory bar on the right.
-    rt::Color wall = rt::surface_pixel(argb, 30, 60);
+    rt::Color wall = rt::surface_pixel(argb, 120, 53);
     EXPECT_GT(wall.b, wall.r) << "wall";
-    rt::Color door = rt::surface_pixel(argb, 177, 160);
+    rt::Color door = rt::surface_pixel(argb, 180, 247);
     EXPECT_GT(door.r, door.b + 0.1f) << "door";
-    rt::Color bar = rt::surface_pixel(argb, 533, 250);
+    rt::Color bar = rt::surface_pixel(argb, 603, 280);
     EXPECT_LT(bar.r + bar.g + bar.b, 0.6f) << "bar";
     SDL_FreeSurface(argb);
     SDL_FreeSurface(shot);

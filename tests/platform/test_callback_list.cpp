@@ -181,6 +181,29 @@ TEST_F(ClickList, AnErrorInOneEntryIsLoggedOnceAndTheNextRuns) {
     EXPECT_NE(lines[0].find("broken entry"), std::string::npos) << lines[0];
 }
 
+TEST_F(ClickList, TheWorldsObserverIsToldTheLabelOfEachEntryThatRuns) {
+    std::vector<std::string> told;
+    world().set_entry_observer([&](const std::string& label) { told.push_back(label); });
+    clicks().add_wired(t1, "Target.A", [this] { t1->A(); });
+    clicks().append(t1, &Target::Fail, "Target.Fail");
+    clicks().append(t2, &Target::B, "Target.B");
+    clicks().append(t2, &Target::A);
+
+    // A failing entry was run all the same; a skipped one was not.
+    EXPECT_EQ(tap(), (Journal{"T1.A", "T1.Fail", "T2.B", "T2.A"}));
+    EXPECT_EQ(told, (std::vector<std::string>{"Target.A", "Target.Fail", "Target.B", ""}));
+    told.clear();
+    world().begin_frame(0.02);
+    t1->node()->destroy();
+    world().tap(*button);
+    world().end_frame();
+    EXPECT_EQ(told, (std::vector<std::string>{"Target.B", ""}));
+
+    world().set_entry_observer({});
+    EXPECT_EQ(tap(), (Journal{"T2.B", "T2.A"}));
+    EXPECT_EQ(told.size(), 2u);
+}
+
 TEST_F(ClickList, AButtonOutsideAWorldStillRunsItsWholeList) {
     Node loose("Loose");
     auto* button = loose.add_component<Button>();

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the sample room's pictures (PNG) and sounds (WAV) under data/Resources.
+"""Writes the game's pictures (PNG, drawn through cairo) and sounds (WAV) under data/Resources.
 
     python3 tools/art/make_art.py [--out DIR] [--only PATH ...]
 
-The output is committed; run this only to change the art. Standard library only.
+The output is committed; run this only to change the art (`make art`).
 """
 
 import argparse
@@ -13,8 +13,7 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 from pictures import PICTURES  # noqa: E402
-from raster import save_wav  # noqa: E402
-from sounds import SOUNDS  # noqa: E402
+from sounds import SOUNDS, save_wav  # noqa: E402
 
 
 def main():
@@ -30,15 +29,14 @@ def main():
             continue
         file = out / (path + ".png")
         file.parent.mkdir(parents=True, exist_ok=True)
-        paint().save_png(file)
-        print(file.relative_to(out), file.stat().st_size, "bytes")
+        paint().save(file)
     for path, (synth, rate) in SOUNDS.items():
         if wanted and path not in wanted:
             continue
         file = out / (path + ".wav")
         file.parent.mkdir(parents=True, exist_ok=True)
         save_wav(file, synth(), rate)
-        print(file.relative_to(out), file.stat().st_size, "bytes")
+    print(f"{len(PICTURES)} pictures, {len(SOUNDS)} sounds under {out}")
 
 
 if __name__ == "__main__":

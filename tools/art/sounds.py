@@ -1,7 +1,10 @@
-"""The sample room's sounds: short synthesised cues and one seamless music loop."""
+"""The game's sounds: short synthesised cues, each of its own shape, and one seamless music loop.
+Mono 16-bit WAV."""
 
 import math
 import random
+import struct
+import wave
 
 CUE_RATE = 16000
 MUSIC_RATE = 11025
@@ -112,7 +115,58 @@ def music():
     return out
 
 
-# Resource path -> (painter, sample rate).
+def chime():
+    # The success chime: a bright rising major arpeggio that rings on.
+    buf = silence(1.1)
+    for k, f in enumerate((784.0, 987.8, 1174.7, 1568.0)):
+        add(buf, k * 0.08, tone(f, 0.9, 0.26, decay=4.5))
+    return buf
+
+
+def place():
+    buf = tone(520, 0.12, 0.4, decay=25)
+    add(buf, 0.05, tone(780, 0.18, 0.3, decay=18))
+    return buf
+
+
+def accept():
+    buf = tone(440, 0.14, 0.35, decay=16)
+    add(buf, 0.1, tone(660, 0.25, 0.35, decay=10))
+    return buf
+
+
+def wrong():
+    return tone(220, 0.3, 0.4, decay=9, end_freq=160)
+
+
+def settings():
+    buf = tone(880, 0.1, 0.3, decay=30)
+    add(buf, 0.09, tone(1320, 0.16, 0.25, decay=20))
+    return buf
+
+
+def whoosh():
+    return noise(0.5, 0.4, seed=21, smooth=0.96, decay=5, rise=0.2)
+
+
+def bell():
+    buf = tone(1046.5, 0.9, 0.35, decay=4)
+    add(buf, 0, tone(2093, 0.6, 0.1, decay=6))
+    return buf
+
+
+def save_wav(path, samples, rate):
+    data = bytearray()
+    for s in samples:
+        data.extend(struct.pack("<h", int(round(max(-1.0, min(1.0, s)) * 32767))))
+    with wave.open(str(path), "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(bytes(data))
+
+
+# Resource path -> (synthesiser, sample rate).
 SOUNDS = {
     "sounds/tap": (tap, CUE_RATE),
     "sounds/key_press": (key_press, CUE_RATE),
@@ -123,5 +177,12 @@ SOUNDS = {
     "sounds/rustle": (rustle, CUE_RATE),
     "sounds/unlock": (unlock, CUE_RATE),
     "sounds/celebration": (celebration, CUE_RATE),
+    "sounds/chime": (chime, CUE_RATE),
+    "sounds/place": (place, CUE_RATE),
+    "sounds/accept": (accept, CUE_RATE),
+    "sounds/wrong": (wrong, CUE_RATE),
+    "sounds/settings": (settings, CUE_RATE),
+    "sounds/whoosh": (whoosh, CUE_RATE),
+    "sounds/bell": (bell, CUE_RATE),
     "sounds/music": (music, MUSIC_RATE),
 }

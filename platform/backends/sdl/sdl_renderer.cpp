@@ -78,7 +78,12 @@ void SdlRenderer::draw(const std::vector<DrawItem>& items, const View& view) {
 
 void SdlRenderer::draw_world(World& world, const View& view) {
     clear({0, 0, 0, 1});
+    // Nothing is drawn in the bars beside a letterboxed screen.
+    SDL_Rect screen{static_cast<int>(view.origin.x), static_cast<int>(view.origin.y),
+                    static_cast<int>(view.width + 0.5f), static_cast<int>(view.height + 0.5f)};
+    SDL_RenderSetClipRect(renderer_, &screen);
     draw(collect_draw_items(world), view);
+    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SdlRenderer::draw_picture(const DrawItem& item, const View& view) {

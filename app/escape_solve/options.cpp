@@ -1,0 +1,55 @@
+#include "app/escape_solve/options.h"
+
+#include <CLI/CLI.hpp>
+
+#include "app/cli/command_line.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kAbout =
+    "Searches every saved state a player can reach in a level: prints the shortest walkthrough "
+    "from a new game to the level's end as an escape-run script, every dead end with the taps "
+    "that lead into it, and every bound the search met.";
+
+void add_options(CLI::App& cli, SolveOptions& o) {
+    cli.add_option("--data", o.data_dir, "the game's folder, holding game.json (data)")
+        ->type_name("DIR");
+    cli.add_option("--scene", o.scene, "the level's scene")->type_name("NAME")->required();
+    add_checked_option(
+        cli, "--depth", [&o](const std::string& v) { return read_number(v, o.depth, 1); },
+        "taps searched from each saved state (the level's longest code and its confirm)")
+        ->type_name("N");
+    add_checked_option(
+        cli, "--states", [&o](const std::string& v) { return read_number(v, o.states, 1); },
+        "saved states searched at most (10000)")
+        ->type_name("N");
+}
+
+}  // namespace
+
+std::string solve_usage() {
+    SolveOptions o;
+    CLI::App cli(kAbout, "escape-solve");
+    add_options(cli, o);
+    return cli.help();
+}
+
+std::optional<SolveOptions> parse_solve_options(int argc, char** argv, std::string* error) {
+    SolveOptions o;
+    CLI::App cli(kAbout, "escape-solve");
+    add_options(cli, o);
+    switch (parse_command_line(cli, argc, argv, error)) {
+        case ParseResult::refused:
+            return std::nullopt;
+        case ParseResult::help:
+            o.help = true;
+            break;
+        case ParseResult::run:
+            break;
+    }
+    return o;
+}
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+// The command line of escape-solve.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct SolveOptions {
+    std::filesystem::path data_dir = "data";
+    std::string scene;
+    // Taps searched from each saved state; 0 takes the level's longest code and its confirm.
+    int depth = 0;
+    // Saved states searched at most.
+    int states = 10000;
+    double dt = 0.02;
+    bool help = false;
+};
+
+// Nullopt with *error set to one line for an unknown option, a bad value or no --scene.
+std::optional<SolveOptions> parse_solve_options(int argc, char** argv, std::string* error);
+
+// Every option with what it does, for --help.
+std::string solve_usage();
+
+}  // namespace app

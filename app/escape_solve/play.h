@@ -1,0 +1,93 @@
+#pragma once
+// One game started in this process on saved files, as escape-run starts it, and played by taps
+// whose timed work is let finish: sequences, clips and scene switches.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace rt {
+class Registry;
+class World;
+}  // namespace rt
+
+namespace app {
+
+class GameHost;
+
+// A data error or a game that does not replay: the search stops with exit status 2.
+class SolveError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What the game saves: the archive file and the preference store; nullopt for a missing one.
+struct SavedFiles {
+    std::optional<std::string> archive;
+    std::optional<std::string> prefs;
+    friend bool operator==(const SavedFiles&, const SavedFiles&) = default;
+};
+
+// What ends the level: one of `handlers` ran ("Class.Handler"), or, with `leaving`, the scene was
+// left for "start" or for a scene that holds no level (the level select).
+struct Goal {
+    std::set<std::string> handlers{"LevelGame.Onlevel", "animt.OnAnim"};
+    bool leaving = true;
+};
+
+struct PlayConfig {
+    std::filesystem::path data_dir;
+    std::string scene;
+    // Emptied on every start: it holds only the files the game is started on.
+    std::filesystem::path save_dir;
+    double dt = 0.02;
+    // Frames a tap's timed work may take before the search goes on without it.
+    int settle_frames = 3000;
+    Goal goal;
+    std::function<void(rt::Registry&)> extra_classes;
+};
+
+class Play {
+public:
+    // Starts the game on `files` and lets its first frame and timed work run; SolveError when the
+    // game does not start.
+    Play(const PlayConfig& config, const SavedFiles& files);
+    ~Play();
+    Play(const Play&) = delete;
+    Play& operator=(const Play&) = delete;
+
+    rt::World& world();
+    // One frame without input.
+    void frame();
+    // A player's tap on the button of `target` (as escape-run's tap), then frames until its timed
+    // work is done or the level ended; returns the frames after the tap's own.
+    int tap(const std::string& target);
+    // Frames since the start, the first one not counted: where a walkthrough's first tap comes.
+    int frames_since_start() const { return frames_ - 1; }
+    // The newest bytes the game handed over.
+    SavedFiles files();
+    // The escape-run check that holds once the level has ended ("expect scene start"), else empty.
+    const std::string& ended() const { return ended_; }
+    // Timed work still ran when the last settle gave up.
+    bool settle_cut() const { return settle_cut_; }
+    // The error lines the game wrote.
+    std::vector<std::string> error_texts() const;
+
+private:
+    int settle();
+    bool busy();
+    void note_scene();
+
+    const PlayConfig& config_;
+    std::unique_ptr<GameHost> host_;
+    std::string ended_;
+    bool settle_cut_ = false;
+    int frames_ = 0;
+};
+
+}  // namespace app

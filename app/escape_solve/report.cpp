@@ -1,0 +1,141 @@
+#include "app/escape_solve/report.h"
+
+#include <algorithm>
+#include <set>
+
+#include "app/escape_run/values.h"
+
+namespace app {
+
+namespace {
+
+std::string plural(long long n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// A tap's target as a script line takes it: "#id" and paths stand as they are.
+std::string target_word(const std::string& target) {
+    bool plain = !target.empty() && target != "#" &&
+                 target.find_first_of(" \t\r\n\"\\") == std::string::npos;
+    return plain ? target : quoted(target);
+}
+
+void line(std::FILE* out, const std::string& text) {
+    std::fprintf(out, "%s\n", text.c_str());
+}
+
+// The taps of a way, on one line: "tap #a; tap #b; restart; tap #c".
+std::string taps_in_line(const std::vector<std::pair<int, std::vector<Tap>>>& way) {
+    std::string text;
+    for (std::size_t i = 0; i < way.size(); ++i) {
+        if (i > 0) text += "; restart";
+        for (const Tap& tap : way[i].second)
+            text += (text.empty() ? "" : "; ") + std::string("tap ") + target_word(tap.target);
+    }
+    return text;
+}
+
+long long tap_count(const std::vector<std::pair<int, std::vector<Tap>>>& way) {
+    long long n = 0;
+    for (const auto& part : way) n += static_cast<long long>(part.second.size());
+    return n;
+}
+
+void print_walkthrough(const Solution& s, std::FILE* out) {
+    auto way = way_to(s, s.end_state);
+    const SavedState& last = s.states[s.end_state];
+    way.push_back({s.end_state, *last.local.end});
+    for (std::size_t i = 0; i < way.size(); ++i) {
+        if (i > 0) line(out, "restart");
+        int start = s.states[way[i].first].local.start_frames;
+        if (start > 0) line(out, "frames " + std::to_string(start));
+        for (const Tap& tap : way[i].second) {
+            line(out, "tap " + target_word(tap.target));
+            if (tap.frames > 0) line(out, "frames " + std::to_string(tap.frames));
+        }
+    }
+    line(out, last.local.end_check);
+}
+
+// One line per bound the search met; false when it met none.
+bool print_bounds(const Solution& s, const SearchBounds& b, std::FILE* out) {
+    long long deep = 0, beyond = 0, settles = 0;
+    std::set<std::string> unnamed;
+    for (const SavedState& state : s.states) {
+        if (!state.searched) continue;
+        if (state.local.beyond_depth > 0) ++deep;
+        beyond += state.local.beyond_depth;
+        settles += state.local.settle_cuts;
+        unnamed.insert(state.local.unnamed.begin(), state.local.unnamed.end());
+    }
+    if (deep > 0)
+        line(out, "# bound: depth " + std::to_string(b.depth) + " reached from " +
+                      plural(deep, "saved state", "saved states") + ": " +
+                      plural(beyond, "world", "worlds") +
+                      " at the last depth were not searched further");
+    if (s.state_cap)
+        line(out, "# bound: the state cap " + std::to_string(b.state_cap) + " was reached: " +
+                      plural(static_cast<long long>(s.states.size() - s.searched),
+                             "saved state found was", "saved states found were") +
+                      " not searched");
+    if (settles > 0)
+        line(out, "# bound: timed work still ran " + format_number(b.settle_seconds) + " s after " +
+                      plural(settles, "tap", "taps") +
+                      "; the search went on without waiting for it");
+    if (!unnamed.empty()) {
+        std::string names;
+        for (const auto& n : unnamed) names += (names.empty() ? "" : ", ") + n;
+        line(out, "# bound: buttons that no id or path names apart were not tapped: " + names);
+    }
+    return deep > 0 || s.state_cap || settles > 0 || !unnamed.empty();
+}
+
+}  // namespace
+
+int print_solution(const Solution& s, const SearchBounds& b, std::FILE* out) {
+    line(out, "# escape-solve --scene " + word(b.scene) + " --depth " + std::to_string(b.depth) +
+                  ": " +
+                  plural(static_cast<long long>(s.states.size()), "saved state", "saved states") +
+                  " found, " + std::to_string(s.searched) + " searched");
+    bool finishable = s.end_state >= 0;
+    if (finishable) {
+        line(out, "# finishable in " + plural(s.end_taps, "tap", "taps") +
+                      "; the walkthrough below plays from a new game");
+        print_walkthrough(s, out);
+    }
+    std::vector<int> dead;
+    long long undecided = 0;
+    for (std::size_t i = 0; i < s.states.size(); ++i) {
+        if (s.finishable[i]) continue;
+        if (s.undecided[i])
+            ++undecided;
+        else
+            dead.push_back(static_cast<int>(i));
+    }
+    std::stable_sort(dead.begin(), dead.end(),
+                     [&](int a, int c) { return s.states[a].taps < s.states[c].taps; });
+    for (int id : dead) {
+        auto way = way_to(s, id);
+        line(out, way.empty() ? std::string("# dead end: a new game")
+                              : "# dead end after " + plural(tap_count(way), "tap", "taps") + ": " +
+                                    taps_in_line(way));
+    }
+    bool bounded = print_bounds(s, b, out);
+    if (undecided > 0)
+        line(out, "# undecided: " + plural(undecided, "saved state", "saved states") +
+                      " from which no end was found within the bounds");
+    if (s.taps == 0)
+        line(out,
+             "# no button could be tapped: a player reaches one through a picture or label "
+             "of its node, or below it, active under a canvas and drawn on top");
+    if (!finishable)
+        line(out, bounded ? "# not finished: no end was found within the bounds"
+                          : "# unfinishable: no taps from a new game reach the end");
+    if (!s.errors.texts.empty())
+        line(out, "# game errors: " +
+                      plural(static_cast<long long>(s.errors.texts.size()), "line", "lines") +
+                      " told apart, the first: " + s.errors.texts.front());
+    return finishable && dead.empty() && !bounded ? 0 : 1;
+}
+
+}  // namespace app

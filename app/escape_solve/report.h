@@ -1,0 +1,23 @@
+#pragma once
+// What the search found, printed as an escape-run script: the walkthrough's commands, and a
+// comment line for each finding (states, dead ends, bounds), so that the whole output replays.
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+#include "app/escape_solve/saved_states.h"
+
+namespace app {
+
+struct SearchBounds {
+    std::string scene;
+    int depth = 0;
+    std::size_t state_cap = 0;
+    double settle_seconds = 0;
+};
+
+// Returns the exit status: 0 when the end was found and no dead end and no bound.
+int print_solution(const Solution& s, const SearchBounds& bounds, std::FILE* out);
+
+}  // namespace app

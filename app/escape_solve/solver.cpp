@@ -1,0 +1,153 @@
+#include "app/escape_solve/solver.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <typeindex>
+
+#include <nlohmann/json.hpp>
+
+#include "app/escape_solve/options.h"
+#include "app/escape_solve/report.h"
+#include "platform/node.h"
+#include "platform/registry.h"
+#include "platform/world.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Timed work a tap may take before the search goes on without it.
+constexpr double kSettleSeconds = 60;
+// Taps searched from each saved state when the level takes no longer code.
+constexpr int kMinDepth = 4;
+// The fields in which the game's locks keep their answers, as strings.
+constexpr const char* kAnswerFields[] = {"result", "reslut", "Result", "password", "PassWord",
+                                         "Answer", "num",    "value1", "Passnub"};
+
+struct LevelFacts {
+    bool celebrates = false;
+    std::size_t longest_code = 0;
+};
+
+void read_node(const rt::Node& n, const rt::Registry& registry, const Goal& goal,
+               LevelFacts& facts) {
+    for (const auto& c : n.components()) {
+        std::string type = c->type_name();
+        for (const std::string& handler : goal.handlers)
+            if (handler.starts_with(type + ".")) facts.celebrates = true;
+        const rt::ClassEntry* entry = registry.find(std::type_index(typeid(*c)));
+        if (!entry || !entry->is_behaviour) continue;
+        for (const auto& f : entry->fields) {
+            if (std::find(std::begin(kAnswerFields), std::end(kAnswerFields), f.name) ==
+                std::end(kAnswerFields))
+                continue;
+            nlohmann::json v = f.write(*c);
+            std::size_t length = v.is_string() ? v.get<std::string>().size() : 0;
+            facts.longest_code = std::max(facts.longest_code, length);
+        }
+    }
+    for (const auto& child : n.children()) read_node(*child, registry, goal, facts);
+}
+
+// What a new game of the level shows: whether it celebrates its end, and its longest code.
+LevelFacts read_level(const PlayConfig& config) {
+    Play play(config, {});
+    LevelFacts facts;
+    for (rt::Node* root : play.world().roots())
+        read_node(*root, *play.world().registry(), config.goal, facts);
+    return facts;
+}
+
+// The app data directory the search starts its games in, gone when the search is. Its files are
+// thrown away: in memory, where there is a place for them, the file writer's syncs cost nothing.
+class Scratch {
+public:
+    Scratch() {
+        const std::string name = "escape-solve-" + std::to_string(::getpid());
+        std::error_code ec;
+        if (!std::getenv("TMPDIR") && fs::create_directories(fs::path("/dev/shm") / name, ec))
+            dir_ = fs::path("/dev/shm") / name;
+        else
+            dir_ = fs::temp_directory_path() / name;
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    const fs::path& dir() const { return dir_; }
+
+private:
+    fs::path dir_;
+};
+
+// At most one line a second, and the last one.
+class ProgressLine {
+public:
+    void operator()(const Progress& p) {
+        auto now = std::chrono::steady_clock::now();
+        if (now - last_ < std::chrono::seconds(1)) return;
+        last_ = now;
+        print(p);
+    }
+    void print(const Progress& p) const {
+        std::fprintf(stderr,
+                     "escape-solve: %zu saved states found, %zu searched, %zu queued, %lld games "
+                     "started\n",
+                     p.found, p.searched, p.queued, p.plays);
+    }
+
+private:
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace
+
+int run_solve(int argc, char** argv, const std::function<void(rt::Registry&)>& extra_classes) {
+    std::string error;
+    auto options = parse_solve_options(argc, argv, &error);
+    if (!options) {
+        std::fprintf(stderr, "escape-solve: %s\n", error.c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(solve_usage().c_str(), stdout);
+        return 0;
+    }
+    try {
+        Scratch scratch;
+        PlayConfig config;
+        config.data_dir = options->data_dir;
+        config.scene = options->scene;
+        config.save_dir = scratch.dir();
+        config.dt = options->dt;
+        config.settle_frames = static_cast<int>(kSettleSeconds / options->dt);
+        config.extra_classes = extra_classes;
+        LevelFacts facts = read_level(config);
+        // A level that celebrates ends there; one that does not, when it is left.
+        config.goal.leaving = !facts.celebrates;
+        int depth = options->depth > 0
+                        ? options->depth
+                        : std::max(kMinDepth, static_cast<int>(facts.longest_code) + 1);
+        ProgressLine progress;
+        Solution s = solve_level(config, depth, static_cast<std::size_t>(options->states),
+                                 std::ref(progress));
+        progress.print({s.states.size(), s.searched, s.states.size() - s.searched, s.plays});
+        int status = print_solution(
+            s, {options->scene, depth, static_cast<std::size_t>(options->states), kSettleSeconds},
+            stdout);
+        std::fflush(stdout);
+        return status;
+    } catch (const SolveError& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "escape-solve: %s\n", e.what());
+        return 2;
+    }
+}
+
+}  // namespace app

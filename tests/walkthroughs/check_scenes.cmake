@@ -1,0 +1,51 @@
+# Every scene of the game's data loads in escape-run and runs a few frames without an error line,
+# and every class that `escape-run --describe` lists is used by one of them (a component of
+# that type, or a click-list call of one of its handlers). The puzzle tool is the exception: the
+# code makes it, on a node of its own, the first time a puzzle asks for it.
+#   -DEXE=escape-run -DDATA=dir -DSAVE=dir
+cmake_minimum_required(VERSION 3.20)
+
+set(problems "")
+file(GLOB scenes "${DATA}/scenes/*.json")
+set(script "${SAVE}/frames.run")
+file(REMOVE_RECURSE "${SAVE}")
+file(MAKE_DIRECTORY "${SAVE}")
+file(WRITE "${script}" "frames 30\nexpect errors 0\n")
+set(all_scenes "")
+foreach(file IN LISTS scenes)
+    get_filename_component(scene "${file}" NAME_WE)
+    file(READ "${file}" json)
+    string(APPEND all_scenes "${json}")
+    execute_process(COMMAND "${EXE}" --data "${DATA}" --save-dir "${SAVE}/${scene}"
+                            --scene "${scene}" --script "${script}"
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0 OR err MATCHES "error")
+        string(APPEND problems "scene ${scene}: exit status ${rc}\n${out}${err}")
+    endif()
+endforeach()
+
+execute_process(COMMAND "${EXE}" --describe RESULT_VARIABLE rc OUTPUT_VARIABLE schema)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "escape-run --describe: exit status ${rc}")
+endif()
+string(JSON count LENGTH "${schema}" classes)
+math(EXPR last "${count} - 1")
+set(unused "")
+foreach(i RANGE ${last})
+    string(JSON name GET "${schema}" classes ${i} name)
+    if(name STREQUAL "MyPassWordTool")
+        continue()
+    endif()
+    string(FIND "${all_scenes}" "\"type\": \"${name}\"" as_component)
+    string(FIND "${all_scenes}" "\"method\": \"${name}." as_handler)
+    if(as_component EQUAL -1 AND as_handler EQUAL -1)
+        list(APPEND unused "${name}")
+    endif()
+endforeach()
+if(unused)
+    string(REPLACE ";" ", " unused "${unused}")
+    string(APPEND problems "classes no scene uses: ${unused}\n")
+endif()
+if(problems)
+    message(FATAL_ERROR "${problems}")
+endif()

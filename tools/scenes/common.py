@@ -1,0 +1,236 @@
+"""What every scene of the game carries: the sound manager's tree (cues, loading cover, network
+notice), the ad service, the scene tracker, the camera, the music and the transition fade; and
+what every level carries outside its level root: the inventory bar, the selection marker, the
+inspection view, the way home."""
+
+from scene import (CREAM, GOLD, INK, button, call, comp, image, label, node, show, sprite, text)
+
+CANVAS_SCALE = [1 / 108, 1 / 108, 1 / 108]
+
+# Sound cue N is CUES[N]. The cues the game plays by number (see the sound manager's table)
+# each have a sound of their own; the others a soft tap.
+CUES = ["sounds/tap"] * 46
+for index, sound in {0: "unmute", 1: "pickup", 2: "back", 3: "drawer", 4: "rustle", 5: "chime",
+                     7: "wrong", 8: "whoosh", 11: "celebration", 12: "key_press", 22: "settings",
+                     29: "accept", 31: "bell", 32: "unlock", 36: "place", 38: "accept",
+                     39: "place", 45: "bell"}.items():
+    CUES[index] = "sounds/" + sound
+CUE_TAP, CUE_WRONG, CUE_WHOOSH = 6, 7, 8
+
+
+def canvas_root(name, kids, sort=0, id=None):
+    return node(name, id=id, size=[1920, 1080], scale=CANVAS_SCALE,
+                comps=[comp("Canvas", sortOrder=sort), comp("MyCanvas")], kids=kids)
+
+
+def sound_manager():
+    cover = node("Loading", id="loading", active=False, size=[2600, 1200],
+                 comps=[sprite(color=[0.05, 0.06, 0.1, 0.96])], kids=[
+                     label("Label", "Loading", [0, 40], [900, 120], 72, id="loadinglabel",
+                           comps=[comp("LoadingText")]),
+                     label("Wait", "An advert is on its way", [0, -60], [1200, 60], 36,
+                           color=[0.75, 0.75, 0.8, 1]),
+                     node("LoadBack", id="loadback", active=False, pos=[-780, 420],
+                          size=[120, 120], comps=[sprite("UI/back"), button(
+                              call("#soundmanager", "Volume.CloseAdmob"))]),
+                 ])
+    bars = [node(f"Bar{k}", pos=[-40 + 40 * k, -30 + 10 * k], size=[30, 30 + 20 * k],
+                 comps=[sprite(f"UI/signal_{k + 1}")]) for k in range(3)]
+    notice = node("NetworkError", id="network", active=False, pos=[0, 300], size=[1000, 120],
+                  comps=[sprite(color=[0.6, 0.14, 0.12, 0.95])], kids=[
+                      label("Label", "No network: the advert cannot come", [60, 0], [800, 60],
+                            36, color=[1, 1, 1, 1]),
+                      node("Signal", pos=[-400, 0], comps=[comp("NetworkErrorWindow")],
+                           kids=bars),
+                  ])
+    volume = comp("Volume", sound="#cues:AudioSource", oun=CUES, loading="#loading",
+                  NetworkError="#network", load_back="#loadback", Image="#afterload")
+    return node("SoundManager", id="soundmanager", size=[1920, 1080], scale=CANVAS_SCALE,
+                comps=[comp("Canvas", sortOrder=10), comp("MyCanvas"), volume], kids=[
+                    node("Cues", id="cues", comps=[comp("AudioSource")]),
+                    cover, notice,
+                    node("AfterLoad", id="afterload", active=False),
+                ])
+
+
+def services():
+    """The ad service, the scene tracker and the camera, each a root of its own."""
+    return [
+        node("Ads", id="ads", comps=[comp("admobdemo")], kids=[
+            # The rewarded video's ray test looks for a collider named "Cube".
+            node("Cube", pos=[0, 0, 5], comps=[comp("Collider")]),
+        ]),
+        node("Manager", id="manager", comps=[comp("GameManager")]),
+        node("Camera", pos=[0, 0, -10], comps=[comp("Camera")]),
+    ]
+
+
+def music():
+    return node("Music", id="music", comps=[
+        comp("AudioSource", clip="sounds/music", loop=True, volume=0.35, playOnStart=True),
+        comp("BGMContorll")])
+
+
+def fade():
+    """The transition clip "gd_s": the screen darkens over the second before the switch."""
+    clip = {"name": "gd_s", "length": 1.0, "tracks": [
+        {"target": "#fade", "property": "active", "keys": [[0, 1]]},
+        {"target": "#fade", "property": "alpha", "keys": [[0, 0], [0.9, 1], [1, 1]]}]}
+    return node("Transition", id="transition", size=[1920, 1080], scale=CANVAS_SCALE,
+                comps=[comp("Canvas", sortOrder=8), comp("MyCanvas"),
+                       comp("AnimationPlayer", clips=[clip])], kids=[
+                           node("Fade", id="fade", active=False, size=[2600, 1200],
+                                comps=[sprite("UI/fade", color=[1, 1, 1, 0])])])
+
+
+def transition(name, id, scene, a=0):
+    return node(name, id=id, comps=[
+        comp("Scense", a=a, anim="#transition:AnimationPlayer", scene=scene)])
+
+
+def icon_button(name, id, sprite_path, pos, calls, size=120, comps=(), active=True):
+    return node(name, id=id, pos=pos, size=[size, size], active=active,
+                comps=[sprite(sprite_path), button(*calls), *comps])
+
+
+def text_button(name, id, words, pos, calls, skin="UI/button_green", size=(420, 120), font=48,
+                comps=(), active=True, color=INK):
+    return node(name, id=id, pos=pos, size=list(size), active=active,
+                comps=[sprite(skin), button(*calls), *comps],
+                kids=[label("Label", words, [0, 6], [size[0] - 40, size[1] - 30], font, color)])
+
+
+def level_ui(props_bar_id="bar"):
+    """The bar, the selection marker, the overflow and parking nodes and the inspection view,
+    outside the level root."""
+    # The picture is the node the props open; the shade and frame behind it are a canvas below
+    # its own, so that they cover the room but not the picture.
+    inspect = node("Inspect", id="inspect", active=False, pos=[0, 30], size=[400, 400],
+                   comps=[comp("Canvas", sortOrder=7), image(), button(show("#inspect", False)),
+                          comp("se_back")], kids=[
+                       node("Backing", pos=[0, -30], size=[2600, 1200],
+                            comps=[comp("Canvas", sortOrder=6), sprite("UI/shade")], kids=[
+                                node("Card", pos=[0, 30], size=[520, 520],
+                                     comps=[sprite("UI/card")]),
+                                label("Caption", "Tap anywhere to close", [0, -300], [900, 60],
+                                      34)])])
+    return node("UI", size=[1920, 1080], kids=[
+        node("Props", id=props_bar_id, pos=[850, 20], size=[160, 880], comps=[
+            sprite("UI/bar"),
+            comp("LayoutGroup", vertical=True, spacing=24, padding={"top": 50},
+                 cellSize={"w": 110, "h": 110})]),
+        node("Selected", id="marker", active=False, size=[132, 132],
+             comps=[sprite("UI/marker"), button()]),
+        node("Overflow", id="overflow", active=False),
+        node("Parked", id="parked", active=False),
+        inspect,
+    ])
+
+
+def prop(name, id, picture, slot, targets, pos=(0, 0), **fields):
+    """A prop waiting, inactive, for the picture in the room that picks it up."""
+    behaviour = comp("Props_button", PropsXX="#inspect:Image", pe=[picture], Props="#bar",
+                     itm="#marker", fe=targets, savenu=slot, sx="#overflow", **fields)
+    return node(name, id=id, active=False, pos=list(pos), size=[110, 110],
+                comps=[image(picture), button(), behaviour])
+
+
+def pick_up(name, id, picture, pos, size, prop_id, hint_id, words, active=True, extra=()):
+    """The picture in the room that puts its prop into the bar."""
+    return node(name, id=id, pos=pos, size=size, active=active, comps=[
+        image(picture),
+        button(show(prop_id), call(prop_id, "Props_button.OnProps"), show(f"#{id}", False),
+               call(hint_id, "Text.SetText", words), *extra)])
+
+
+def hint_panel(pages, reopen_id, id="hintpanel"):
+    """The first view's paged hint: a tap on the arrow shows the next page; after the last it
+    goes, and the question mark that brings it back shows."""
+    clips = [{"name": "mycolor", "length": 0.3, "tracks": [
+                 {"target": f"#{id}text", "property": "alpha", "keys": [[0, 0.2], [0.3, 1]]}]},
+             {"name": "mycolor1", "length": 0.4, "tracks": [
+                 {"target": f"#{id}text", "property": "alpha", "keys": [[0, 1], [0.4, 0.3]]}]}]
+    return node("Hint", id=id, pos=[-60, -400], size=[1300, 170],
+                comps=[sprite(color=[0.08, 0.08, 0.12, 0.88]),
+                       comp("AnimationPlayer", clips=clips),
+                       comp("ChangeSize", mytext=pages, usechangeText=f"#{id}text:Text",
+                            MygameObject=f"#{id}", buttonlist=[reopen_id], mytime=0.4,
+                            anim=f"#{id}:AnimationPlayer", time=0.4)],
+                kids=[
+                    label("Text", pages[0], [-60, 0], [1100, 140], 36, id=f"{id}text",
+                          comps=[comp("TextTool")]),
+                    icon_button("Next", f"{id}next", "UI/next", [580, 0],
+                                [call(f"#{id}", "ChangeSize.ChangeText")], size=110,
+                                comps=[comp("se_button", a=CUE_TAP)]),
+                ])
+
+
+def hint_line(id="say", words=""):
+    return label("Say", words, [-60, 470], [1400, 70], 38, id=id)
+
+
+def win_panel(heading, line, next_calls, next_words, id="win", comps=()):
+    """The celebration: confetti and the congratulation, with the way on."""
+    clips = [{"name": "js", "length": 1.2, "tracks": [
+        {"target": f"#{id}card", "property": "scale",
+         "keys": [[0, [0.2, 0.2]], [0.5, [1.1, 1.1]], [0.8, [1, 1]]]},
+        {"target": f"#{id}confetti", "property": "pos", "keys": [[0, [0, 300]], [1.2, [0, 0]]]}]}]
+    return node("Win", id=id, active=False, size=[2600, 1200],
+                comps=[comp("Canvas", sortOrder=5), sprite(color=[0, 0, 0, 0.6]),
+                       comp("AnimationPlayer", clips=clips), button(), *comps], kids=[
+                    node("Confetti", id=f"{id}confetti", size=[1920, 1080],
+                         comps=[sprite("UI/confetti")]),
+                    node("Card", id=f"{id}card", size=[1000, 640], comps=[sprite("UI/panel")],
+                         kids=[
+                             label("Heading", heading, [0, 170], [900, 130], 96,
+                                   color=[0.6, 0.4, 0.1, 1]),
+                             label("Line", line, [0, 40], [900, 60], 40, color=INK),
+                             text_button("Next", f"{id}next", next_words, [0, -150], next_calls,
+                                         size=(520, 130)),
+                         ]),
+                ])
+
+
+def level_scene(theme, opening, views, props, markers, next_scene, level, ending, extra=(),
+                behaviours=(), slots_first=()):
+    """A level: its level root (wall, floor, views, the waiting props, the marker nodes, the hint
+    button and line, the ending), the UI outside it, the level's own behaviours and exits."""
+    level_root = node("LevelRoot", id="levelroot", size=[1920, 1080], kids=[
+        node("Wall", size=[2600, 1080], comps=[sprite(f"room/wall_{theme}")]),
+        node("Floor", pos=[0, -420], size=[2600, 260], comps=[sprite(f"room/floor_{theme}")]),
+        *views,
+        node("Slots", kids=props),
+        *[node(m.capitalize(), id=m, active=False) for m in markers],
+        icon_button("HintButton", "hintbutton", "UI/hint", [-700, 450],
+                    [show("#hintpanel")], size=100, active=False),
+        hint_line(words=opening),
+        ending,
+    ])
+    behaviour = [
+        # Props lying in the room come first in the slots, then those waiting in Slots.
+        comp("JsonArchiveControl", prpo="#bar", dy="#parked",
+             props=[*slots_first, *[f"#{p['id']}" for p in props]],
+             info={"sound": False, "SaveVersion": f"{theme}-1", "BundleVersion": 1,
+                   "OpenNum": level}),
+        comp("LevelControl", Root="#levelroot"),
+        comp("LevelGame", anim="#transition:AnimationPlayer",
+             Congratulations="#win:AnimationPlayer", start_scene="#tonext:Scense",
+             Music="#music:AudioSource"),
+        *behaviours]
+    room = canvas_root("Room", [
+        level_root,
+        level_ui(),
+        icon_button("Home", "home", "UI/home", [-850, 450], [call("#totitle", "Scense.OnPlay")],
+                    size=100, comps=[comp("se_back")]),
+        node("Level", id="level", comps=behaviour),
+        transition("ToNext", "tonext", next_scene, a=level + 1),
+        transition("ToTitle", "totitle", "start"),
+        *extra,
+    ])
+    return [sound_manager(), *services(), music(), fade(), room]
+
+
+__all__ = ["level_scene", "canvas_root", "sound_manager", "services", "music", "fade", "transition",
+           "icon_button", "text_button", "level_ui", "prop", "pick_up", "hint_panel",
+           "hint_line", "win_panel", "CUE_TAP", "CUE_WRONG", "CUE_WHOOSH", "CREAM", "GOLD",
+           "INK", "sprite", "text", "image"]
