@@ -30,6 +30,7 @@ public:
     void run();
 
     GameHost& host() { return *host_; }
+    const rt::AdsOverlay& overlay() const { return *overlay_; }
     rt::Vec2 frame_size() const { return page_.frame_size(); }
     // What the page's test surface asks for (page_hooks.cpp), kept until the next call.
     std::string answer;

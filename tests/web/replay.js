@@ -180,6 +180,12 @@ function check(tree, args) {
       const c = picture.fields.color;
       return rest.every((v, i) => near(Number(v), c[i])) ? null : 'tint ' + c.join(' ');
     }
+    case 'muted':
+    case 'unmuted': {
+      const source = node && component(node, 'AudioSource');
+      if (!source) return node ? 'no AudioSource on ' + target : missing;
+      return source.fields.mute === (what === 'muted') ? null : (source.fields.mute ? 'muted' : 'unmuted');
+    }
     case 'parent': {
       if (!node) return missing;
       const want = rest[0] === '-' ? null : find(tree, rest[0]);
@@ -190,24 +196,4 @@ function check(tree, args) {
   }
 }
 
-// Fields that count the time that passes (a page's frames come in real time, escape-run's at
-// its --dt), left out when a page's tree is compared with escape-run's.
-const CLOCKS = {Volume: ['time']};
-
-function withoutClocks(dump) {
-  return dump.split('\n').map((line) => {
-    const m = /^\s*- (\w+) /.exec(line);
-    for (const field of (m && CLOCKS[m[1]]) || [])
-      line = line.replace(new RegExp(` ${field}=[^ ]*`), ` ${field}=(a clock)`);
-    return line;
-  }).join('\n');
-}
-
-// The script as escape-run plays it to compare end states: a dump before each restart and at
-// the end.
-function withDumps(text) {
-  return text.split('\n').map((line) => (words(line)[0] === 'restart' ? 'dump\n' + line : line))
-             .join('\n') + '\ndump\n';
-}
-
-module.exports = {words, commands, parseDump, check, withDumps, withoutClocks};
+module.exports = {words, commands, parseDump, check};

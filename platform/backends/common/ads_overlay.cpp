@@ -63,12 +63,15 @@ std::vector<PixelRect> AdsOverlay::banner_rects(Vec2 window) const {
     return out;
 }
 
+bool AdsOverlay::can_close(double now) const {
+    // An interstitial closes only after its countdown; a video may be left at any time.
+    return is_showing() &&
+           (sdk_.showing().kind == Sdk::Showing::rewarded || seconds_left(now) <= 0);
+}
+
 bool AdsOverlay::press(Vec2 pixel, Vec2 window, double now) {
     if (is_showing()) {
-        bool rewarded = sdk_.showing().kind == Sdk::Showing::rewarded;
-        // An interstitial closes only after its countdown; a video may be left at any time.
-        if (close_button(window).contains(pixel) && (rewarded || seconds_left(now) <= 0))
-            sdk_.close_showing();
+        if (close_button(window).contains(pixel) && can_close(now)) sdk_.close_showing();
         return true;
     }
     for (const auto& r : banner_rects(window))
@@ -106,7 +109,7 @@ void AdsOverlay::draw(PixelPainter& painter, Vec2 window, double now) const {
     }
     PixelRect close = close_button(window);
     Vec2 centre{close.x + close.w / 2, close.y + close.h / 2};
-    if (rewarded || left <= 0) {
+    if (can_close(now)) {
         painter.fill_rect(close.x, close.y, close.w, close.h, {0.9f, 0.9f, 0.92f, 1});
         painter.draw_string("X", centre, close.h * 0.6f, {0.1f, 0.1f, 0.12f, 1});
     } else {

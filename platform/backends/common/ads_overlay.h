@@ -30,6 +30,8 @@ public:
     explicit AdsOverlay(ads::SimulatedAdsSdk& sdk);
 
     bool is_showing() const;
+    // A full-screen ad shows and its close button takes a press now.
+    bool can_close(double now) const;
     // Seconds left on the full-screen ad's countdown (0 once it ran out or when none shows).
     double seconds_left(double now) const;
     // Each frame after the SDK's dispatch, with the same clock: a finished video closes.

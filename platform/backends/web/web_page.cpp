@@ -12,6 +12,7 @@ EM_JS(void, page_frame, (float* out), { EscapeWeb.frame(out); });
 EM_JS(int, page_take_events, (float* out, int max), { return EscapeWeb.takeEvents(out, max); });
 EM_JS(void, page_shown, (), { EscapeWeb.shown(); });
 EM_JS(void, page_expose, (void* front_end), { EscapeWeb.expose(front_end); });
+EM_JS(int, page_stepped, (), { return EscapeWeb.stepped ? 1 : 0; });
 
 constexpr int kEventsAtOnce = 64;
 
@@ -47,6 +48,7 @@ void WebPage::poll_events(std::vector<InputEvent>& out) {
 void WebPage::run(std::function<void(double)> frame) {
     frame_ = std::move(frame);
     last_ms_ = emscripten_get_now();
+    if (page_stepped()) return;
     // 0: the browser's animation frames, at the screen's rate.
     emscripten_set_main_loop_arg(on_animation_frame, this, 0, 0);
 }
@@ -57,6 +59,10 @@ void WebPage::tick() {
     double dt = (now - last_ms_) / 1000;
     last_ms_ = now;
     frame_(dt < 0 ? 0 : dt);
+}
+
+void WebPage::step(double dt) {
+    if (frame_) frame_(dt);
 }
 
 void WebPage::shown() {
@@ -72,4 +78,8 @@ void WebPage::expose(void* front_end) {
 // The page's script calls this when the page is hidden or goes away.
 extern "C" EMSCRIPTEN_KEEPALIVE void escape_page_tick(void* page) {
     static_cast<rt::WebPage*>(page)->tick();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void escape_page_step(void* page, double dt) {
+    static_cast<rt::WebPage*>(page)->step(dt);
 }

@@ -25,7 +25,8 @@ public:
     void poll_events(std::vector<InputEvent>& out);
     // From now on `frame` runs at each of the browser's animation frames with the seconds since
     // the frame before, and at once when the page is hidden or goes away, before the browser
-    // stops the frames. Returns at once: the browser calls back.
+    // stops the frames. Returns at once: the browser calls back. On a page opened with ?step
+    // the frames are only those that step() runs.
     void run(std::function<void(double)> frame);
     // The first frame is on screen: the loading bar goes.
     void shown();
@@ -34,6 +35,8 @@ public:
 
     // One frame now; the browser's frames and the page's urgent calls come here.
     void tick();
+    // One frame of `dt` seconds, whatever the clock says: a test's frames on a ?step page.
+    void step(double dt);
 
 private:
     std::function<void(double)> frame_;

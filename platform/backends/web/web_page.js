@@ -20,7 +20,10 @@ var EscapeWeb = (function () {
   const FLOATS_PER_QUAD = 32, QUADS_PER_CALL = 16384;
   const ATLAS = 1024;
 
-  const web = {page: 0, app: 0, frames: 0, firstFrameMs: null, links: []};
+  const web = {page: 0, app: 0, frames: 0, presses: 0, firstFrameMs: null, links: []};
+  // ?step: the frames are a test's (escapeWeb.step), each as long as it says, none of the
+  // browser's; the same taps then give the same frames as escape-run's.
+  web.stepped = new URLSearchParams(location.search).has('step');
   const element = (id) => document.getElementById(id);
   const canvas = element('canvas');
   const frame = {x: 0, y: 0, w: 1, h: 1};
@@ -485,7 +488,9 @@ var EscapeWeb = (function () {
     e.preventDefault();
     activated();
     const p = toFrame(e.clientX, e.clientY);
-    if (p.x >= 0 && p.y >= 0 && p.x < frame.w && p.y < frame.h) events.push(PRESS, p.x, p.y);
+    if (p.x < 0 || p.y < 0 || p.x >= frame.w || p.y >= frame.h) return;
+    events.push(PRESS, p.x, p.y);
+    ++web.presses;
   }, {passive: false});
   // A touch is allowed to start sound and open links only as it ends.
   for (const type of ['pointerup', 'touchend', 'keydown']) window.addEventListener(type, activated);
@@ -506,7 +511,7 @@ var EscapeWeb = (function () {
       resumeOnShow = false;
       audio.resume();
     }
-    if (web.page) Module._escape_page_tick(web.page);
+    if (web.page && !web.stepped) Module._escape_page_tick(web.page);
   }
 
   document.addEventListener('visibilitychange', () => {
@@ -562,24 +567,51 @@ var EscapeWeb = (function () {
 
   // --- what a test may read -----------------------------------------------------------------------
 
+  // "x y" in frame pixels as page (CSS) pixels; null for "".
+  function pagePoint(at) {
+    if (!at) return null;
+    const [x, y] = at.split(' ').map(Number);
+    const r = canvas.getBoundingClientRect();
+    return {
+      x: r.left + (x + frame.x) * r.width / canvas.width,
+      y: r.top + (y + frame.y) * r.height / canvas.height,
+    };
+  }
+
   window.escapeWeb = {
     shown: () => web.firstFrameMs !== null,
     firstFrameMs: () => web.firstFrameMs,
     frames: () => web.frames,
+    // Presses on the game's frame so far.
+    presses: () => web.presses,
     audioState: () => (audio ? audio.state : 'none'),
     persisting: () => syncing || again,
     links: () => web.links.slice(),
     // The point in page (CSS) pixels where a tap reaches the button of a node ("#id" or a
     // path), or null.
     pointOf(target) {
-      const at = Module.ccall('escape_point_of', 'string', ['number', 'string'], [web.app, target]);
-      if (!at) return null;
-      const [x, y] = at.split(' ').map(Number);
-      const r = canvas.getBoundingClientRect();
-      return {
-        x: r.left + (x + frame.x) * r.width / canvas.width,
-        y: r.top + (y + frame.y) * r.height / canvas.height,
-      };
+      return pagePoint(Module.ccall('escape_point_of', 'string', ['number', 'string'],
+                                    [web.app, target]));
+    },
+    // What is drawn on top at the middle of the node, where no pixel reaches its button.
+    inTheWay: (target) => Module.ccall('escape_in_the_way', 'string', ['number', 'string'], [web.app, target]),
+    // Where a tap closes the ad on screen; 'wait' while it may not be closed yet, null with none.
+    adClosePoint() {
+      const at = Module.ccall('escape_ad_close_point', 'string', ['number'], [web.app]);
+      return at === 'wait' ? at : pagePoint(at);
+    },
+    scene: () => Module.ccall('escape_scene', 'string', ['number'], [web.app]),
+    // The world's real time, in seconds since it started.
+    time: () => Module.ccall('escape_time', 'number', ['number'], [web.app]),
+    // Hidden or unfocused: the game pauses with its next frame.
+    paused: () => paused,
+    // The events the next frame takes: 'press', 'pause', 'resume'.
+    queued: () => events.filter((e, i) => i % 3 === 0).map((kind) => ['press', 'pause', 'resume'][kind]),
+    // On a ?step page, once the game has started: n frames of dt seconds each, now.
+    started: () => web.app !== 0,
+    step(n, dt) {
+      for (let i = 0; i < n; ++i) Module._escape_page_step(web.page, dt);
+      return web.frames;
     },
     // The tree as escape-run's dump prints it, of a node or of every root.
     dump: (target) => Module.ccall('escape_dump', 'string', ['number', 'string'],
