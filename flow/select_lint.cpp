@@ -18,7 +18,7 @@ bool inside(const rt::Node& panel, const rt::Node* node) {
 }
 
 // Some entry inside `panel` calls `handler` on this component.
-bool answered_inside(rt::LintContext& ctx, const rt::Node& panel, const char* handler) {
+bool answered_inside(const rt::LintContext& ctx, const rt::Node& panel, const char* handler) {
     for (const rt::BoundCall* call : ctx.calls(handler))
         if (inside(panel, call->from.node)) return true;
     return false;
