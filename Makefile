@@ -11,9 +11,10 @@ BUILD_ASAN ?= build-asan
 JOBS       ?= $(shell nproc)
 
 # The window front end's tests run under SDL's offscreen and dummy drivers: no X server needed.
+# python3-jsonschema's validator checks escape-lint's schema of scene files.
 TEST_PACKAGES = cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
                 nlohmann-json3-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
-                libsdl2-mixer-dev fonts-dejavu-core libcli11-dev
+                libsdl2-mixer-dev fonts-dejavu-core libcli11-dev python3-jsonschema
 PLAY_PACKAGES = $(TEST_PACKAGES)
 
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESCAPE_WERROR=ON
@@ -53,11 +54,13 @@ test-web: web build deps-web-test
 play: deps-play build
 	$(BUILD)/app/escape
 
-# Release build of the Google Benchmark suite; figures at the end as "figure NAME VALUE UNIT".
+# Release build of the Google Benchmark suite, then the start-up timing against a bare SDL2
+# program; figures at the end as "figure NAME VALUE UNIT".
 bench: deps-test
 	cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DESCAPE_BENCH=ON -DESCAPE_TESTS=OFF
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
 	$(BUILD_BENCH)/bench/escape_bench
+	$(BUILD_BENCH)/tools/starttime/starttime
 
 # libFuzzer targets (clang, ASan+UBSan), each run FUZZ_SECONDS from its seeds in
 # tests/fuzz_corpus/TARGET; a crash stops with the input in $(BUILD_FUZZ)/findings: keep it in

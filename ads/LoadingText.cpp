@@ -1,5 +1,6 @@
 #include "ads/LoadingText.h"
 
+#include "platform/lint/lint_context.h"
 #include "platform/node.h"
 #include "platform/registry.h"
 
@@ -11,7 +12,11 @@ constexpr const char* kLoading = "Loading";
 
 }  // namespace
 
-void LoadingText::describe(rt::ClassInfo<LoadingText>&) {}
+void LoadingText::describe(rt::ClassInfo<LoadingText>& c) {
+    c.lint([](const LoadingText&, rt::LintContext& ctx) {
+        ctx.need_own<rt::Text>("it writes \"Loading\" with its dots there");
+    });
+}
 
 void LoadingText::on_activate() {
     text = &node()->component<rt::Text>();

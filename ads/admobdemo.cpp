@@ -2,6 +2,7 @@
 
 #include "audio/behaviour_tools.h"
 #include "platform/components/collider.h"
+#include "platform/lint/lint_context.h"
 #include "platform/node.h"
 #include "platform/registry.h"
 #include "platform/scene/scene_manager.h"
@@ -31,7 +32,16 @@ void admobdemo::describe(rt::ClassInfo<admobdemo>& c) {
         .handler("ShowBannerTop", &admobdemo::ShowBannerTop)
         .handler("ShowBannerMiddle", &admobdemo::ShowBannerMiddle)
         .handler("RemoveBanner", &admobdemo::RemoveBanner)
-        .handler("ShowRewardedVideo", &admobdemo::ShowRewardedVideo);
+        .handler("ShowRewardedVideo", &admobdemo::ShowRewardedVideo)
+        .lint([](const admobdemo& a, rt::LintContext& ctx) {
+            ctx.check_kept_root();
+            for (auto [key, field, value] :
+                 {std::tuple{"adAppId", "appID", &a.appID},
+                  std::tuple{"interstitialId", "interstitialID", &a.interstitialID}})
+                if (ctx.game().setting(key).empty() && value->empty())
+                    ctx.warning(field, std::string("is empty, and so is the ") + key +
+                                           " setting of game.json: the ads SDK gets no id");
+        });
 }
 
 void admobdemo::on_create() {

@@ -1,7 +1,9 @@
 #include "audio/BGMContorll.h"
 
 #include "audio/volume_keys.h"
+#include "platform/components/audio_source.h"
 #include "platform/error.h"
+#include "platform/lint/lint_context.h"
 #include "platform/node.h"
 #include "platform/registry.h"
 #include "platform/storage/pref_store.h"
@@ -19,7 +21,10 @@ void BGMContorll::describe(rt::ClassInfo<BGMContorll>& c) {
         .handler("PlayMusic", &BGMContorll::PlayMusic)
         .handler("BGMplay", &BGMContorll::BGMplay)
         .handler("BGMstop", &BGMContorll::BGMstop)
-        .handler("BGMStop", &BGMContorll::BGMStop);
+        .handler("BGMStop", &BGMContorll::BGMStop)
+        .lint([](const BGMContorll&, rt::LintContext& ctx) {
+            ctx.need_own<rt::AudioSource>("it is the music source");
+        });
 }
 
 void BGMContorll::on_first_activation() {

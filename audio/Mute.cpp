@@ -2,6 +2,7 @@
 
 #include "audio/BGMContorll.h"
 #include "audio/mute_switch.h"
+#include "platform/lint/lint_context.h"
 #include "platform/node.h"
 #include "platform/registry.h"
 
@@ -11,7 +12,10 @@ void Mute::describe(rt::ClassInfo<Mute>& c) {
     c.field("music", &Mute::music)
         .field("on", &Mute::on)
         .field("off", &Mute::off)
-        .handler("Onmute", &Mute::Onmute);
+        .handler("Onmute", &Mute::Onmute)
+        .lint([](const Mute& m, rt::LintContext& ctx) {
+            lint_mute_view(ctx, m.music, &ctx.node(), "", m.on, m.off);
+        });
 }
 
 MuteView Mute::view() const {

@@ -1,6 +1,9 @@
 #include "audio/Volume.h"
 
 #include "audio/behaviour_tools.h"
+#include "audio/cue_checks.h"
+#include "platform/components/button.h"
+#include "platform/lint/lint_context.h"
 #include "platform/node.h"
 #include "platform/registry.h"
 #include "platform/world.h"
@@ -8,6 +11,39 @@
 namespace game {
 
 rt::Ref<Volume> Volume::volume;
+
+namespace {
+
+// The cover's back button has an entry that hides the cover (or a node above it).
+bool closes_cover(const rt::LintContext& ctx, const rt::Node& back, const rt::Node& cover) {
+    for (const rt::BoundCall* call : ctx.calls_from(back)) {
+        if (call->cls == "Volume" && call->handler == "CloseAdmob") return true;
+        auto* target = dynamic_cast<const rt::Node*>(call->target);
+        if (call->cls == "Node" && call->handler == "SetActive" && call->arg &&
+            *call->arg == false && target && (target == &cover || target->is_ancestor_of(&cover)))
+            return true;
+    }
+    return false;
+}
+
+void lint_sound_manager(const Volume& v, rt::LintContext& ctx) {
+    ctx.check_kept_root();
+    if (v.oun.size() < static_cast<std::size_t>(kCueCount))
+        ctx.error("oun", "holds " + std::to_string(v.oun.size()) +
+                             " clips; the game plays cues up to 45, so it needs at least 46");
+    ctx.check_indices("OnSound", {{"oun", v.oun.size()}});
+    ctx.need(v.sound, "sound", "every cue plays through it");
+    if (v.load_back &&
+        ctx.need_on<rt::Button>(v.load_back.get(), "load_back",
+                                "it is the loading cover's back button") &&
+        v.loading && !closes_cover(ctx, *v.load_back, *v.loading))
+        ctx.error("load_back", "the click list of " + v.load_back->path() +
+                                   " does not hide the loading cover " + v.loading->path() +
+                                   " (Node.SetActive false on it, or Volume.CloseAdmob): the "
+                                   "player is left behind the cover");
+}
+
+}  // namespace
 
 void Volume::describe(rt::ClassInfo<Volume>& c) {
     // The sound manager exists before anything else of its scene is created.
@@ -25,7 +61,8 @@ void Volume::describe(rt::ClassInfo<Volume>& c) {
         .field("Image", &Volume::Image)
         .handler("OnSound", &Volume::OnSound)
         .handler("OnDelay", &Volume::OnDelay)
-        .handler("CloseAdmob", &Volume::CloseAdmob);
+        .handler("CloseAdmob", &Volume::CloseAdmob)
+        .lint(lint_sound_manager);
 }
 
 void Volume::on_create() {

@@ -1,5 +1,9 @@
 #include "audio/mute_switch.h"
 
+#include "audio/Volume.h"
+#include "audio/cue_checks.h"
+#include "platform/lint/lint_context.h"
+
 #include <string>
 
 #include "audio/Volume.h"
@@ -34,6 +38,23 @@ bool switch_mute(rt::PrefStore& prefs, const MuteView& v) {
     if (back_on) play_cue(0);
     prefs.set_int(keys::mute, back_on ? 0 : 1);
     return back_on;
+}
+
+void lint_mute_view(rt::LintContext& ctx, const rt::Ref<rt::AudioSource>& music,
+                    const rt::Node* icon, const char* icon_field, rt::Texture* on,
+                    rt::Texture* off) {
+    ctx.need(music, "music", "the toggle shows and switches its mute flag");
+    if (!on) ctx.error("on", "is not set: the icon shows it while sound is on");
+    if (!off) ctx.error("off", "is not set: the icon shows it while sound is off");
+    if (icon && ctx.need_on<rt::Image>(icon, icon_field, "it shows the setting")) {
+        ctx.may_show(*icon, on, "on");
+        ctx.may_show(*icon, off, "off");
+    }
+    const Volume* manager = live_sound_manager(ctx);
+    if (!manager || !manager->sound)
+        ctx.error("",
+                  "the toggle mutes the sound manager's cue source too, and no Volume of "
+                  "the first scene or of this one has one");
 }
 
 }  // namespace game

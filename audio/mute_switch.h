@@ -6,8 +6,9 @@
 #include "platform/components/image.h"
 
 namespace rt {
+class LintContext;
 class PrefStore;
-}
+}  // namespace rt
 
 namespace game {
 
@@ -22,6 +23,12 @@ struct MuteView {
 // The view of a toggle, every part checked: the runtime's error naming the missing one.
 MuteView mute_view(const rt::Ref<rt::AudioSource>& music, rt::Image* icon, const char* icon_name,
                    rt::Texture* on, rt::Texture* off);
+
+// escape-lint: every part of a toggle's view is there (the icon on `icon`, named `icon_field`),
+// and the icon's two pictures are noted as what it may show.
+void lint_mute_view(rt::LintContext& ctx, const rt::Ref<rt::AudioSource>& music,
+                    const rt::Node* icon, const char* icon_field, rt::Texture* on,
+                    rt::Texture* off);
 
 // Both sources and the icon as the store has the setting; returns the stored value.
 int show_stored_mute(const rt::PrefStore& prefs, const MuteView& v);

@@ -1,7 +1,9 @@
 #include "audio/se_button.h"
 
 #include "audio/Volume.h"
+#include "audio/cue_checks.h"
 #include "platform/components/button.h"
+#include "platform/lint/lint_context.h"
 #include "platform/node.h"
 #include "platform/registry.h"
 
@@ -11,11 +13,20 @@ void se_button::describe(rt::ClassInfo<se_button>& c) {
     c.field("a", &se_button::a)
         .field("doors", &se_button::doors)
         .handler("Onse_Button", &se_button::Onse_Button)
-        .handler("Ondoor", &se_button::Ondoor);
+        .handler("Ondoor", &se_button::Ondoor)
+        .lint([](const se_button& b, rt::LintContext& ctx) {
+            ctx.need_own<rt::Button>("it plays its cue on the button's clicks");
+            check_cue(ctx, "a", b.a);
+            if (b.doors.size() > 1)
+                ctx.warning("doors", "holds " + std::to_string(b.doors.size()) +
+                                         " doors; Ondoor opens only the first");
+        });
 }
 
 void se_back::describe(rt::ClassInfo<se_back>& c) {
-    c.handler("Onse_Button", &se_back::Onse_Button);
+    c.handler("Onse_Button", &se_back::Onse_Button).lint([](const se_back&, rt::LintContext& ctx) {
+        ctx.need_own<rt::Button>("it plays the back cue on the button's clicks");
+    });
 }
 
 void se_button::on_first_activation() {

@@ -6,9 +6,11 @@
 #include "audio/Volume.h"
 #include "audio/ad_service.h"
 #include "audio/behaviour_tools.h"
+#include "audio/cue_checks.h"
 #include "audio/level_archive.h"
 #include "audio/mute_switch.h"
 #include "platform/components/button.h"
+#include "platform/lint/lint_context.h"
 #include "platform/node.h"
 #include "platform/registry.h"
 
@@ -20,7 +22,19 @@ void setting::describe(rt::ClassInfo<setting>& c) {
         .field("off", &setting::off)
         .field("mute", &setting::mute)
         .handler("OnMute", &setting::OnMute)
-        .handler("OnSava", &setting::OnSava);
+        .handler("OnSava", &setting::OnSava)
+        .lint([](const setting& s, rt::LintContext& ctx) {
+            ctx.need_own<rt::Button>("its clicks stop the music");
+            if (ctx.need(s.mute, "mute", "the toggle's icon"))
+                ctx.need_on<rt::Button>(s.mute->node(), "mute", "the toggle is its click");
+            lint_mute_view(ctx, s.music, s.mute ? s.mute->node() : nullptr, "mute", s.on, s.off);
+            const Volume* manager = live_sound_manager(ctx);
+            if (manager && (!manager->loading || !manager->load_back))
+                ctx.error("",
+                          "the panel shows the sound manager's loading cover and its back "
+                          "button, and the Volume on " +
+                              manager->node()->path() + " lacks one");
+        });
 }
 
 MuteView setting::view() const {

@@ -28,15 +28,28 @@ nlohmann::json as_document(const game::GameInfo& g) {
     return j;
 }
 
+// A click on a level whose bar holds eight props, whose handlers changed a node: the capture,
+// the archive handed to the writer, the prop slots.
 void ClickMainThread(benchmark::State& state) {
-    bench::Level l(static_cast<int>(state.range(0)), "click");
+    bench::Level l(static_cast<int>(state.range(0)), "click", 8);
     rt::Node* changed = l.root->child(0);
     for (auto _ : state) {
         // A click that changed something: unchanged bytes would not be handed over.
         changed->set_active(!changed->active_self());
         l.archive->SaveLevelInfo();
         state.PauseTiming();
-        l.world->files().flush();
+        l.world->flush();
+        state.ResumeTiming();
+    }
+}
+
+// The same click when its handlers changed nothing recorded (a keypad digit, a dial turn).
+void ClickUnchangedMainThread(benchmark::State& state) {
+    bench::Level l(static_cast<int>(state.range(0)), "unchanged", 8);
+    for (auto _ : state) {
+        l.archive->SaveLevelInfo();
+        state.PauseTiming();
+        l.world->flush();
         state.ResumeTiming();
     }
 }
@@ -125,6 +138,7 @@ void JsonParse(benchmark::State& state) {
 #define SIZES ->Arg(100)->Arg(1000)->Arg(10000)
 // Main-thread CPU: the frame goes on while the writer thread does the disk work.
 BENCHMARK(ClickMainThread) SIZES;
+BENCHMARK(ClickUnchangedMainThread) SIZES;
 BENCHMARK(DurableWrite) SIZES->UseRealTime();
 BENCHMARK(BareWrite) SIZES->UseRealTime();
 BENCHMARK(WritesSideBySide) SIZES->UseRealTime();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/register_game.h"
+#include "inventory/Props_button.h"
 #include "persistence/JsonArchiveControl.h"
 #include "persistence/LevelControl.h"
 #include "platform/backends/headless/headless_backends.h"
@@ -53,6 +54,34 @@ inline std::unique_ptr<rt::Node> make_tree(rt::World& world, int nodes, unsigned
     return root;
 }
 
+// The inventory bar outside the level root, as levels have it, with `count` props in it; every
+// other one has a picture sequence, so that its slot save also stores the picture's name.
+inline std::unique_ptr<rt::Node> make_bar(rt::World& world, int count,
+                                          game::JsonArchiveControl& archive) {
+    auto ui = std::make_unique<rt::Node>("UI");
+    rt::Node* bar = ui->add_child(std::make_unique<rt::Node>("Bar"));
+    rt::Node* marker = ui->add_child(std::make_unique<rt::Node>("Marker"));
+    marker->add_component<rt::Image>();
+    marker->add_component<rt::Button>();
+    rt::Node* park = ui->add_child(std::make_unique<rt::Node>("Park"));
+    archive.prpo = bar;
+    archive.dy = park;
+    for (int i = 0; i < count; ++i) {
+        auto n = std::make_unique<rt::Node>("Prop" + std::to_string(i));
+        rt::Texture* picture = world.resources().texture("mate1/item" + std::to_string(i % 8));
+        n->add_component<rt::Image>()->set_texture(picture);
+        n->add_component<rt::Button>();
+        auto* p = n->add_component<game::Props_button>();
+        p->savenu = i;
+        p->Props = bar;
+        p->itm = marker;
+        p->pe = {picture};
+        if (i % 2) p->rep = {picture, world.resources().texture("mate1/item0")};
+        archive.props.push_back(bar->add_child(std::move(n)));
+    }
+    return ui;
+}
+
 struct Level {
     std::filesystem::path dir;
     rt::Registry registry;
@@ -62,7 +91,7 @@ struct Level {
     game::LevelControl* level = nullptr;
     rt::Node* root = nullptr;
 
-    explicit Level(int nodes, const std::string& tag = "level") {
+    explicit Level(int nodes, const std::string& tag = "level", int props = 0) {
         dir = scratch_dir(tag);
         game::register_game(registry);
         rt::WorldConfig c;
@@ -75,6 +104,7 @@ struct Level {
         archive = holder->add_component<game::JsonArchiveControl>();
         level = holder->add_component<game::LevelControl>();
         level->Root = root;
+        world->add_root(make_bar(*world, props, *archive));
         world->add_root(std::move(holder));
         world->frame(0.02);
     }

@@ -54,6 +54,52 @@ void figure(const std::string& name, double value, const char* unit) {
     std::printf("figure %s %.4g %s\n", name.c_str(), value, unit);
 }
 
+// The window against bare SDL2 code, measured side by side in the same run; each group only
+// when its benchmarks ran.
+void window_figures(Collector& collector) {
+    auto& c = collector.counters;
+    auto ran = [&](const std::string& key) { return c.find(key) != c.end(); };
+    for (const char* size : {"1000", "5000"}) {
+        std::string n = size;
+        std::string idle = "FrameSideBySide/" + n + "/0:", busy = "FrameSideBySide/" + n + "/1:";
+        if (!ran(idle + "game_us") || !ran(busy + "game_us")) continue;
+        figure("frame_main_thread_" + n, c[busy + "game_us"], "us");
+        figure("frame_main_thread_bare_sdl_" + n, c[busy + "bare_us"], "us");
+        figure("frame_main_thread_vs_bare_sdl_" + n, c[busy + "game_us"] / c[busy + "bare_us"],
+               "x");
+        figure("idle_frame_main_thread_vs_bare_sdl_" + n, c[idle + "game_us"] / c[idle + "bare_us"],
+               "x");
+        figure("software_frame_" + n, c[idle + "game_frame_us"], "us");
+        figure("software_frame_bare_copy_" + n, c[idle + "bare_frame_us"], "us");
+        figure("software_frame_vs_bare_copy_" + n,
+               c[idle + "game_frame_us"] / c[idle + "bare_frame_us"], "x");
+    }
+    // The window's idle frame (idle_frame_1000 is the level's, without a window).
+    if (ran("FrameSideBySide/1000/0:game_us"))
+        figure("window_idle_frame_1000", c["FrameSideBySide/1000/0:game_us"], "us");
+    if (ran("FrameSideBySide/1000/0:builds")) {
+        figure("window_idle_frame_draw_list_builds_1000", c["FrameSideBySide/1000/0:builds"],
+               "per_frame");
+        figure("window_idle_frame_items_changed_1000", c["FrameSideBySide/1000/0:patched"],
+               "per_frame");
+    }
+    if (ran("PressVsTap/1000:press_us")) {
+        figure("press_1000", c["PressVsTap/1000:press_us"], "us");
+        figure("tap_1000", c["PressVsTap/1000:tap_us"], "us");
+        figure("press_vs_tap_1000", c["PressVsTap/1000:press_us"] / c["PressVsTap/1000:tap_us"],
+               "x");
+    }
+    for (const char* size : {"1000", "5000"}) {
+        std::string n = size;
+        std::string bg = "SceneSwitch/" + n + "/1/iterations:7/manual_time:";
+        std::string direct = "SceneSwitch/" + n + "/0/iterations:7/manual_time:";
+        if (!ran(bg + "hitch_us") || !ran(direct + "hitch_us")) continue;
+        figure("scene_switch_hitch_" + n, c[bg + "hitch_us"] / 1000, "ms");
+        figure("scene_switch_extra_" + n, c[bg + "extra_us"] / 1000, "ms");
+        figure("scene_switch_direct_hitch_" + n, c[direct + "hitch_us"] / 1000, "ms");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,6 +118,7 @@ int main(int argc, char** argv) {
     for (const char* size : {"100", "1000", "10000"}) {
         std::string n = size;
         double click = get("ClickMainThread/" + n);
+        double unchanged = get("ClickUnchangedMainThread/" + n);
         double durable = get("DurableWrite/" + n + "/real_time");
         double bare = get("BareWrite/" + n + "/real_time");
         double ser = get("Serialise/" + n);
@@ -79,6 +126,7 @@ int main(int argc, char** argv) {
         double restore = get("Restore/" + n);
         double parse = get("JsonParse/" + n);
         figure("click_main_thread_" + n, click, "us");
+        figure("click_unchanged_main_thread_" + n, unchanged, "us");
         figure("durable_write_" + n, durable, "us");
         figure("bare_write_" + n, bare, "us");
         figure("side_by_side_durable_write_" + n,
@@ -111,6 +159,9 @@ int main(int argc, char** argv) {
         std::string side = "WritesSideBySide/" + n + "/real_time:";
         figure("durable_vs_bare_write_" + n, c[side + "durable_us"] / c[side + "bare_us"], "x");
         figure("serialise_vs_json_dump_" + n, get("Serialise/" + n) / get("JsonDump/" + n), "x");
+        figure("click_vs_json_dump_" + n, get("ClickMainThread/" + n) / get("JsonDump/" + n), "x");
+        figure("click_unchanged_vs_json_dump_" + n,
+               get("ClickUnchangedMainThread/" + n) / get("JsonDump/" + n), "x");
         figure("restore_vs_json_parse_" + n, get("Restore/" + n) / get("JsonParse/" + n), "x");
     }
     // Growth from 1,000 to 10,000 nodes: about 10 when the cost is linear.
@@ -122,5 +173,6 @@ int main(int argc, char** argv) {
         label = label.substr(0, label.find('/'));
         figure("growth_1000_to_10000_" + label, get(b) / get(a), "x");
     }
+    window_figures(collector);
     return 0;
 }

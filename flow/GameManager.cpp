@@ -1,6 +1,7 @@
 #include "flow/GameManager.h"
 
 #include "audio/behaviour_tools.h"
+#include "platform/lint/lint_context.h"
 #include "platform/registry.h"
 #include "platform/world.h"
 
@@ -9,7 +10,9 @@ namespace game {
 rt::Ref<GameManager> GameManager::instance;
 
 void GameManager::describe(rt::ClassInfo<GameManager>& c) {
-    c.field("SceneNum", &GameManager::SceneNum).field("LevelNum", &GameManager::LevelNum);
+    c.field("SceneNum", &GameManager::SceneNum)
+        .field("LevelNum", &GameManager::LevelNum)
+        .lint([](const GameManager&, rt::LintContext& ctx) { ctx.check_kept_root(); });
 }
 
 void GameManager::on_create() {

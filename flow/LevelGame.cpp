@@ -5,18 +5,36 @@
 #include "ads/admobdemo.h"
 #include "audio/Volume.h"
 #include "audio/behaviour_tools.h"
+#include "audio/cue_checks.h"
 #include "flow/Scense.h"
 #include "platform/components/button.h"
+#include "platform/lint/lint_context.h"
 #include "platform/node.h"
 #include "platform/registry.h"
 
 namespace game {
+
+namespace {
+
+void lint_completion(const LevelGame& l, rt::LintContext& ctx) {
+    ctx.need(l.start_scene, "start_scene", "the completed level is left through it");
+    ctx.check_clip(l.Congratulations.get(), "js", "Congratulations", rt::Severity::warning);
+    ctx.check_clip(l.anim.get(), "gd_s", "anim", rt::Severity::warning);
+    const Volume* manager = live_sound_manager(ctx);
+    if (!manager || !manager->loading || !manager->load_back)
+        ctx.error("",
+                  "the completion shows the sound manager's loading cover and its back "
+                  "button, and no Volume of the first scene or of this one has both");
+}
+
+}  // namespace
 
 void LevelGame::describe(rt::ClassInfo<LevelGame>& c) {
     c.field("anim", &LevelGame::anim)
         .field("Congratulations", &LevelGame::Congratulations)
         .field("start_scene", &LevelGame::start_scene)
         .field("Music", &LevelGame::Music)
+        .lint(lint_completion)
         .handler("Onlevel", &LevelGame::Onlevel)
         .handler("OnGameover", &LevelGame::OnGameover)
         .handler("OnBacks", &LevelGame::OnBacks);

@@ -2,6 +2,8 @@
 
 #include "audio/Volume.h"
 #include "audio/behaviour_tools.h"
+#include "audio/cue_checks.h"
+#include "platform/lint/lint_context.h"
 #include "platform/registry.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/world.h"
@@ -14,6 +16,25 @@ constexpr const char* kClip = "gd_s";
 
 }  // namespace
 
+namespace {
+
+void lint_transition(const Scense& s, rt::LintContext& ctx) {
+    if (ctx.game().build_index(s.scene) < 0)
+        ctx.error("scene", "\"" + s.scene + "\" is not a scene of game.json: the transition " +
+                               "leads nowhere");
+    else if (!ctx.scene_named(s.scene))
+        ctx.error("scene",
+                  "scenes/" + s.scene + ".json does not load: the transition leads " + "nowhere");
+    // Without its clip the switch goes on.
+    ctx.check_clip(s.anim.get(), kClip, "anim", rt::Severity::warning);
+    if (!ctx.calls("OnLevel").empty() && !live_sound_manager(ctx))
+        ctx.error("",
+                  "OnLevel raises the sound manager's level mirror, and neither the first "
+                  "scene nor this one holds a Volume");
+}
+
+}  // namespace
+
 void Scense::describe(rt::ClassInfo<Scense>& c) {
     c.field("a", &Scense::a)
         .field("anim", &Scense::anim)
@@ -21,7 +42,8 @@ void Scense::describe(rt::ClassInfo<Scense>& c) {
         .handler("OnPlay", &Scense::OnPlay)
         .handler("Onback", &Scense::Onback)
         .handler("OnLevel", &Scense::OnLevel)
-        .handler("lef", &Scense::lef);
+        .handler("lef", &Scense::lef)
+        .lint(lint_transition);
 }
 
 void Scense::on_first_activation() {

@@ -4,6 +4,7 @@
 #include "audio/Volume.h"
 #include "audio/behaviour_tools.h"
 #include "flow/LevelGame.h"
+#include "platform/lint/lint_context.h"
 #include "platform/node.h"
 #include "platform/registry.h"
 #include "platform/scene/scene_manager.h"
@@ -16,7 +17,15 @@ void animt::describe(rt::ClassInfo<animt>& c) {
         .field("Confetti", &animt::Confetti)
         .handler("OnAnim", &animt::OnAnim)
         .handler("OnBack", &animt::OnBack)
-        .handler("Onea", &animt::Onea);
+        .handler("Onea", &animt::Onea)
+        .lint([](const animt& a, rt::LintContext& ctx) {
+            ctx.need(a.Congratulations, "Congratulations", "the celebration shows it");
+            ctx.need(a.Confetti, "Confetti", "the celebration shows it");
+            ctx.check_clip(ctx.node().get_component<rt::AnimationPlayer>(), "js", "",
+                           rt::Severity::warning);
+            if (!ctx.calls("OnBack").empty() && ctx.game().build_index("start") < 0)
+                ctx.error("", "OnBack loads the title scene \"start\", which is not in game.json");
+        });
 }
 
 void animt::OnAnim() {

@@ -2,10 +2,9 @@
 
 #include "audio/Volume.h"
 #include "audio/behaviour_tools.h"
-#include "persistence/archive_file.h"
+#include "persistence/level_in_progress.h"
 #include "persistence/pref_keys.h"
 #include "platform/registry.h"
-#include "platform/storage/file_writer.h"
 #include "platform/storage/pref_store.h"
 #include "platform/world.h"
 
@@ -26,17 +25,9 @@ void start::OnLevel_0() {
     p.set_int(keys::level, 1);
     p.set_int(keys::Props_fj, 0);
     mirror_level("OnLevel_0");
-    for (int i = 0; i < keys::kSlots; ++i) {
-        p.set_int(keys::save(i), 0);
-        p.remove(keys::prop(i));
-        p.remove(keys::butto(i));
-        p.remove(keys::saveitm(i));
-        p.set_int(keys::itm_colol(i), 0);
-        p.remove(keys::Props_fjname(i));
-    }
-    // Through the writer, behind any save still waiting: that one must not bring the old level
-    // back.
-    world_ref().files().remove(archive_path(world_ref()));
+    // The slots, the archive file (through the writer, behind any save still waiting: that one
+    // must not bring the old level back) and the level in progress.
+    clear_level_save(world_ref());
 }
 
 void start::mirror_level(const char* step) {

@@ -5,6 +5,7 @@
 #include "game/register_game.h"
 #include "platform/backends/headless/headless_backends.h"
 #include "platform/components/button.h"
+#include "platform/lint/data_lint.h"
 #include "platform/node.h"
 #include "platform/registry.h"
 #include "platform/scene/scene_loader.h"
@@ -38,6 +39,7 @@ const fs::path& data_dir() {
                 "wav");
         put(d / "Resources" / "InitArchiveFile.json", R"({"SaveVersion": "1", "activeSelf": []})");
         put(d / "Resources" / "notes/hello.txt", "hello");
+        put(d / "game.json", R"({"scenes": ["fuzz"]})");
         return d;
     }();
     return dir;
@@ -62,6 +64,13 @@ void buttons(rt::Node& n, std::vector<rt::Ref<rt::Button>>& out) {
 void scene(std::string_view bytes) {
     const fs::path file = data_dir() / "scenes" / "fuzz.json";
     put(file, std::string(bytes));
+    // escape-lint reads the file as the game would and runs every rule on it: each finding is
+    // one line that names the file.
+    for (const rt::Finding& f : rt::lint_data(data_dir(), registry())) {
+        std::string line = f.line();
+        check(line.starts_with("scenes/fuzz.json"), "a finding does not name the file: " + line);
+        check(line.find('\n') == std::string::npos, "a finding is more than one line");
+    }
     const fs::path save = fs::path(scratch_root()) / "scene-save";
     fs::remove_all(save);
     fs::create_directories(save);

@@ -3,6 +3,7 @@
 #include "inventory/Props_button.h"
 #include "inventory/field_checks.h"
 #include "inventory/node_switches.h"
+#include "inventory/prop_lint.h"
 #include "inventory/prop_reading.h"
 #include "platform/components/image.h"
 #include "platform/node.h"
@@ -21,7 +22,8 @@ void ChangeItemJuge::describe(rt::ClassInfo<ChangeItemJuge>& c) {
     c.field("MyCondition", &ChangeItemJuge::MyCondition)
         .field("PropXXtexture", &ChangeItemJuge::PropXXtexture)
         .field("itm", &ChangeItemJuge::itm)
-        .field("istrue", &ChangeItemJuge::istrue);
+        .field("istrue", &ChangeItemJuge::istrue)
+        .lint(lint_combination);
 }
 
 void ChangeItemJuge::on_frame() {

@@ -2,6 +2,7 @@
 
 #include "inventory/field_checks.h"
 #include "inventory/item_keys.h"
+#include "platform/lint/lint_context.h"
 #include "platform/node.h"
 #include "platform/registry.h"
 #include "platform/storage/pref_store.h"
@@ -12,7 +13,17 @@ void LR_Button::describe(rt::ClassInfo<LR_Button>& c) {
     c.field("mets", &LR_Button::mets)
         .field("m", &LR_Button::m)
         .range(0, kPositions - 1)
-        .handler("Left_Right", &LR_Button::Left_Right);
+        .handler("Left_Right", &LR_Button::Left_Right)
+        .lint([](const LR_Button& l, rt::LintContext& ctx) {
+            if (l.mets.size() < kPositions)
+                ctx.error("mets", "holds " + std::to_string(l.mets.size()) +
+                                      " items; the selector steps round four positions");
+            else if (l.mets.size() > kPositions)
+                ctx.warning("mets", "holds " + std::to_string(l.mets.size()) +
+                                        " items; only the first four are shown");
+            for (std::size_t k = 0; k < l.mets.size() && k < kPositions; ++k)
+                ctx.need(l.mets[k], "mets[" + std::to_string(k) + "]", "a position shows it");
+        });
 }
 
 void LR_Button::on_first_activation() {

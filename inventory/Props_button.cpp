@@ -1,6 +1,7 @@
 #include "inventory/Props_button.h"
 
 #include "audio/Volume.h"
+#include "inventory/prop_lint.h"
 #include "inventory/prop_slot_keys.h"
 #include "platform/components/button.h"
 #include "platform/node.h"
@@ -38,7 +39,8 @@ void Props_button::describe(rt::ClassInfo<Props_button>& c) {
         .handler<int>("OnPicture", &Props_button::OnPicture)
         .handler("Onme", &Props_button::Onme)
         .handler("ChangeItemState", &Props_button::ChangeItemState)
-        .handler("ChangeColor", &Props_button::ChangeColor);
+        .handler("ChangeColor", &Props_button::ChangeColor)
+        .lint(lint_prop);
 }
 
 rt::Image& Props_button::image() const {

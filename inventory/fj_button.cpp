@@ -4,6 +4,7 @@
 #include "inventory/field_checks.h"
 #include "inventory/prop_slot_keys.h"
 #include "platform/components/button.h"
+#include "platform/lint/lint_context.h"
 #include "platform/node.h"
 #include "platform/registry.h"
 #include "platform/storage/pref_store.h"
@@ -13,7 +14,15 @@ namespace game {
 void fj_button::describe(rt::ClassInfo<fj_button>& c) {
     c.field("raw", &fj_button::raw)
         .field("t", &fj_button::t)
-        .handler("OnProps", &fj_button::OnProps);
+        .handler("OnProps", &fj_button::OnProps)
+        .lint([](const fj_button& f, rt::LintContext& ctx) {
+            ctx.need_own<Props_button>("its keys are the prop's slot");
+            ctx.need_own<rt::Button>("the side effects come with the prop's first pick-up click");
+            if (f.t.size() < f.raw.size())
+                ctx.error("t", "holds " + std::to_string(f.t.size()) + " flags for " +
+                                   std::to_string(f.raw.size()) + " nodes of raw");
+            ctx.need_each(f.raw, "raw", "the pick-up switches it");
+        });
 }
 
 void fj_button::on_first_activation() {

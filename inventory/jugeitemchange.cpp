@@ -3,6 +3,7 @@
 #include "inventory/Props_button.h"
 #include "inventory/field_checks.h"
 #include "inventory/node_switches.h"
+#include "inventory/prop_lint.h"
 #include "inventory/prop_reading.h"
 #include "platform/node.h"
 #include "platform/registry.h"
@@ -27,7 +28,8 @@ void jugeitemchange::describe(rt::ClassInfo<jugeitemchange>& c) {
         .field("item4", &jugeitemchange::item4)
         .field("item11change", &jugeitemchange::item11change)
         .field("item5change", &jugeitemchange::item5change)
-        .field("item11_1change", &jugeitemchange::item11_1change);
+        .field("item11_1change", &jugeitemchange::item11_1change)
+        .lint(lint_indicators);
 }
 
 void jugeitemchange::on_frame() {

@@ -49,24 +49,25 @@ void restore_in_bar(rt::World& world, rt::Node& n, int slot) {
 
 }  // namespace
 
-void save_prop_slot(rt::World& world, rt::Node& prop, int slot, const PropPlaces& places) {
+void save_prop_slot(rt::World& world, rt::Node& prop, const keys::SlotKeys& slot,
+                    const PropPlaces& places) {
     auto& store = world.prefs();
     rt::Node* parent = prop.parent();
     if (parent && parent == places.bar.get()) {
         auto& p = prop.component<Props_button>();
-        store.set_int(keys::save(slot), 1);
-        store.set_int(keys::butto(slot), p.button);
-        store.set_int(keys::prop(slot), p.prop);
-        store.set_int(keys::ColorButton(slot), p.ColorButton);
-        store.set_int(keys::itme(slot), p.itme);
+        store.set_int(slot.save, 1);
+        store.set_int(slot.butto, p.button);
+        store.set_int(slot.prop, p.prop);
+        store.set_int(slot.ColorButton, p.ColorButton);
+        store.set_int(slot.itme, p.itme);
         if (!p.rep.empty()) {
             rt::Texture* t = rt::at(p.pe, 0);
-            std::string name = t ? t->name() : std::string();
-            store.set_string(keys::saveitm(slot), name);
-            p.log_info("save" + name);
+            std::string_view name = t ? std::string_view(t->name()) : std::string_view();
+            store.set_string(slot.saveitm, name);
+            p.log_info("save" + std::string(name));
         }
     } else if (parent && parent == places.park.get()) {
-        store.set_int(keys::save(slot), 2);
+        store.set_int(slot.save, 2);
     }
 }
 
@@ -88,6 +89,18 @@ bool repick_prop(rt::World& world, const rt::Ref<rt::Node>& prop, int slot) {
     prop->set_active(true);
     prop->component<Props_button>().OnProps();
     return true;
+}
+
+void reset_prop_slots(rt::PrefStore& store) {
+    // "ColorButton" and "itme" stay: they are read only for a slot whose "save" key is 1.
+    for (int i = 0; i < keys::kSlots; ++i) {
+        store.set_int(keys::save(i), 0);
+        store.remove(keys::prop(i));
+        store.remove(keys::butto(i));
+        store.remove(keys::saveitm(i));
+        store.set_int(keys::itm_colol(i), 0);
+        store.remove(keys::Props_fjname(i));
+    }
 }
 
 void show_saved_picture(rt::World& world, rt::Node& prop, int slot) {

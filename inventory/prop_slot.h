@@ -3,10 +3,12 @@
 // Saved after every capture of the level, put back before every restore, re-picked on the
 // level's first activation. Slot i is the prop at position i of the level's prop list.
 
+#include "inventory/prop_slot_keys.h"
 #include "platform/object.h"
 
 namespace rt {
 class Node;
+class PrefStore;
 class World;
 }  // namespace rt
 
@@ -20,7 +22,11 @@ struct PropPlaces {
 
 // A prop in the bar stores its place, flags and current picture; a parked one its place only;
 // one anywhere else keeps the keys of its last save.
-void save_prop_slot(rt::World& world, rt::Node& prop, int slot, const PropPlaces& places);
+void save_prop_slot(rt::World& world, rt::Node& prop, const keys::SlotKeys& slot,
+                    const PropPlaces& places);
+inline void save_prop_slot(rt::World& world, rt::Node& prop, int slot, const PropPlaces& places) {
+    save_prop_slot(world, prop, keys::SlotKeys(slot), places);
+}
 
 // Puts the prop where its slot says. One back in the bar goes to child position `bar_position`
 // (which moves on by one) and gets its click callbacks, flags, tint and picture back.
@@ -30,6 +36,9 @@ void restore_prop_slot(rt::World& world, rt::Node& prop, int slot, const PropPla
 // A prop saved in the bar is activated and picked up again (no sound, no inspection view);
 // false, and the prop untouched, for any other slot.
 bool repick_prop(rt::World& world, const rt::Ref<rt::Node>& prop, int slot);
+
+// Slots 0 to 15 as a new game leaves them: not picked up, not used up, no flags or picture.
+void reset_prop_slots(rt::PrefStore& store);
 
 // After a re-pick: a prop whose picture comes from the store (Fn) shows the saved one.
 void show_saved_picture(rt::World& world, rt::Node& prop, int slot);

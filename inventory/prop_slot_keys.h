@@ -41,4 +41,16 @@ inline std::string Props_fjname(int i) {
 // A new game resets the slots 0 to 15.
 inline constexpr int kSlots = 16;
 
+// The keys a slot save writes, made once for a slot that is saved at every click.
+struct SlotKeys {
+    explicit SlotKeys(int i)
+        : save(keys::save(i)),
+          butto(keys::butto(i)),
+          prop(keys::prop(i)),
+          ColorButton(keys::ColorButton(i)),
+          itme(keys::itme(i)),
+          saveitm(keys::saveitm(i)) {}
+    std::string save, butto, prop, ColorButton, itme, saveitm;
+};
+
 }  // namespace game::keys

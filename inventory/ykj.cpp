@@ -4,6 +4,7 @@
 #include "inventory/field_checks.h"
 #include "inventory/item_keys.h"
 #include "inventory/node_switches.h"
+#include "inventory/prop_lint.h"
 #include "inventory/prop_reading.h"
 #include "platform/components/button.h"
 #include "platform/node.h"
@@ -26,7 +27,10 @@ void Deformation::describe(rt::RecordInfo<Deformation>& r) {
 }
 
 void ykj::describe(rt::ClassInfo<ykj>& c) {
-    c.field("itm", &ykj::itm).field("de", &ykj::de).handler("OnAssemble", &ykj::OnAssemble);
+    c.field("itm", &ykj::itm)
+        .field("de", &ykj::de)
+        .handler("OnAssemble", &ykj::OnAssemble)
+        .lint(lint_assembly);
 }
 
 void ykj::OnAssemble() {

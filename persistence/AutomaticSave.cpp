@@ -1,13 +1,14 @@
 #include "persistence/AutomaticSave.h"
 
 #include "inventory/prop_slot.h"
+#include "persistence/level_lint.h"
 #include "platform/registry.h"
 
 namespace game {
 
 void AutomaticSave::describe(rt::ClassInfo<AutomaticSave>& c) {
     // Re-picks the props after their own first activations.
-    c.order(100).field("props", &AutomaticSave::props);
+    c.order(100).field("props", &AutomaticSave::props).lint(lint_repick);
 }
 
 void AutomaticSave::on_first_activation() {

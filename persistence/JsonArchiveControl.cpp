@@ -3,12 +3,15 @@
 #include "inventory/prop_slot.h"
 #include "persistence/LevelControl.h"
 #include "persistence/archive_file.h"
+#include "persistence/level_in_progress.h"
+#include "persistence/level_lint.h"
+#include "persistence/pref_keys.h"
 #include "platform/components/button.h"
-#include "platform/components/image.h"
 #include "platform/node.h"
 #include "platform/registry.h"
 #include "platform/resources.h"
 #include "platform/storage/file_writer.h"
+#include "platform/storage/pref_store.h"
 #include "platform/world.h"
 
 namespace game {
@@ -23,6 +26,9 @@ void JsonArchiveControl::describe(rt::ClassInfo<JsonArchiveControl>& c) {
         .field("dy", &JsonArchiveControl::dy)
         .field("props", &JsonArchiveControl::props)
         .field("info", &JsonArchiveControl::info)
+        .field("initInfo", &JsonArchiveControl::initInfo)
+        .field("Path", &JsonArchiveControl::Path)
+        .field("InitPath", &JsonArchiveControl::InitPath)
         .handler("LoadJson", &JsonArchiveControl::LoadJson)
         .handler("SaveJson", &JsonArchiveControl::SaveJson)
         .handler("LoadInitJson", &JsonArchiveControl::LoadInitJson)
@@ -32,7 +38,8 @@ void JsonArchiveControl::describe(rt::ClassInfo<JsonArchiveControl>& c) {
         .handler("OnStart", &JsonArchiveControl::OnStart)
         .handler("SaveLevelInfo", &JsonArchiveControl::SaveLevelInfo)
         .handler("SetInfo", &JsonArchiveControl::SetInfo)
-        .handler("OnProp_save", &JsonArchiveControl::OnProp_save);
+        .handler("OnProp_save", &JsonArchiveControl::OnProp_save)
+        .lint(lint_archive);
 }
 
 void JsonArchiveControl::on_create() {
@@ -40,7 +47,17 @@ void JsonArchiveControl::on_create() {
     live = this;
     Path = archive_path(world_ref());
     InitPath = "InitArchiveFile";
+    scene_ = world_ref().scene().name;
+    if (!holds_this_level())
+        log_info(std::string(kArchiveFileName) + " and the prop slots belong to level " +
+                 world_ref().prefs().get_string(keys::archive_scene) + "; level " + scene_ +
+                 " starts as its scene sets it up");
     request_late_frame();
+}
+
+bool JsonArchiveControl::holds_this_level() {
+    rt::World& world = world_ref();
+    return !world.has_prefs() || holds_level(world.prefs(), scene_);
 }
 
 bool JsonArchiveControl::archive_exists() {
@@ -60,8 +77,21 @@ bool JsonArchiveControl::load_record(const std::string& text) {
         throw rt::Error(std::string(kArchiveFileName) + " cannot be read: " + r.error);
     if (r.status == ArchiveRead::Status::no_record) return false;
     info = std::move(r.info);
+    capture_.forget();
     last_saved_ = text;
     return true;
+}
+
+void JsonArchiveControl::write_archive(std::string_view bytes) {
+    rt::World& world = world_ref();
+    start_saving_level(world.prefs(), scene_);
+    // What the file already holds is not handed over again: an idle level writes nothing.
+    if (bytes == last_saved_) return;
+    last_saved_.assign(bytes);
+    // Made once, not at every write.
+    if (path_.native() != Path) path_ = Path;
+    // The writer replaces the file atomically: a crash leaves the old archive or the new one.
+    world.files().write(path_, last_saved_);
 }
 
 void JsonArchiveControl::LoadJson() {
@@ -72,12 +102,7 @@ void JsonArchiveControl::LoadJson() {
 }
 
 void JsonArchiveControl::SaveJson() {
-    std::string_view bytes = serialise_to(info, scratch_);
-    // What the file already holds is not handed over again: an idle level writes nothing.
-    if (bytes == last_saved_) return;
-    last_saved_.assign(bytes);
-    // The writer replaces the file atomically: a crash leaves the old archive or the new one.
-    world_ref().files().write(Path, last_saved_);
+    write_archive(serialise_to(info, scratch_));
 }
 
 void JsonArchiveControl::LoadInitJson() {
@@ -91,8 +116,7 @@ void JsonArchiveControl::InitJson() {
     if (!asset || !asset->text()) throw rt::Error("no text resource \"" + InitPath + "\"");
     GameInfo fresh = parse_or_stop(*asset->text(), InitPath);
     fresh.OpenNum = info.OpenNum;
-    last_saved_ = serialise(fresh);
-    world_ref().files().write(Path, last_saved_);
+    write_archive(serialise_to(fresh, scratch_));
 }
 
 void JsonArchiveControl::StartInit() {
@@ -111,76 +135,42 @@ void JsonArchiveControl::OnStart(rt::Node* item) {
     for (auto& child : item->children()) OnStart(child.get());
 }
 
+bool JsonArchiveControl::capture_level() {
+    LevelControl* level = LevelControl::instance.get();
+    if (!level) return false;
+    // Checked before anything changes: a failed capture leaves the record as it was.
+    rt::Node* root = level->Root.get();
+    if (!root) {
+        log_error("SaveLevelInfo: no level root; " + std::string(kArchiveFileName) +
+                  " is left as it was");
+        return false;
+    }
+    captured_ = capture_.capture(*root, info);
+    return true;
+}
+
 void JsonArchiveControl::SaveLevelInfo() {
     ++captures_;
     // The state this capture sees; a failed capture waits for the next change.
     saved_revision_ = world_ref().state_revision();
     baseline_pending_ = false;
-    if (LevelControl* level = LevelControl::instance.get()) {
-        // New lists; the strings of the record's last ones are written over in place.
-        activeSelfList.clear();
-        if (info.activeSelf) activeSelfList.reserve(info.activeSelf->size());
-        reuse(textureNameList, info.textureName, textures_used_);
-        reuse(buttonEnabledList, info.buttonEnabled, disabled_used_);
-        reuse(buttonabledList, info.buttonabled, enabled_used_);
-        SetInfo(level->Root.checked());
-        textureNameList.resize(textures_used_);
-        buttonEnabledList.resize(disabled_used_);
-        buttonabledList.resize(enabled_used_);
-        // The lists are handed over whole; the next capture starts new ones.
-        info.activeSelf = std::move(activeSelfList);
-        info.buttonEnabled = std::move(buttonEnabledList);
-        info.buttonabled = std::move(buttonabledList);
-        info.textureName = std::move(textureNameList);
-        SaveJson();
-    }
+    if (capture_level()) write_archive(captured_);
     OnProp_save();
-}
-
-void JsonArchiveControl::reuse(std::vector<std::string>& list,
-                               std::optional<std::vector<std::string>>& from, std::size_t& used) {
-    list.clear();
-    if (from) list.swap(*from);
-    used = 0;
-}
-
-void JsonArchiveControl::put(std::vector<std::string>& list, std::size_t& used,
-                             std::string_view text) {
-    if (used < list.size())
-        list[used].assign(text);
-    else
-        list.emplace_back(text);
-    ++used;
 }
 
 void JsonArchiveControl::SetInfo(rt::Node* item) {
     if (!item) throw rt::Error("SetInfo: no node");
-    // One pass over the components finds both the picture and the button.
-    const rt::Image* image = nullptr;
-    const rt::Button* button = nullptr;
-    for (auto& c : item->components()) {
-        const void* tag = c->class_tag();
-        if (!image && tag == rt::Image::tag()) image = static_cast<const rt::Image*>(c.get());
-        if (!button && tag == rt::Button::tag()) button = static_cast<const rt::Button*>(c.get());
-    }
-    put(textureNameList, textures_used_,
-        image && image->texture() ? std::string_view(image->texture()->name())
-                                  : std::string_view());
-    if (button) {
-        if (button->is_enabled())
-            put(buttonabledList, enabled_used_, item->name());
-        else
-            put(buttonEnabledList, disabled_used_, item->name());
-    }
-    activeSelfList.push_back(item->active_self());
-    for (auto& child : item->children()) SetInfo(child.get());
+    // The capture walks the level in one pass; a step on its own records nothing, since every
+    // capture starts its lists again.
 }
 
 void JsonArchiveControl::on_first_activation() {
     rt::World& world = world_ref();
-    for (std::size_t i = 0; i < props.size(); ++i) {
-        int slot = static_cast<int>(i);
-        if (repick_prop(world, props[i], slot)) show_saved_picture(world, *props[i], slot);
+    if (holds_this_level()) {
+        for (std::size_t i = 0; i < props.size(); ++i) {
+            int slot = static_cast<int>(i);
+            if (repick_prop(world, props[i], slot)) show_saved_picture(world, *props[i], slot);
+        }
     }
     OnStart(LevelControl::instance->Root.checked());
     baseline_pending_ = true;
@@ -199,10 +189,17 @@ void JsonArchiveControl::on_late_frame() {
     if (world.state_revision() != saved_revision_) SaveLevelInfo();
 }
 
+const keys::SlotKeys& JsonArchiveControl::slot_keys(std::size_t slot) {
+    while (slot_keys_.size() <= slot) slot_keys_.emplace_back(static_cast<int>(slot_keys_.size()));
+    return slot_keys_[slot];
+}
+
 void JsonArchiveControl::OnProp_save() {
+    // The slots of another level stay until this one writes its archive and clears them.
+    if (!holds_this_level()) return;
     rt::World& world = world_ref();
     for (std::size_t i = 0; i < props.size(); ++i)
-        save_prop_slot(world, *props[i], static_cast<int>(i), {prpo, dy});
+        save_prop_slot(world, *props[i], slot_keys(i), {prpo, dy});
 }
 
 }  // namespace game

@@ -3,11 +3,14 @@
 // click, and the prop slots.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "audio/level_archive.h"
+#include "inventory/prop_slot_keys.h"
 #include "persistence/GameInfo.h"
+#include "persistence/level_capture.h"
 #include "platform/behaviour.h"
 #include "platform/class_info.h"
 
@@ -21,6 +24,7 @@ public:
     rt::Ref<rt::Node> prpo;  // the inventory bar
     rt::Ref<rt::Node> dy;    // the parking node of props taken out of play
     std::vector<rt::Ref<rt::Node>> props;
+    // Its four lists are the capture's; other code reads them (a load replaces the record).
     GameInfo info;
     GameInfo initInfo;
     std::string Path;
@@ -51,23 +55,33 @@ public:
     // How many times the level was captured, for tests and benchmarks.
     std::uint64_t captures() const { return captures_; }
 
+    // Whether the stored save (archive file and prop slots) is this level's: another level's is
+    // neither restored nor re-picked, and the first save here replaces it.
+    bool holds_this_level();
+    // Captures the level's tree into `info` and its archive text in one walk. False, with `info`
+    // as it was, when there is nothing to capture: no LevelControl, or no level root (one error
+    // line).
+    bool capture_level();
+    // The archive file was changed by other code (deleted by a new game): the next save writes.
+    void forget_written() { last_saved_.clear(); }
+
 private:
     // The record of a text: parse errors stop the caller with one error line.
     GameInfo parse_or_stop(const std::string& text, const std::string& what);
     bool archive_exists();
+    // Every write of the archive file goes here: this level becomes the level in progress, and
+    // bytes the file already holds are not handed over again.
+    void write_archive(std::string_view bytes);
+    const keys::SlotKeys& slot_keys(std::size_t slot);
 
-    std::vector<bool> activeSelfList;
-    std::vector<std::string> buttonEnabledList;
-    std::vector<std::string> buttonabledList;
-    std::vector<std::string> textureNameList;
-    // How many entries of each string list this capture has written; the rest are stale.
-    std::size_t textures_used_ = 0, disabled_used_ = 0, enabled_used_ = 0;
-    static void reuse(std::vector<std::string>& list, std::optional<std::vector<std::string>>& from,
-                      std::size_t& used);
-    static void put(std::vector<std::string>& list, std::size_t& used, std::string_view text);
+    std::string scene_;  // the level scene this behaviour belongs to
+    LevelCapture capture_;
+    std::string_view captured_;  // the text of the last capture, in capture_'s room
     std::vector<char> scratch_;
+    std::vector<keys::SlotKeys> slot_keys_;
     // The bytes last handed to the writer (or read from the file).
     std::string last_saved_;
+    std::filesystem::path path_;
     std::uint64_t saved_revision_ = 0;
     bool baseline_pending_ = false;
     std::uint64_t captures_ = 0;

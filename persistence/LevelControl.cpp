@@ -3,6 +3,7 @@
 #include "inventory/prop_slot.h"
 #include "persistence/JsonArchiveControl.h"
 #include "persistence/archive_file.h"
+#include "persistence/level_lint.h"
 #include "platform/components/button.h"
 #include "platform/components/image.h"
 #include "platform/node.h"
@@ -38,7 +39,8 @@ void LevelControl::describe(rt::ClassInfo<LevelControl>& c) {
         .field("Root", &LevelControl::Root)
         .handler("LevelInit", &LevelControl::LevelInit)
         .handler("SetInfo", &LevelControl::SetInfo)
-        .handler("OnProp_Load", &LevelControl::OnProp_Load);
+        .handler("OnProp_Load", &LevelControl::OnProp_Load)
+        .lint(lint_level);
 }
 
 bool LevelControl::archive_exists() const {
@@ -58,8 +60,16 @@ void LevelControl::LevelInit() {
     JsonArchiveControl* archive = JsonArchiveControl::instance.get();
     // Created before the scene's archive behaviour: the restore at first activation does it.
     if (!archive) return;
-    auto text = world_ref().files().read(archive_path(world_ref()));
-    if (!text) return;
+    // Another level's save: this one starts as its scene sets it up (said once, at creation).
+    if (!archive->holds_this_level()) return;
+    auto& files = world_ref().files();
+    auto text = files.read(archive->Path);
+    if (!text) {
+        // As the load does: the file is made from the record in memory, which is then applied.
+        archive->SaveJson();
+        text = files.read(archive->Path);
+        if (!text) return;
+    }
     bool loaded = false;
     try {
         loaded = archive->load_record(*text);

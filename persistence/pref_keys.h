@@ -5,7 +5,16 @@
 //     itm_colol, Props_fjname
 //   the prop watchers (inventory/item_keys.h): Props_fj, M
 //   the sound manager (audio/volume_keys.h): level, mute
+//   the level in progress (below): archive_scene
 
 #include "audio/volume_keys.h"
 #include "inventory/item_keys.h"
 #include "inventory/prop_slot_keys.h"
+
+namespace game::keys {
+
+// The level scene whose save the archive file and the prop slots hold (a string); missing before
+// the first save of a game, and in saves from before the key existed.
+inline constexpr const char* archive_scene = "archive_scene";
+
+}  // namespace game::keys

@@ -17,8 +17,17 @@ Services* Component::services() const {
     return node_ ? node_->services() : nullptr;
 }
 
+void Component::note_view_change() const {
+    if (Services* s = services()) s->note_view_change(*this);
+}
+
 void Component::note_state_change() const {
-    if (Services* s = services()) ++s->state_revision;
+    if (Services* s = services()) {
+        ++s->state_revision;
+        // What a component saves is what it shows too (a texture); a button's flag is noted and
+        // passed over.
+        s->note_view_change(*this);
+    }
 }
 
 void Component::run_callbacks(const CallbackList& list, const std::string& where) const {

@@ -42,7 +42,11 @@ protected:
     // Runs a click or callback list; errors go to the log of the node's world, or to standard
     // error outside one.
     void run_callbacks(const CallbackList& list, const std::string& where) const;
-    // Moves the world's state revision on (Services::state_revision); nothing outside a world.
+    // What the world shows of this component changed (Services::view_changes); nothing outside
+    // a world.
+    void note_view_change() const;
+    // Moves the world's state revision on (Services::state_revision), and notes a change of what
+    // it shows as note_view_change does; nothing outside a world.
     void note_state_change() const;
 
 private:

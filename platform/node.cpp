@@ -111,6 +111,11 @@ bool Node::is_ancestor_of(const Node* other) const {
     return false;
 }
 
+RectTransform& Node::rect() {
+    if (world_) world_->services().note_view_change(*this);
+    return rect_;
+}
+
 Services* Node::services() const {
     return world_ ? &world_->services() : nullptr;
 }
@@ -240,12 +245,12 @@ Vec3 Node::world_scale() const {
 
 void Node::set_world_position(Vec3 pos) {
     if (!parent_) {
-        rect_.pos = pos;
+        rect().pos = pos;
         return;
     }
     Vec3 d = rotate(pos - parent_->world_position(), -parent_->world_rotation());
     Vec3 ps = parent_->world_scale();
-    rect_.pos = {safe_div(d.x, ps.x), safe_div(d.y, ps.y), safe_div(d.z, ps.z)};
+    rect().pos = {safe_div(d.x, ps.x), safe_div(d.y, ps.y), safe_div(d.z, ps.z)};
 }
 
 Component* Node::attach_component(std::unique_ptr<Component> component) {

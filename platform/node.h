@@ -65,9 +65,11 @@ public:
     // "/Root/A/B" from the roots of the world.
     std::string path() const;
 
-    RectTransform& rect() { return rect_; }
+    // Write access marks the transform as changed (Services::view_changes); read
+    // through a const node.
+    RectTransform& rect();
     const RectTransform& rect() const { return rect_; }
-    void set_local_position(Vec3 pos) { rect_.pos = pos; }
+    void set_local_position(Vec3 pos) { rect().pos = pos; }
     Vec3 world_position() const;
     float world_rotation() const;
     Vec3 world_scale() const;

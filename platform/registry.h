@@ -13,12 +13,15 @@
 //           .validate([](const Lamp& l) -> std::optional<rt::FieldFault> {
 //               if (l.level > 0 || !l.bulb) return std::nullopt;  // the whole component
 //               return rt::FieldFault{"level", "a lamp with a bulb needs a level above 0"};
+//           })
+//           .lint([](const Lamp& l, rt::LintContext& ctx) {   // escape-lint's rules
+//               if (!l.bulb) ctx.warning("bulb", "a lamp without a bulb stays dark");
 //           });
 //   }
 //
 // Its header needs only platform/class_info.h. One line registers it:
-// registry.add<Lamp>("Lamp"). Scene loading, escape-run --describe, `expect field` and the
-// validator all read these entries.
+// registry.add<Lamp>("Lamp"). Scene loading, escape-run --describe, `expect field`, escape-lint
+// and its schema all read these entries.
 
 #include <functional>
 #include <map>
@@ -39,6 +42,8 @@
 
 namespace rt {
 
+class LintContext;
+
 // Bounds a number field's values keep, both included, as the class states them.
 struct Range {
     Json min;
@@ -58,6 +63,8 @@ struct FieldInfo {
     std::optional<Json> default_value;
     // For numbers, and lists of numbers (each element).
     std::optional<Range> range;
+    // The JSON Schema of the values it reads, before range and default.
+    Json (*schema)() = nullptr;
 };
 
 struct HandlerInfo {
@@ -88,6 +95,9 @@ struct ClassEntry {
     // Run by the scene loader once a component's fields are read (references are fixed up
     // later); a fault refuses the file with its location.
     std::vector<std::function<std::optional<FieldFault>(const Component&)>> checks;
+    // Run by escape-lint on a scene that loads: the data limits the class's behaviour depends
+    // on, reported as errors and warnings through the context.
+    std::vector<std::function<void(const Component&, LintContext&)>> lints;
 
     const FieldInfo* field(std::string_view n) const;
     // A handler by name and argument: `with_arg` false asks for the one without an argument.
@@ -232,6 +242,15 @@ public:
         last_field_ = nullptr;
         return *this;
     }
+    // A rule of escape-lint for the loaded component: `rule(const T&, rt::LintContext&)`
+    // (platform/lint/lint_context.h) reports what would keep the level from working.
+    template <class Rule>
+    ClassInfo& lint(Rule rule) {
+        entry_.lints.push_back(
+            [rule](const Component& c, LintContext& ctx) { rule(static_cast<const T&>(c), ctx); });
+        last_field_ = nullptr;
+        return *this;
+    }
     // Lower numbers are created, activated and called first in every stage; 0 by default.
     ClassInfo& order(int n) {
         entry_.order = n;
@@ -243,7 +262,7 @@ private:
     template <class V, class Read, class Write>
     ClassInfo& add_field(std::string name, Read read, Write write) {
         entry_.fields.push_back({std::move(name), Codec<V>::type(), std::move(read),
-                                 std::move(write), std::nullopt, std::nullopt});
+                                 std::move(write), std::nullopt, std::nullopt, &schema_of<V>});
         last_field_ = &entry_.fields.back();
         last_rangeable_ = kRangeable<V>;
         return *this;

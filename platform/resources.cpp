@@ -103,6 +103,7 @@ Resource* Resources::find(std::string_view path, ResourceKind kind) {
     auto& slot = index_[static_cast<int>(kind)];
     auto it = slot.find(path);
     if (it == slot.end()) return nullptr;
+    std::lock_guard lock(objects_);
     if (!it->second.object) it->second.object = make(kind, it->first, it->second.file);
     return it->second.object.get();
 }

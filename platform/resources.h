@@ -1,11 +1,13 @@
 #pragma once
 // Game data under data/Resources, found by path without extension ("mate1/item10", "UI/back").
 // The index is built once at start-up; a path outside it finds nothing. The same path always
-// yields the same object, so pictures can be compared by identity.
+// yields the same object, so pictures can be compared by identity, also when a background scene
+// load asks for it on another thread.
 
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +59,14 @@ private:
 
 enum class ResourceKind { texture, audio, text };
 
+// Decodes pictures ahead of their first draw, on the thread of a scene load that found them; a
+// front end that draws supplies one. The same texture may come again, from another load.
+class PictureDecoder {
+public:
+    virtual ~PictureDecoder() = default;
+    virtual void decode(const std::vector<Texture*>& textures) = 0;
+};
+
 class Resources {
 public:
     // An empty or missing root gives an empty index.
@@ -86,7 +96,9 @@ private:
 
     std::filesystem::path root_;
     Log& log_;
+    // The index's paths never change after the constructor; the objects are made under the lock.
     std::map<std::string, Entry, std::less<>> index_[3];
+    std::mutex objects_;
 };
 
 }  // namespace rt

@@ -47,6 +47,23 @@ struct Services {
     std::vector<Ref<LayoutGroup>> dirty_layouts;
     // (node path, clip) of every clip played, in order.
     std::vector<std::pair<std::string, std::string>> animations_played;
+    // Moves on with every change of the tree (each structure change of the world). Unchanged,
+    // with view_changes empty, means a front end may show what it drew last.
+    std::uint64_t view_revision = 0;
+    // The nodes whose transform and the components whose picture, tint or label changed since
+    // the revision last moved, in order, for a front end that patches what it drew. The
+    // revision moving on empties it, so everything in it is still there.
+    std::vector<const Object*> view_changes;
+    void note_view_change(const Object& changed) {
+        // A long run of changes is drawn again from the tree, as a structure change is.
+        if (view_changes.size() >= kMostViewChanges) {
+            ++view_revision;
+            view_changes.clear();
+            return;
+        }
+        view_changes.push_back(&changed);
+    }
+    static constexpr std::size_t kMostViewChanges = 1024;
     // Moves on with every change of what a level's saved state records: a node's active flag,
     // name, parent, place among its siblings or its removal, an image's texture, a button's
     // enabled flag. Unchanged means nothing of that changed.

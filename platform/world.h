@@ -143,6 +143,10 @@ public:
     // end of the frame (a hit test between two presses, say).
     void apply_layouts();
 
+    // See Services::view_revision and view_changes.
+    std::uint64_t view_revision() const { return services_.view_revision; }
+    const std::vector<const Object*>& view_changes() const { return services_.view_changes; }
+
     // For tests and tools.
     std::size_t running_sequences() const;
     // Told the label of every list entry as it runs (Services::entry_ran); empty for none.
@@ -170,7 +174,11 @@ private:
     friend class Behaviour;
     void on_activation_changed(Node& node, bool now_active);
     void on_component_added(Component& component);
-    void on_structure_changed() { cache_valid_ = false; }
+    void on_structure_changed() {
+        cache_valid_ = false;
+        ++services_.view_revision;
+        services_.view_changes.clear();
+    }
     void note_state_change() { ++services_.state_revision; }
     void defer_destroy(Node& node);
     // Hands over a root of the scene or of the survive-loads set, e.g. to re-parent it.
@@ -220,8 +228,9 @@ private:
     const std::vector<Behaviour*>& active_behaviours();
     // The other components on such nodes, in tree order.
     const std::vector<Component*>& active_runtime_components();
-    // The animation players among them.
+    // The animation players among them, and the cameras.
     const std::vector<AnimationPlayer*>& active_players();
+    const std::vector<Camera*>& active_cameras();
     // The behaviours among them that asked for late-frame calls, in the same order.
     const std::vector<Behaviour*>& active_late_behaviours();
 
@@ -245,6 +254,9 @@ private:
     std::vector<Behaviour*> active_behaviours_;
     std::vector<Component*> active_runtime_;
     std::vector<AnimationPlayer*> active_players_;
+    std::vector<Camera*> active_cameras_;
+    // The animation stage's copy of the players, kept for its room.
+    std::vector<AnimationPlayer*> players_;
     std::vector<Behaviour*> active_late_;
     bool cache_valid_ = false;
     // In the per-frame, fixed-step or late-frame stage (Behaviour::log_info).

@@ -4,6 +4,7 @@
 #include "platform/behaviour.h"
 #include "platform/components/animation_player.h"
 #include "platform/components/button.h"
+#include "platform/components/camera.h"
 #include "platform/components/layout_group.h"
 #include "platform/components/text.h"
 #include "platform/node.h"
@@ -103,6 +104,7 @@ void World::refresh_active_cache() {
     active_behaviours_.clear();
     active_runtime_.clear();
     active_players_.clear();
+    active_cameras_.clear();
     active_late_.clear();
     for (Component* c : all) {
         if (auto* b = dynamic_cast<Behaviour*>(c)) {
@@ -111,6 +113,8 @@ void World::refresh_active_cache() {
             active_runtime_.push_back(c);
             if (c->class_tag() == AnimationPlayer::tag())
                 active_players_.push_back(static_cast<AnimationPlayer*>(c));
+            else if (c->class_tag() == Camera::tag())
+                active_cameras_.push_back(static_cast<Camera*>(c));
         }
     }
     std::stable_sort(active_behaviours_.begin(), active_behaviours_.end(),
@@ -133,6 +137,11 @@ const std::vector<Component*>& World::active_runtime_components() {
 const std::vector<AnimationPlayer*>& World::active_players() {
     refresh_active_cache();
     return active_players_;
+}
+
+const std::vector<Camera*>& World::active_cameras() {
+    refresh_active_cache();
+    return active_cameras_;
 }
 
 const std::vector<Behaviour*>& World::active_late_behaviours() {
@@ -167,9 +176,11 @@ void World::run_animations() {
     auto live = [](const Component& c) {
         return c.activated_ && !c.is_destroy_pending() && !c.node()->destroy_pending_in_hierarchy();
     };
-    auto players = active_players();
-    for (AnimationPlayer* a : players) {
-        if (!live(*a)) continue;
+    // A copy, since an event may change the tree, kept for its room; a player's parents are
+    // walked only when it has a clip running.
+    players_ = active_players();
+    for (AnimationPlayer* a : players_) {
+        if (!a->is_playing() || !live(*a)) continue;
         guarded_at(*a, "advance", [&] { a->advance(static_cast<float>(time_.delta)); });
     }
     // Labels changed this frame, by the players' events too. One that went inactive is queued

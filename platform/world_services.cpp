@@ -24,8 +24,9 @@ bool World::open_url(const std::string& url) {
 }
 
 Camera* World::main_camera() {
-    for (Component* c : active_runtime_components())
-        if (auto* cam = dynamic_cast<Camera*>(c); cam && cam->main) return cam;
+    // Every drawn frame asks: the cameras are kept with the active components.
+    for (Camera* c : active_cameras())
+        if (c->main) return c;
     return nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "audio/Volume.h"
 #include "inventory/field_checks.h"
 #include "platform/registry.h"
+#include "puzzles/dial_lock_lint.h"
 
 namespace game {
 
@@ -36,7 +37,8 @@ void Arrow_password::describe(rt::ClassInfo<Arrow_password>& c) {
             std::string fault = arrow_count_fault(a.Direction.size());
             if (fault.empty()) return std::nullopt;
             return rt::FieldFault{"Direction", fault};
-        });
+        })
+        .lint(lint_arrows);
 }
 
 void Arrow_password::On_Num(int A) {

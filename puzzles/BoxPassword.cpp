@@ -2,6 +2,7 @@
 
 #include "inventory/field_checks.h"
 #include "platform/registry.h"
+#include "puzzles/keypad_lint.h"
 
 namespace game {
 
@@ -14,7 +15,8 @@ void BoxPassword::describe(rt::ClassInfo<BoxPassword>& c) {
         .field("result", &BoxPassword::result)
         .field("anwser", &BoxPassword::anwser)
         .handler("OnbuttonClick", &BoxPassword::OnbuttonClick)
-        .handler("Onback", &BoxPassword::Onback);
+        .handler("Onback", &BoxPassword::Onback)
+        .lint(lint_box);
 }
 
 BoxPassword::Keys BoxPassword::keys() const {

@@ -4,6 +4,7 @@
 #include "inventory/field_checks.h"
 #include "platform/components/text.h"
 #include "platform/registry.h"
+#include "puzzles/keypad_lint.h"
 
 namespace game {
 
@@ -15,7 +16,8 @@ void EndPassWord::describe(rt::ClassInfo<EndPassWord>& c) {
         .field("reslut", &EndPassWord::reslut)
         .field("IsTrue", &EndPassWord::IsTrue)
         .handler("OnbuttonClick", &EndPassWord::OnbuttonClick)
-        .handler("Onback", &EndPassWord::Onback);
+        .handler("Onback", &EndPassWord::Onback)
+        .lint(lint_digit_buttons);
 }
 
 std::vector<rt::Text*> EndPassWord::labels() const {

@@ -3,6 +3,7 @@
 #include "inventory/field_checks.h"
 #include "platform/registry.h"
 #include "puzzles/field_rules.h"
+#include "puzzles/pattern_lint.h"
 
 namespace game {
 
@@ -42,7 +43,8 @@ void IchangeImage::describe(rt::ClassInfo<IchangeImage>& c) {
         .handler("Onbt", &IchangeImage::Onbt)
         .handler("Onsuccess", &IchangeImage::Onsuccess)
         .handler("Onbk", &IchangeImage::Onbk)
-        .validate(wheels_fault);
+        .validate(wheels_fault)
+        .lint(lint_face_wheels);
 }
 
 void IchangeImage::Onaddbt(int nub) {

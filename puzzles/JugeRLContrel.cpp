@@ -7,6 +7,7 @@
 #include "platform/resources.h"
 #include "puzzles/field_rules.h"
 #include "puzzles/node_steps.h"
+#include "puzzles/pattern_lint.h"
 #include "puzzles/selected_prop.h"
 
 namespace game {
@@ -44,7 +45,8 @@ void JugeRLContrel::describe(rt::ClassInfo<JugeRLContrel>& c) {
         .field("TrueEvent", &JugeRLContrel::TrueEvent)
         .handler("OnbuttonClick", &JugeRLContrel::OnbuttonClick)
         .handler("Onback", &JugeRLContrel::Onback)
-        .validate(pair_fault);
+        .validate(pair_fault)
+        .lint(lint_prop_pair);
 }
 
 void JugeRLContrel::OnbuttonClick(std::string name) {

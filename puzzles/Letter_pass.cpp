@@ -5,6 +5,7 @@
 #include "audio/Volume.h"
 #include "inventory/field_checks.h"
 #include "platform/registry.h"
+#include "puzzles/dial_lock_lint.h"
 
 namespace game {
 
@@ -31,7 +32,8 @@ void Letter_pass::describe(rt::ClassInfo<Letter_pass>& c) {
                     return rt::FieldFault{"Le[" + std::to_string(i) + "].Letter_num",
                                           "a wheel needs at least one symbol"};
             return std::nullopt;
-        });
+        })
+        .lint(lint_letters);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "audio/Volume.h"
 #include "inventory/field_checks.h"
 #include "platform/registry.h"
+#include "puzzles/keypad_lint.h"
 
 namespace game {
 
@@ -22,7 +23,8 @@ void LockPass::describe(rt::ClassInfo<LockPass>& c) {
         .field("result", &LockPass::result)
         .field("awnser", &LockPass::awnser)
         .handler("OnbuttonClick", &LockPass::OnbuttonClick)
-        .handler("Onback", &LockPass::Onback);
+        .handler("Onback", &LockPass::Onback)
+        .lint(lint_lock_texts);
 }
 
 void LockPass::OnbuttonClick(int num) {

@@ -3,6 +3,7 @@
 #include "inventory/field_checks.h"
 #include "platform/registry.h"
 #include "puzzles/node_steps.h"
+#include "puzzles/pattern_lint.h"
 
 namespace game {
 
@@ -13,7 +14,8 @@ void M43control::describe(rt::ClassInfo<M43control>& c) {
         .field("Close", &M43control::Close)
         .field("beginlist", &M43control::beginlist)
         .handler("Onbtn", &M43control::Onbtn)
-        .handler("onback", &M43control::onback);
+        .handler("onback", &M43control::onback)
+        .lint(lint_groups);
 }
 
 void M43control::Onbtn(int n) {

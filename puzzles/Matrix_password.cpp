@@ -3,6 +3,7 @@
 #include "audio/Volume.h"
 #include "inventory/field_checks.h"
 #include "platform/registry.h"
+#include "puzzles/dial_lock_lint.h"
 
 namespace game {
 
@@ -14,7 +15,8 @@ void Matrix_password::describe(rt::ClassInfo<Matrix_password>& c) {
         .field("value1", &Matrix_password::value1)
         .field("value2", &Matrix_password::value2)
         .handler("OnPassword", &Matrix_password::OnPassword)
-        .handler("Onback", &Matrix_password::Onback);
+        .handler("Onback", &Matrix_password::Onback)
+        .lint(lint_matrix);
 }
 
 std::vector<rt::Image*> Matrix_password::key_images() const {

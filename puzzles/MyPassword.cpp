@@ -2,6 +2,7 @@
 
 #include "inventory/field_checks.h"
 #include "platform/registry.h"
+#include "puzzles/keypad_lint.h"
 
 namespace game {
 
@@ -10,7 +11,9 @@ void MyNumber::describe(rt::RecordInfo<MyNumber>& r) {
 }
 
 void MyPassword::describe(rt::ClassInfo<MyPassword>& c) {
-    c.field("myNumbers", &MyPassword::myNumbers).handler("Onbutclick", &MyPassword::Onbutclick);
+    c.field("myNumbers", &MyPassword::myNumbers)
+        .handler("Onbutclick", &MyPassword::Onbutclick)
+        .lint(lint_counters);
 }
 
 void MyPassword::Onbutclick(int num) {

@@ -3,6 +3,7 @@
 #include "audio/Volume.h"
 #include "inventory/field_checks.h"
 #include "platform/registry.h"
+#include "puzzles/dial_lock_lint.h"
 
 namespace game {
 
@@ -25,7 +26,8 @@ void Password::describe(rt::ClassInfo<Password>& c) {
         .field("Initial", &Password::Initial)
         .field("Answer", &Password::Answer)
         .handler("On_Num", &Password::On_Num)
-        .handler("Onback", &Password::Onback);
+        .handler("Onback", &Password::Onback)
+        .lint(lint_picture_wheels);
 }
 
 namespace {

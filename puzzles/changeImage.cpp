@@ -5,6 +5,7 @@
 #include "inventory/field_checks.h"
 #include "platform/registry.h"
 #include "puzzles/field_rules.h"
+#include "puzzles/pattern_lint.h"
 
 namespace game {
 
@@ -22,7 +23,8 @@ void changeImage::describe(rt::ClassInfo<changeImage>& c) {
         .field("mytrue", &changeImage::mytrue)
         .handler("Onbut", &changeImage::Onbut)
         .handler("Onback", &changeImage::Onback)
-        .validate(pictures_fault);
+        .validate(pictures_fault)
+        .lint(lint_stepper);
 }
 
 void changeImage::Onbut() {

@@ -5,6 +5,7 @@
 #include "platform/components/button.h"
 #include "platform/registry.h"
 #include "puzzles/field_rules.h"
+#include "puzzles/pattern_lint.h"
 
 namespace game {
 
@@ -24,7 +25,8 @@ void jugetrue::describe(rt::ClassInfo<jugetrue>& c) {
         .field("mye", &jugetrue::mye)
         .field("nub", &jugetrue::nub)
         .handler("onbtn", &jugetrue::onbtn)
-        .validate(judgement_fault);
+        .validate(judgement_fault)
+        .lint(lint_judge);
 }
 
 void jugetrue1::describe(rt::ClassInfo<jugetrue1>& c) {

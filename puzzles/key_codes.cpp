@@ -4,6 +4,7 @@
 #include "inventory/field_checks.h"
 #include "platform/node.h"
 #include "platform/registry.h"
+#include "puzzles/pattern_lint.h"
 
 namespace game {
 
@@ -14,7 +15,8 @@ void ColorButtonPassWord::describe(rt::ClassInfo<ColorButtonPassWord>& c) {
         .field("answer", &ColorButtonPassWord::answer)
         .field("istrue", &ColorButtonPassWord::istrue)
         .handler("ColorbuttonClick", &ColorButtonPassWord::ColorbuttonClick)
-        .handler("Onback", &ColorButtonPassWord::Onback);
+        .handler("Onback", &ColorButtonPassWord::Onback)
+        .lint(lint_colour_keys);
 }
 
 void RLButtonIStrue::describe(rt::ClassInfo<RLButtonIStrue>& c) {
@@ -26,7 +28,8 @@ void RLButtonIStrue::describe(rt::ClassInfo<RLButtonIStrue>& c) {
         .field("SE", &RLButtonIStrue::SE)
         .field("MyEvent", &RLButtonIStrue::MyEvent)
         .handler("OnbuttonClick", &RLButtonIStrue::OnbuttonClick)
-        .handler("Onback", &RLButtonIStrue::Onback);
+        .handler("Onback", &RLButtonIStrue::Onback)
+        .lint(lint_side_keys);
 }
 
 void ColorButtonPassWord::ColorbuttonClick(std::string nub) {

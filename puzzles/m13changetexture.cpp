@@ -5,6 +5,7 @@
 #include "platform/registry.h"
 #include "puzzles/field_rules.h"
 #include "puzzles/node_steps.h"
+#include "puzzles/pattern_lint.h"
 
 namespace game {
 
@@ -31,7 +32,8 @@ void m13changetexture::describe(rt::ClassInfo<m13changetexture>& c) {
         .handler("Onbtn", &m13changetexture::Onbtn)
         .handler("Onsuccess", &m13changetexture::Onsuccess)
         .handler("Onback", &m13changetexture::Onback)
-        .validate(tiles_fault);
+        .validate(tiles_fault)
+        .lint(lint_picture_tiles);
 }
 
 void m13changetexture::Onbtn(int nub) {

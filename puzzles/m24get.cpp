@@ -3,6 +3,7 @@
 #include "inventory/field_checks.h"
 #include "platform/registry.h"
 #include "puzzles/node_steps.h"
+#include "puzzles/pattern_lint.h"
 
 namespace game {
 
@@ -15,7 +16,8 @@ void m24get::describe(rt::ClassInfo<m24get>& c) {
         .field("mynub", &m24get::mynub)
         .handler("Onbtn", &m24get::Onbtn)
         .handler("Onsuccess", &m24get::Onsuccess)
-        .handler("Onback", &m24get::Onback);
+        .handler("Onback", &m24get::Onback)
+        .lint(lint_reveal);
 }
 
 void m24get::Onbtn(std::string nub) {

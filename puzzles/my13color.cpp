@@ -4,6 +4,7 @@
 #include "platform/components/image.h"
 #include "platform/registry.h"
 #include "puzzles/field_rules.h"
+#include "puzzles/pattern_lint.h"
 
 namespace game {
 
@@ -35,7 +36,8 @@ void my13color::describe(rt::ClassInfo<my13color>& c) {
         .handler("Onbt", &my13color::Onbt)
         .handler("Onsuccess", &my13color::Onsuccess)
         .handler("Onback", &my13color::Onback)
-        .validate(tiles_fault);
+        .validate(tiles_fault)
+        .lint(lint_colour_tiles);
 }
 
 void my13color::Onbt(int nub) {

@@ -4,6 +4,7 @@
 #include "platform/components/text.h"
 #include "platform/registry.h"
 #include "puzzles/node_steps.h"
+#include "puzzles/pattern_lint.h"
 
 namespace game {
 
@@ -16,7 +17,8 @@ void my17clockchange::describe(rt::ClassInfo<my17clockchange>& c) {
         .field("nub", &my17clockchange::nub)
         .handler("Onbtc", &my17clockchange::Onbtc)
         .handler("Onsuccess", &my17clockchange::Onsuccess)
-        .handler("Onback", &my17clockchange::Onback);
+        .handler("Onback", &my17clockchange::Onback)
+        .lint(lint_dials);
 }
 
 void my17clockchange::Onbtc(int n) {

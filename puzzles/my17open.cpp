@@ -4,6 +4,7 @@
 #include "platform/node.h"
 #include "platform/registry.h"
 #include "puzzles/node_steps.h"
+#include "puzzles/pattern_lint.h"
 
 namespace game {
 
@@ -15,7 +16,8 @@ void my17open::describe(rt::ClassInfo<my17open>& c) {
         .field("Close", &my17open::Close)
         .field("myevent", &my17open::myevent)
         .handler("Onbtn", &my17open::Onbtn)
-        .handler("Onback", &my17open::Onback);
+        .handler("Onback", &my17open::Onback)
+        .lint(lint_toggles);
 }
 
 void my17open::on_first_activation() {

@@ -2,6 +2,7 @@
 
 #include "inventory/field_checks.h"
 #include "platform/registry.h"
+#include "puzzles/keypad_lint.h"
 
 namespace game {
 
@@ -14,7 +15,8 @@ void my30control::describe(rt::ClassInfo<my30control>& c) {
         .field("mypassword", &my30control::mypassword)
         .handler("Onaddbtn", &my30control::Onaddbtn)
         .handler("Onendbtn", &my30control::Onendbtn)
-        .handler("onback", &my30control::onback);
+        .handler("onback", &my30control::onback)
+        .lint(lint_ones_zeros);
 }
 
 void my30control::Onaddbtn(int nub) {

@@ -4,6 +4,7 @@
 
 #include "inventory/field_checks.h"
 #include "platform/registry.h"
+#include "puzzles/keypad_lint.h"
 
 namespace game {
 
@@ -20,7 +21,8 @@ void my31cont::describe(rt::ClassInfo<my31cont>& c) {
         .field("mypassword", &my31cont::mypassword)
         .field("password", &my31cont::password)
         .handler("Onbtn", &my31cont::Onbtn)
-        .handler("Onback", &my31cont::Onback);
+        .handler("Onback", &my31cont::Onback)
+        .lint(lint_label_cycles);
 }
 
 void my31cont::Onbtn(int mnub) {

@@ -2,6 +2,7 @@
 
 #include "inventory/field_checks.h"
 #include "platform/registry.h"
+#include "puzzles/keypad_lint.h"
 
 namespace game {
 
@@ -14,7 +15,8 @@ void my35controll::describe(rt::ClassInfo<my35controll>& c) {
         .field("Open", &my35controll::Open)
         .field("Close", &my35controll::Close)
         .handler("Onbtn", &my35controll::Onbtn)
-        .handler("Onback", &my35controll::Onback);
+        .handler("Onback", &my35controll::Onback)
+        .lint(lint_key_order);
 }
 
 void my35controll::on_create() {

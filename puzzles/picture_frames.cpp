@@ -7,6 +7,7 @@
 #include "platform/registry.h"
 #include "puzzles/field_rules.h"
 #include "puzzles/node_steps.h"
+#include "puzzles/pattern_lint.h"
 #include "puzzles/selected_prop.h"
 
 namespace game {
@@ -43,7 +44,8 @@ void PictureFrames::describe_frames(rt::ClassInfo<T>& c) {
         .validate([](const T& p) {
             const PictureFrames& frames = p;
             return frames_fault(frames, frames.answer());
-        });
+        })
+        .lint([](const T& p, rt::LintContext& ctx) { lint_frames(p, ctx); });
 }
 
 void m40control::describe(rt::ClassInfo<m40control>& c) {

@@ -7,6 +7,7 @@
 #include "inventory/field_checks.h"
 #include "platform/components/button.h"
 #include "platform/components/image.h"
+#include "platform/lint/lint_context.h"
 #include "platform/registry.h"
 
 namespace game {
@@ -14,17 +15,31 @@ namespace game {
 void WaitOpen::describe(rt::ClassInfo<WaitOpen>& c) {
     c.field("open", &WaitOpen::open)
         .handler("OnMyButton", &WaitOpen::OnMyButton)
-        .handler("ChangeColor", &WaitOpen::ChangeColor);
+        .handler("ChangeColor", &WaitOpen::ChangeColor)
+        .lint([](const WaitOpen& w, rt::LintContext& ctx) {
+            ctx.need_each(w.open, "open", "the click switches it");
+            if (!ctx.calls("ChangeColor").empty()) {
+                ctx.need_own<rt::Image>("ChangeColor makes it transparent");
+                ctx.need_own<rt::Button>("ChangeColor stops its clicks");
+            }
+        });
 }
 
 void WaitPS6::describe(rt::ClassInfo<WaitPS6>& c) {
-    c.field("OpenList", &WaitPS6::OpenList).handler("onCLick", &WaitPS6::onCLick);
+    c.field("OpenList", &WaitPS6::OpenList)
+        .handler("onCLick", &WaitPS6::onCLick)
+        .lint([](const WaitPS6& w, rt::LintContext& ctx) {
+            ctx.need(w.OpenList, "OpenList", "the click shows it");
+        });
 }
 
 void waitOPenlist::describe(rt::ClassInfo<waitOPenlist>& c) {
     c.field("waittime", &waitOPenlist::waittime)
         .field("waitlist", &waitOPenlist::waitlist)
-        .handler("OnClick", &waitOPenlist::OnClick);
+        .handler("OnClick", &waitOPenlist::OnClick)
+        .lint([](const waitOPenlist& w, rt::LintContext& ctx) {
+            ctx.need(w.waitlist, "waitlist", "the click shows it");
+        });
 }
 
 void buttonsechange::describe(rt::ClassInfo<buttonsechange>& c) {

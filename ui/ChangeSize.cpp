@@ -5,6 +5,7 @@
 #include "audio/Volume.h"
 #include "platform/components/animation_player.h"
 #include "platform/components/text.h"
+#include "platform/lint/lint_context.h"
 #include "platform/node.h"
 #include "platform/registry.h"
 #include "ui/ui_support.h"
@@ -20,7 +21,16 @@ void ChangeSize::describe(rt::ClassInfo<ChangeSize>& c) {
         .field("buttonlist", &ChangeSize::buttonlist)
         .field("mytime", &ChangeSize::mytime)
         .field("anim", &ChangeSize::anim)
-        .handler("ChangeText", &ChangeSize::ChangeText);
+        .handler("ChangeText", &ChangeSize::ChangeText)
+        .lint([](const ChangeSize& c, rt::LintContext& ctx) {
+            if (c.mytext.empty()) ctx.error("mytext", "has no pages: the panel shows at least one");
+            ctx.need(c.usechangeText, "usechangeText", "the pages are shown there");
+            ctx.need(c.MygameObject, "MygameObject", "it is hidden when the pages are done");
+            ctx.need_each(c.buttonlist, "buttonlist", "it is shown when the pages are done");
+            // The pages turn without their clips; the panel still finishes.
+            ctx.check_clip(c.anim.get(), "mycolor", "anim", rt::Severity::warning);
+            ctx.check_clip(c.anim.get(), "mycolor1", "anim", rt::Severity::warning);
+        });
 }
 
 bool ChangeSize::buttons_set() const {

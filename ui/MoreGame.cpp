@@ -6,9 +6,11 @@
 #include "platform/components/button.h"
 #include "platform/components/image.h"
 #include "platform/components/text.h"
+#include "platform/lint/lint_context.h"
 #include "platform/node.h"
 #include "platform/registry.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/services.h"
 #include "platform/values/record.h"
 #include "platform/world.h"
 #include "ui/ui_support.h"
@@ -43,6 +45,25 @@ std::optional<int> entry_number(const std::string& name) {
     return n;
 }
 
+void check_link(const std::string& link, const std::string& field, const std::string& what,
+                rt::LintContext& ctx) {
+    if (!rt::is_openable_url(link))
+        ctx.error(field, what + "\"" + link + "\", not an http or https link: it is never opened");
+}
+
+void lint_panel(const MoreGame& m, rt::LintContext& ctx) {
+    if (!m.Infors.empty())
+        if (auto fault = template_fault(m.MoreGameContainer.get()))
+            ctx.error("MoreGameContainer", *fault + ": no entry is built");
+    for (std::size_t i = 0; i < m.Infors.size(); ++i)
+        check_link(m.Infors[i].AndroidLink, "Infors[" + std::to_string(i) + "].AndroidLink", "is ",
+                   ctx);
+    if (!ctx.calls("Onprav").empty())
+        check_link(ctx.game().setting(kPrivacySetting), "",
+                   std::string("Onprav opens the ") + kPrivacySetting + " setting of game.json, ",
+                   ctx);
+}
+
 }  // namespace
 
 void MoreGameInfor::describe(rt::RecordInfo<MoreGameInfor>& r) {
@@ -60,7 +81,8 @@ void MoreGame::describe(rt::ClassInfo<MoreGame>& c) {
         .field("MoreGameContainer", &MoreGame::MoreGameContainer)
         .handler("Show", &MoreGame::Show)
         .handler("OnBtnCloseClick", &MoreGame::OnBtnCloseClick)
-        .handler("Onprav", &MoreGame::Onprav);
+        .handler("Onprav", &MoreGame::Onprav)
+        .lint(lint_panel);
 }
 
 void MoreGame::on_first_activation() {

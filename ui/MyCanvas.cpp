@@ -1,8 +1,10 @@
 #include "ui/MyCanvas.h"
 
 #include <optional>
+#include <utility>
 
 #include "platform/components/canvas.h"
+#include "platform/lint/lint_context.h"
 #include "platform/node.h"
 #include "platform/registry.h"
 #include "platform/world.h"
@@ -11,7 +13,11 @@ namespace game {
 
 void MyCanvas::describe(rt::ClassInfo<MyCanvas>& c) {
     c.field("BoundaryRatio", &MyCanvas::BoundaryRatio)
-        .handler("CanvasAdaptive", &MyCanvas::CanvasAdaptive);
+        .handler("CanvasAdaptive", &MyCanvas::CanvasAdaptive)
+        .lint([](const MyCanvas&, rt::LintContext& ctx) {
+            if (!ctx.node().get_component<rt::Canvas>())
+                ctx.warning("", "its node has no Canvas: it scales nothing");
+        });
 }
 
 namespace {
@@ -39,8 +45,11 @@ void MyCanvas::CanvasAdaptive() {
     if (auto* own = node()->get_component<rt::Canvas>()) canvas = own;
     if (!canvas) return;
     rt::Vec2 screen = world_ref().screen_size();
-    if (auto s = canvas_scale(screen.x, screen.y, BoundaryRatio))
-        canvas->node()->rect().scale = {*s, *s, *s};
+    auto s = canvas_scale(screen.x, screen.y, BoundaryRatio);
+    // Asked every frame: written only for a new screen shape, so that a frame that changed
+    // nothing redraws nothing.
+    if (!s || std::as_const(*canvas->node()).rect().scale == rt::Vec3{*s, *s, *s}) return;
+    canvas->node()->rect().scale = {*s, *s, *s};
 }
 
 }  // namespace game

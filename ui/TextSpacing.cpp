@@ -1,12 +1,16 @@
 #include "ui/TextSpacing.h"
 
+#include "platform/lint/lint_context.h"
 #include "platform/node.h"
 #include "platform/registry.h"
 
 namespace game {
 
 void TextSpacing::describe(rt::ClassInfo<TextSpacing>& c) {
-    c.field("_textSpacing", &TextSpacing::_textSpacing);
+    c.field("_textSpacing", &TextSpacing::_textSpacing)
+        .lint([](const TextSpacing&, rt::LintContext& ctx) {
+            ctx.need_own<rt::Text>("it spaces the letters of its node's label");
+        });
 }
 
 std::vector<Line> text_lines(const std::u32string& text) {

@@ -3,13 +3,18 @@
 #include <string>
 
 #include "platform/components/text.h"
+#include "platform/lint/lint_context.h"
 #include "platform/node.h"
 #include "platform/registry.h"
 #include "ui/ui_support.h"
 
 namespace game {
 
-void TextTool::describe(rt::ClassInfo<TextTool>&) {}
+void TextTool::describe(rt::ClassInfo<TextTool>& c) {
+    c.lint([](const TextTool&, rt::LintContext& ctx) {
+        ctx.need_own<rt::Text>("it breaks the label of its node into lines");
+    });
+}
 
 namespace {
 

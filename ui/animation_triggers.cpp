@@ -1,6 +1,7 @@
 #include "ui/animation_triggers.h"
 
 #include "platform/components/animation_player.h"
+#include "platform/lint/lint_context.h"
 #include "platform/node.h"
 #include "platform/registry.h"
 #include "ui/ui_support.h"
@@ -9,7 +10,13 @@ namespace game {
 
 void PlayAnimition::describe(rt::ClassInfo<PlayAnimition>& c) {
     c.field("myanimator", &PlayAnimition::myanimator)
-        .handler("OnbuttonClick", &PlayAnimition::OnbuttonClick);
+        .handler("OnbuttonClick", &PlayAnimition::OnbuttonClick)
+        .lint([](const PlayAnimition& p, rt::LintContext& ctx) {
+            if (ctx.calls("OnbuttonClick").empty()) return;
+            const auto* own = ctx.node().get_component<rt::AnimationPlayer>();
+            ctx.check_clip(own ? own : p.myanimator.get(), "endstart", "myanimator",
+                           rt::Severity::error);
+        });
 }
 
 void PlayAnimition::on_first_activation() {
@@ -24,7 +31,12 @@ void PlayAnimition::OnbuttonClick() {
 void playChangeTran::describe(rt::ClassInfo<playChangeTran>& c) {
     c.field("anim", &playChangeTran::anim)
         .field("obj", &playChangeTran::obj)
-        .handler("playchangetran", &playChangeTran::playchangetran);
+        .handler("playchangetran", &playChangeTran::playchangetran)
+        .lint([](const playChangeTran& p, rt::LintContext& ctx) {
+            // It plays each time its node becomes active.
+            ctx.check_clip(p.anim.get(), "changeTransparency", "anim", rt::Severity::error);
+            ctx.need(p.obj, "obj", "it is shown while the clip plays");
+        });
 }
 
 void playChangeTran::on_activate() {

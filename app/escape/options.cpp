@@ -45,6 +45,10 @@ void add_options(CLI::App& cli, EscapeOptions& o) {
         cli, "--after", [&o](const std::string& v) { return read_number(v, o.after, 0.0); },
         "seconds before the screenshot (1)")
         ->type_name("SECONDS");
+    add_checked_option(
+        cli, "--ready-fd", [&o](const std::string& v) { return read_number(v, o.ready_fd, 0); },
+        "write one byte to this file descriptor once the first frame is shown")
+        ->type_name("FD");
 }
 
 constexpr const char* kAbout = "The escape room in a window.";

@@ -20,6 +20,9 @@ struct EscapeOptions {
     // Empty: no screenshot. Otherwise a PNG of the window once `after` seconds have run, then quit.
     std::filesystem::path screenshot;
     double after = 1;
+    // A file descriptor that gets one byte once the first frame is shown (start-up timing);
+    // -1 for none.
+    int ready_fd = -1;
     bool help = false;
 };
 

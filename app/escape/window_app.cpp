@@ -1,9 +1,12 @@
 #include "app/escape/window_app.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <future>
 
 namespace app {
 
@@ -28,18 +31,14 @@ WindowApp::~WindowApp() {
     font_.reset();
     window_.close();
     audio_.reset();
+    pictures_.reset();
 }
 
 bool WindowApp::start(std::string* error) {
-    if (!window_.open("Escape Room", options_.width, options_.height, error)) return false;
-
-    font_ = std::make_unique<rt::SdlFont>(options_.font);
-    if (!font_->is_open())
-        std::fprintf(stderr, "escape: cannot open the font %s; labels are not drawn\n",
-                     options_.font.string().c_str());
-    renderer_ = std::make_unique<rt::SdlRenderer>(window_.renderer(),
-                                                  font_->is_open() ? font_.get() : nullptr);
+    // SDL itself first: the sound device opens beside everything that follows.
+    if (!window_.start(error)) return false;
     audio_ = std::make_unique<rt::SdlAudio>();
+    pictures_ = std::make_unique<rt::SdlPictures>();
 
     HostOptions host;
     host.data_dir = options_.data_dir;
@@ -49,8 +48,32 @@ bool WindowApp::start(std::string* error) {
     host.log_echo = stderr;
     host.audio = audio_.get();
     host.browser = &browser_;
-    host_ = std::make_unique<GameHost>(std::move(host));
-    if (!host_->start(error)) return false;
+    host.pictures = pictures_.get();
+    // The game starts (its first scene read, built and its pictures decoded) while the window
+    // opens; nothing of the window is touched until both are done.
+    std::string host_error;
+    auto starting = std::async(std::launch::async, [&] {
+        host_ = std::make_unique<GameHost>(std::move(host));
+        bool ok = host_->start(&host_error);
+        // Its scene's sounds may have reached SDL.
+        rt::end_sdl_thread();
+        return ok;
+    });
+    bool opened = window_.open("Escape Room", options_.width, options_.height, error);
+    if (opened) {
+        font_ = std::make_unique<rt::SdlFont>(options_.font);
+        if (!font_->is_open())
+            std::fprintf(stderr, "escape: cannot open the font %s; labels are not drawn\n",
+                         options_.font.string().c_str());
+        renderer_ = std::make_unique<rt::SdlRenderer>(
+            window_.renderer(), font_->is_open() ? font_.get() : nullptr, pictures_.get());
+    }
+    bool started = starting.get();
+    if (!opened) return false;
+    if (!started) {
+        *error = host_error;
+        return false;
+    }
 
     // Labels laid out while the scene loaded get the real advances.
     if (font_->is_open()) host_->use_font_metrics(font_.get());
@@ -61,12 +84,14 @@ bool WindowApp::start(std::string* error) {
 void WindowApp::frame(double dt) {
     rt::Vec2 pixels = window_.pixel_size();
     window_.poll_events(pixels, input_, events_);
+    audio_->update();
 
     rt::World& world = host_->world();
     // The game's screen: the canvases adapt to it, not to the bars of a letterboxed window.
     world.set_screen_size(rt::Screen::in_window(pixels.x, pixels.y).size);
     host_->frame(dt, [&](rt::World& w) {
-        if (!rt::apply_input(w, *overlay_, events_, pixels)) running_ = false;
+        if (!rt::apply_input(w, *overlay_, renderer_->draw_list(), events_, pixels))
+            running_ = false;
     });
 }
 
@@ -88,6 +113,17 @@ bool WindowApp::save_screenshot() {
     return ok;
 }
 
+bool WindowApp::update(double dt) {
+    frame(dt);
+    if (!running_) return false;
+    draw_frame();
+    return true;
+}
+
+void WindowApp::present() {
+    window_.present();
+}
+
 int WindowApp::run() {
     const double freq = static_cast<double>(rt::performance_frequency());
     std::uint64_t last = rt::performance_counter();
@@ -95,10 +131,14 @@ int WindowApp::run() {
         std::uint64_t now = rt::performance_counter();
         double dt = std::min(static_cast<double>(now - last) / freq, kLongestFrame);
         last = now;
-        frame(dt);
-        if (!running_) break;
-        draw_frame();
-        window_.present();
+        if (!update(dt)) break;
+        present();
+        if (options_.ready_fd >= 0) {
+            // Whoever waits for the first frame may have gone; that is not an error here.
+            [[maybe_unused]] auto written = ::write(options_.ready_fd, "1", 1);
+            ::close(options_.ready_fd);
+            options_.ready_fd = -1;
+        }
         if (!options_.screenshot.empty() && host_->world().time().real_time >= options_.after) {
             if (!save_screenshot()) status_ = 1;
             running_ = false;

@@ -12,6 +12,7 @@
 #include "platform/backends/sdl/sdl_audio.h"
 #include "platform/backends/sdl/sdl_font.h"
 #include "platform/backends/sdl/sdl_input.h"
+#include "platform/backends/sdl/sdl_pictures.h"
 #include "platform/backends/sdl/sdl_renderer.h"
 #include "platform/backends/sdl/sdl_services.h"
 #include "platform/backends/sdl/sdl_window.h"
@@ -30,6 +31,15 @@ public:
     // Frames until the window closes (or the screenshot is taken); the exit status.
     int run();
 
+    // One frame up to its showing: events, the runtime's frame, the drawing. False when the
+    // window is closing (nothing was drawn).
+    bool update(double dt);
+    // Shows what update() drew.
+    void present();
+
+    GameHost& host() { return *host_; }
+    rt::SdlRenderer& renderer() { return *renderer_; }
+
 private:
     void frame(double dt);
     void draw_frame();
@@ -37,6 +47,8 @@ private:
 
     EscapeOptions options_;
     rt::SdlWindow window_;
+    // Scene loads decode into it and the renderer takes from it: it goes last.
+    std::unique_ptr<rt::SdlPictures> pictures_;
     // The window's backends, handed to the host; it goes first (see the destructor).
     std::unique_ptr<rt::SdlAudio> audio_;
     rt::SdlBrowser browser_;

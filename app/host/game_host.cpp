@@ -67,7 +67,9 @@ bool GameHost::start(std::string* error) {
     headless_.follow(world_->time());
     scenes_ = std::make_unique<rt::SceneManager>(*world_, registry_, config_, options_.data_dir,
                                                  options_.headless);
+    scenes_->set_picture_decoder(options_.pictures);
     scenes_->set_background_seconds(options_.load_seconds);
+    scenes_->set_threaded(options_.threads);
     if (!scenes_->load_now(first)) {
         if (error) {
             auto lines = world_->log().lines();

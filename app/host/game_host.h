@@ -27,6 +27,8 @@ struct HostOptions {
     // Headless: background loads are ready by the next frame, runs are deterministic. Also the
     // web's choice, which has no threads to load on.
     bool headless = true;
+    // False where no thread can be made (the web): scenes are built on the main thread.
+    bool threads = true;
     // Headless: seconds of real time a background load takes before it is ready.
     double load_seconds = 0;
     std::FILE* log_echo = nullptr;
@@ -37,6 +39,8 @@ struct HostOptions {
     rt::Network* network = nullptr;
     // Where the app data directory is a copy in memory (the web): keeps it (WorldConfig).
     rt::FilePersistence* file_persistence = nullptr;
+    // Decodes the pictures of each scene as it loads; null for none (headless).
+    rt::PictureDecoder* pictures = nullptr;
     // Extra classes next to the game's, e.g. test probes.
     std::function<void(rt::Registry&)> extra_classes;
 };

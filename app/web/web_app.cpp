@@ -30,6 +30,7 @@ bool WebApp::start(std::string* error) {
     // No threads to load scenes on: a background load is read when it is polled, by the next
     // frame.
     host.headless = true;
+    host.threads = false;
     host.log_echo = stderr;
     host.audio = &audio_;
     host.browser = &browser_;
@@ -52,7 +53,9 @@ void WebApp::frame(double dt) {
     rt::Vec2 pixels = page_.frame_size();
     rt::World& world = host_->world();
     world.set_screen_size(pixels);
-    host_->frame(dt, [&](rt::World& w) { rt::apply_input(w, *overlay_, events_, pixels); });
+    host_->frame(dt, [&](rt::World& w) {
+        rt::apply_input(w, *overlay_, renderer_.draw_list(), events_, pixels);
+    });
 
     renderer_.begin_frame();
     renderer_.draw_world(

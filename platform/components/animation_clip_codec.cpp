@@ -102,4 +102,28 @@ Json Codec<AnimationClip>::write(const AnimationClip& v) {
     return Json{{"name", v.name}, {"length", v.length}, {"loop", v.loop}};
 }
 
+Json Codec<AnimationClip>::schema() {
+    Json number = Codec<float>::schema();
+    Json key = {{"type", "array"},
+                {"minItems", 2},
+                {"maxItems", 2},
+                {"items", {number, {{"type", {"number", "boolean", "array"}}}}},
+                {"description", "[time, value]: a number, [x, y(, z)] or, for active, a bool"}};
+    Json track = {{"type", "object"},
+                  {"properties",
+                   {{"target", Codec<Ref<Node>>::schema()},
+                    {"property", {{"enum", {"alpha", "pos", "scale", "rotation", "active"}}}},
+                    {"keys", {{"type", "array"}, {"items", key}}}}},
+                  {"required", {"property", "keys"}},
+                  {"additionalProperties", false}};
+    return {{"type", "object"},
+            {"properties",
+             {{"name", Codec<std::string>::schema()},
+              {"length", number},
+              {"loop", Codec<bool>::schema()},
+              {"tracks", {{"type", "array"}, {"items", track}}},
+              {"events", {{"type", "array"}, {"items", callback_schema(true)}}}}},
+            {"additionalProperties", false}};
+}
+
 }  // namespace rt

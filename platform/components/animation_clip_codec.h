@@ -13,6 +13,7 @@ struct Codec<AnimationClip> {
     static std::string type() { return "clip"; }
     static void read(AnimationClip& out, const Json& j, LoadContext& ctx);
     static Json write(const AnimationClip& v);
+    static Json schema();
 };
 
 }  // namespace rt

@@ -17,7 +17,11 @@ public:
         note_state_change();
     }
     const Color& color() const { return color_; }
-    void set_color(Color color) { color_ = color; }
+    void set_color(Color color) {
+        if (color == color_) return;
+        color_ = color;
+        note_view_change();
+    }
 
 private:
     Texture* texture_ = nullptr;
@@ -28,9 +32,17 @@ private:
 class SpriteImage final : public RuntimeComponent<SpriteImage, "SpriteImage"> {
 public:
     Texture* sprite() const { return sprite_; }
-    void set_sprite(Texture* sprite) { sprite_ = sprite; }
+    void set_sprite(Texture* sprite) {
+        if (sprite == sprite_) return;
+        sprite_ = sprite;
+        note_view_change();
+    }
     const Color& color() const { return color_; }
-    void set_color(Color color) { color_ = color; }
+    void set_color(Color color) {
+        if (color == color_) return;
+        color_ = color;
+        note_view_change();
+    }
 
 private:
     Texture* sprite_ = nullptr;

@@ -58,6 +58,7 @@ void Text::set_font_size(int size) {
 void Text::mark_mesh_dirty() {
     if (mesh_dirty_) return;
     mesh_dirty_ = true;
+    note_view_change();
     // An inactive label waits for its activation.
     if (is_activated()) queue_rebuild();
 }
@@ -86,7 +87,8 @@ void Text::rebuild_mesh() {
     auto& q = mesh_.quads();
     float line_h = metrics.line_height(font_size_);
     float x = 0, top = 0;
-    for (char32_t cp : decode_utf8(text_)) {
+    code_points_ = decode_utf8(text_);
+    for (char32_t cp : code_points_) {
         // A line break owns a quad of zero width at the end of its line.
         float adv = cp == U'\n' ? 0.f : metrics.advance(cp, font_size_);
         float bottom = top - line_h;
@@ -100,6 +102,7 @@ void Text::rebuild_mesh() {
             top -= line_h;
         }
     }
+    note_view_change();
     Node* n = node();
     if (!n) return;
     for (auto& c : n->components()) {

@@ -61,10 +61,16 @@ public:
     int font_size() const { return font_size_; }
     void set_font_size(int size);
     const Color& color() const { return color_; }
-    void set_color(Color color) { color_ = color; }
+    void set_color(Color color) {
+        if (color == color_) return;
+        color_ = color;
+        note_view_change();
+    }
 
     // The current geometry, rebuilt first when something changed.
     const TextMesh& mesh();
+    // The text's code points, one per quad of the mesh, as of its last rebuild.
+    const std::u32string& code_points() const { return code_points_; }
     // The mesh is rebuilt in the next animation stage (or when asked for, if sooner).
     void mark_mesh_dirty();
     bool is_mesh_dirty() const { return mesh_dirty_; }
@@ -81,6 +87,7 @@ private:
     int font_size_ = 40;
     Color color_{0, 0, 0, 1};
     TextMesh mesh_;
+    std::u32string code_points_;
     bool mesh_dirty_ = true;
     int rebuilds_ = 0;
 };

@@ -31,7 +31,7 @@ void read_callback(CallbackList& out, const Json& e, LoadContext& ctx, bool with
     Json arg = with_arg ? e["arg"] : Json();
     std::string target =
         e.contains("target") && e["target"].is_string() ? e["target"].get<std::string>() : "";
-    ctx.defer([&out, &ctx, entry, h, target, arg, method] {
+    ctx.defer([&out, &ctx, entry, h, target, arg, method, with_arg] {
         Object* obj = nullptr;
         if (!target.empty()) {
             Node* node = ctx.resolve_node(target);
@@ -45,6 +45,9 @@ void read_callback(CallbackList& out, const Json& e, LoadContext& ctx, bool with
             ctx.fail("a callback needs \"target\": \"#id\" for " + method);
         }
         out.add_wired(obj, method, h->bind(*obj, arg, ctx));
+        if (ctx.observer && ctx.observer->call)
+            ctx.observer->call({ctx.place(), obj, entry->name, h->name,
+                                with_arg ? std::optional<Json>(arg) : std::nullopt});
     });
 }
 
@@ -63,6 +66,31 @@ Json write_callback_list(const CallbackList& list) {
     for (auto* part : {&list.wired(), &list.appended(), &list.last()})
         for (auto& e : *part) a.push_back(e.label);
     return a;
+}
+
+Json callback_schema(bool with_time) {
+    Json properties = {{"target",
+                        {{"type", "string"},
+                         {"pattern", "^#[^:/]+(:[^:/]+)?$"},
+                         {"description", "the object called, \"#id\" or \"#id:Type\""}}},
+                       {"method",
+                        {{"type", "string"},
+                         {"pattern", "^[^.]+[.][^.]+$"},
+                         {"description", "Class.Handler, a handler the registry knows"}}},
+                       {"arg", {{"description", "the handler's argument, when it takes one"}}}};
+    Json required = {"target", "method"};
+    if (with_time) {
+        properties["time"] = Codec<float>::schema();
+        required.push_back("time");
+    }
+    return {{"type", "object"},
+            {"properties", properties},
+            {"required", required},
+            {"additionalProperties", false}};
+}
+
+Json Codec<CallbackList>::schema() {
+    return {{"type", "array"}, {"items", callback_schema(false)}};
 }
 
 }  // namespace rt

@@ -1,7 +1,6 @@
 #include "platform/scene/scene_loader.h"
 
 #include <fstream>
-#include <sstream>
 
 #include "platform/node.h"
 #include "platform/registry.h"
@@ -68,20 +67,49 @@ void read_component(Node& node, const Json& j, std::size_t index, LoadContext& c
     auto component = e->create();
     Component& c = *component;
     node.add_component(std::move(component));
+    bool read_all = true;
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (it.key() == "type") continue;
-        ctx.field = it.key();
-        const FieldInfo* f = e->field(it.key());
-        if (!f) ctx.fail("unknown field");
-        if (f->range) check_range(*f->range, *it, ctx);
-        f->read(c, *it, ctx);
+        read_all &= ctx.attempt([&] {
+            ctx.field = it.key();
+            const FieldInfo* f = e->field(it.key());
+            if (!f) ctx.fail("unknown field");
+            if (f->range) check_range(*f->range, *it, ctx);
+            f->read(c, *it, ctx);
+        });
     }
-    for (const auto& check : e->checks)
-        if (auto fault = check(c)) {
-            ctx.field = fault->field;
-            ctx.fail(fault->what);
-        }
+    // A component with a field that did not fit is not checked whole.
+    if (read_all)
+        for (const auto& check : e->checks)
+            ctx.attempt([&] {
+                if (auto fault = check(c)) {
+                    ctx.field = fault->field;
+                    ctx.fail(fault->what);
+                }
+            });
     ctx.field.clear();
+}
+
+// A node's own key other than its name, components and children.
+void read_node_key(Node& node, const std::string& k, const Json& value, LoadContext& ctx) {
+    if (k == "id") {
+        if (!value.is_string() || value.get<std::string>().empty())
+            ctx.fail("\"id\" must be a non-empty string");
+        std::string id = value.get<std::string>();
+        if (id.find(':') != std::string::npos || id.find('/') != std::string::npos)
+            ctx.fail("id \"" + id + "\" may not hold ':' or '/'");
+        if (!ctx.ids.emplace(id, &node).second) ctx.fail("duplicate id \"" + id + "\"");
+    } else if (k == "active") {
+        ctx.field = "active";
+        bool active = true;
+        Codec<bool>::read(active, value, ctx);
+        node.set_active(active);
+        ctx.field.clear();
+    } else if (k == "rect") {
+        read_rect(node.rect(), value, ctx);
+    } else {
+        ctx.fail("unknown key \"" + k + "\" (name, id, active, rect, components, children)");
+    }
 }
 
 std::unique_ptr<Node> read_node(const Json& j, const std::string& parent_path, LoadContext& ctx) {
@@ -97,38 +125,34 @@ std::unique_ptr<Node> read_node(const Json& j, const std::string& parent_path, L
     std::string path = parent_path + "/" + name;
     ctx.node_path = path;
     auto node = std::make_unique<Node>(name);
+    ctx.node = node.get();
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
         if (k == "name" || k == "components" || k == "children") continue;
-        if (k == "id") {
-            if (!it->is_string() || it->get<std::string>().empty())
-                ctx.fail("\"id\" must be a non-empty string");
-            std::string id = it->get<std::string>();
-            if (id.find(':') != std::string::npos || id.find('/') != std::string::npos)
-                ctx.fail("id \"" + id + "\" may not hold ':' or '/'");
-            if (!ctx.ids.emplace(id, node.get()).second) ctx.fail("duplicate id \"" + id + "\"");
-        } else if (k == "active") {
-            ctx.field = "active";
-            bool active = true;
-            Codec<bool>::read(active, *it, ctx);
-            node->set_active(active);
-            ctx.field.clear();
-        } else if (k == "rect") {
-            read_rect(node->rect(), *it, ctx);
-        } else {
-            ctx.fail("unknown key \"" + k + "\" (name, id, active, rect, components, children)");
-        }
+        ctx.field.clear();
+        ctx.attempt([&] { read_node_key(*node, k, *it, ctx); });
     }
-    if (j.contains("components")) {
-        if (!j["components"].is_array()) ctx.fail("\"components\" must be a list");
+    ctx.field.clear();
+    // From here on the node is kept whatever fails: ids and fix-ups point into it.
+    auto list = [&](const char* key) {
+        return j.contains(key) && ctx.attempt([&] {
+            if (!j[key].is_array()) ctx.fail("\"" + std::string(key) + "\" must be a list");
+        });
+    };
+    if (list("components")) {
         std::size_t i = 0;
-        for (auto& c : j["components"]) read_component(*node, c, i++, ctx);
+        for (auto& c : j["components"]) {
+            ctx.attempt([&] { read_component(*node, c, i, ctx); });
+            ++i;
+        }
         ctx.component.clear();
+        ctx.field.clear();
     }
-    if (j.contains("children")) {
-        if (!j["children"].is_array()) ctx.fail("\"children\" must be a list");
-        for (auto& c : j["children"]) node->add_child(read_node(c, path, ctx));
+    if (list("children")) {
+        for (auto& c : j["children"])
+            ctx.attempt([&] { node->add_child(read_node(c, path, ctx)); });
         ctx.node_path = path;
+        ctx.node = node.get();
     }
     return node;
 }
@@ -136,15 +160,18 @@ std::unique_ptr<Node> read_node(const Json& j, const std::string& parent_path, L
 }  // namespace
 
 std::unique_ptr<Scene> build_scene(const Json& doc, const std::string& file,
-                                   const Registry& registry, Resources& resources) {
+                                   const Registry& registry, Resources& resources,
+                                   const LoadObserver* observer) {
     LoadContext ctx(registry, resources, file, find_component);
+    ctx.observer = observer;
     if (!doc.is_object()) ctx.fail("a scene file holds one object {\"nodes\": [...]}");
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "nodes")
             ctx.fail("unknown key \"" + it.key() + "\" (a scene holds \"nodes\")");
     if (!doc.contains("nodes") || !doc["nodes"].is_array()) ctx.fail("\"nodes\" must be a list");
     auto scene = std::make_unique<Scene>();
-    for (auto& n : doc["nodes"]) scene->roots.push_back(read_node(n, "", ctx));
+    for (auto& n : doc["nodes"])
+        ctx.attempt([&] { scene->roots.push_back(read_node(n, "", ctx)); });
     ctx.node_path.clear();
     ctx.run_deferred();
     for (auto& [id, node] : ctx.ids) scene->ids.emplace(id, Ref<Node>(node));
@@ -153,14 +180,20 @@ std::unique_ptr<Scene> build_scene(const Json& doc, const std::string& file,
 
 Json read_scene_json(const std::filesystem::path& path, const std::string& file) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw LoadError(file + ": cannot be read");
-    std::stringstream s;
-    s << in.rdbuf();
+    if (!in) throw LoadError(file, "cannot be read");
+    // Straight into one string of the file's size: the text is held once. What has no size (a
+    // folder) reads as nothing, which is not JSON.
+    std::string text;
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    if (!ec) text.resize(static_cast<std::size_t>(size));
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
     try {
-        return Json::parse(s.str());
+        return Json::parse(text);
     } catch (const Json::exception& e) {
         // A number too large to hold is refused like a syntax error, not thrown past the loader.
-        throw LoadError(file + ": not valid JSON: " + e.what());
+        throw LoadError(file, std::string("not valid JSON: ") + e.what());
     }
 }
 

@@ -10,14 +10,17 @@
 
 namespace rt {
 
+struct LoadObserver;
 class Registry;
 class Resources;
 struct Scene;
 
 // Builds the scene's nodes (not yet in any world) from a parsed document. `file` is the name
-// used in error lines ("scenes/level1.json").
+// used in error lines ("scenes/level1.json"). An observer hears every reference and callback,
+// and with its `fault` every misfit, the load going on past each.
 std::unique_ptr<Scene> build_scene(const nlohmann::json& doc, const std::string& file,
-                                   const Registry& registry, Resources& resources);
+                                   const Registry& registry, Resources& resources,
+                                   const LoadObserver* observer = nullptr);
 
 // Reads and parses a file; throws LoadError when it cannot be read or is not JSON.
 nlohmann::json read_scene_json(const std::filesystem::path& path, const std::string& file);

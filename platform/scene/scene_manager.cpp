@@ -1,12 +1,31 @@
 #include "platform/scene/scene_manager.h"
 
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
 #include "platform/node.h"
 #include "platform/registry.h"
+#include "platform/resources.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/values/load_context.h"
 #include "platform/world.h"
 
 namespace rt {
+
+namespace {
+
+// Every string of the document that names a picture: the scene's and its behaviours' alike.
+void collect_textures(const nlohmann::json& j, Resources& resources, std::vector<Texture*>& out) {
+    if (j.is_string()) {
+        const auto& s = j.get_ref<const std::string&>();
+        if (resources.contains(s, ResourceKind::texture)) out.push_back(resources.texture(s));
+    } else if (j.is_structured()) {
+        for (const auto& e : j) collect_textures(e, resources, out);
+    }
+}
+
+}  // namespace
 
 SceneManager::SceneManager(World& world, const Registry& registry, GameConfig config,
                            std::filesystem::path data_dir, bool wait_for_background)
@@ -20,9 +39,11 @@ SceneManager::SceneManager(World& world, const Registry& registry, GameConfig co
 }
 
 SceneManager::~SceneManager() {
-    // A deferred load has no thread to wait for.
     for (auto& l : loads_)
-        if (l->parsing_.valid() && !wait_for_background_) l->parsing_.wait();
+        // A load with no thread of its own (the web has none) has nothing to wait for.
+        if (l->preparing_.valid() &&
+            l->preparing_.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
+            l->preparing_.wait();
     if (world_.scenes() == this) world_.set_scene_manager(nullptr);
     if (world_.frame_hook() == this) world_.set_frame_hook(nullptr);
 }
@@ -35,15 +56,40 @@ void SceneManager::on_end_frame() {
     world_.guarded("scene loading", [&] { switch_released(); });
 }
 
-std::filesystem::path SceneManager::file_of(const std::string& name) const {
-    return data_dir_ / "scenes" / (name + ".json");
+std::future<PreparedScene> SceneManager::prepare(const std::string& name) {
+    auto path = data_dir_ / "scenes" / (name + ".json");
+    std::string file = "scenes/" + name + ".json";
+    int build_index = config_.build_index(name);
+    // Only what may be read from another thread: the registry and the resources never change
+    // under it, and the resources make their objects under a lock.
+    auto policy = threaded_ ? std::launch::async : std::launch::deferred;
+    return std::async(
+        policy, [this, path, file, name, build_index, &resources = world_.resources()] {
+            // Unreadable or not JSON: the load fails at once. The document goes with this thread.
+            nlohmann::json doc = read_scene_json(path, file);
+            PreparedScene out;
+            try {
+                out.scene = build_scene(doc, file, registry_, resources);
+                out.scene->name = name;
+                out.scene->build_index = build_index;
+            } catch (...) {
+                out.error = std::current_exception();
+                return out;
+            }
+            if (pictures_) {
+                std::vector<Texture*> textures;
+                collect_textures(doc, resources, textures);
+                std::sort(textures.begin(), textures.end());
+                textures.erase(std::unique(textures.begin(), textures.end()), textures.end());
+                pictures_->decode(textures);
+            }
+            return out;
+        });
 }
 
-std::unique_ptr<Scene> SceneManager::build(const std::string& name, const nlohmann::json& doc) {
-    auto scene = build_scene(doc, "scenes/" + name + ".json", registry_, world_.resources());
-    scene->name = name;
-    scene->build_index = config_.build_index(name);
-    return scene;
+void SceneManager::switch_to(PreparedScene prepared) {
+    if (prepared.error) std::rethrow_exception(prepared.error);
+    world_.switch_scene(std::move(prepared.scene));
 }
 
 bool SceneManager::load(const std::string& name) {
@@ -52,8 +98,9 @@ bool SceneManager::load(const std::string& name) {
         return false;
     }
     try {
-        auto doc = read_scene_json(file_of(name), "scenes/" + name + ".json");
-        world_.switch_scene(build(name, doc));
+        // Made on a thread of its own all the same, so that the document's memory never mixes
+        // with the main thread's.
+        switch_to(prepare(name).get());
         return true;
     } catch (const LoadError& e) {
         world_.log().error(std::string(e.what()) + "; the current scene stays");
@@ -77,26 +124,21 @@ std::shared_ptr<AsyncLoad> SceneManager::load_async(const std::string& name) {
         world_.log().error(load->error_ + "; the background load does nothing");
         return load;
     }
-    // Reading and parsing happen off the main thread; the nodes are made on it. A load that is
-    // waited for anyway is read when it is polled, with no thread (there is none on the web).
-    auto path = file_of(name);
-    std::string file = "scenes/" + name + ".json";
-    load->parsing_ = std::async(wait_for_background_ ? std::launch::deferred : std::launch::async,
-                                [path, file] { return read_scene_json(path, file); });
+    load->preparing_ = prepare(name);
     loads_.push_back(load);
     return load;
 }
 
 void SceneManager::poll() {
     for (auto& l : loads_) {
-        if (l->ready_ || l->failed_ || !l->parsing_.valid()) continue;
+        if (l->ready_ || l->failed_ || !l->preparing_.valid()) continue;
         bool finished =
             wait_for_background_
                 ? world_.time().real_time + 1e-9 >= l->started_ + background_seconds_
-                : l->parsing_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+                : l->preparing_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
         if (!finished) continue;
         try {
-            l->doc_ = l->parsing_.get();
+            l->prepared_ = l->preparing_.get();
             l->ready_ = true;
         } catch (const std::exception& e) {
             l->failed_ = true;
@@ -112,11 +154,10 @@ void SceneManager::switch_released() {
         if (!l->ready_ || !l->released_ || l->switched_) continue;
         l->switched_ = true;
         try {
-            world_.switch_scene(build(l->scene_, l->doc_));
+            switch_to(std::move(l->prepared_));
         } catch (const LoadError& e) {
             world_.log().error(std::string(e.what()) + "; the current scene stays");
         }
-        l->doc_ = nullptr;
         break;
     }
     std::erase_if(loads_, [](auto& l) { return l->switched_ || l->failed_; });

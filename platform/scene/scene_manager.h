@@ -1,15 +1,15 @@
 #pragma once
 // Loading scenes by name: at once (the switch happens at the end of the frame), or in the
 // background and held back until released. Several held loads may wait at once; releasing one
-// switches to its scene.
+// switches to its scene. Either way the file is read, parsed and built into nodes, and its
+// pictures decoded, off the main thread; the main thread only installs the tree.
 
+#include <exception>
 #include <filesystem>
 #include <future>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/frame_hook.h"
 #include "platform/game_config.h"
@@ -17,13 +17,23 @@
 
 namespace rt {
 
+class PictureDecoder;
 class Registry;
+class Resources;
 class World;
+
+// A scene file made into nodes, not yet in any world.
+struct PreparedScene {
+    std::unique_ptr<Scene> scene;
+    // The nodes could not be built (LoadError, mostly): told when the scene would switch.
+    std::exception_ptr error;
+};
 
 class AsyncLoad {
 public:
     const std::string& scene() const { return scene_; }
-    // The file has been read and parsed: the scene can switch as soon as it is released.
+    // The file has been read, parsed and built, its pictures decoded: the scene can switch as
+    // soon as it is released. (A file that does not build is done too; it fails at the switch.)
     bool is_done() const { return ready_; }
     bool is_released() const { return released_; }
     bool failed() const { return failed_; }
@@ -33,8 +43,8 @@ public:
 private:
     friend class SceneManager;
     std::string scene_;
-    std::future<nlohmann::json> parsing_;
-    nlohmann::json doc_;
+    std::future<PreparedScene> preparing_;
+    PreparedScene prepared_;
     std::string error_;
     bool ready_ = false;
     bool released_ = false;
@@ -56,9 +66,15 @@ public:
     SceneManager& operator=(const SceneManager&) = delete;
 
     const GameConfig& config() const { return config_; }
+    // Decodes the pictures of every scene loaded from now on, on the loading thread; null for
+    // none (headless). It must outlive the scene manager.
+    void set_picture_decoder(PictureDecoder* decoder) { pictures_ = decoder; }
     // Headless runs: a background load is done once this much real time has passed since it
     // began (0, the default: by the next frame), so that tests can see a slow load.
     void set_background_seconds(double seconds) { background_seconds_ = seconds; }
+    // False where no thread can be made (the web): each load is read and built on the main
+    // thread when it is waited for.
+    void set_threaded(bool threaded) { threaded_ = threaded; }
     // The scene switches at the end of this frame. False, with an error line, when the name is
     // unknown or the file does not load; the current scene stays.
     bool load(const std::string& name);
@@ -77,15 +93,19 @@ private:
     // End of a frame, before the pending switch: a ready load released during the frame
     // switches with it.
     void switch_released();
-    std::unique_ptr<Scene> build(const std::string& name, const nlohmann::json& doc);
-    std::filesystem::path file_of(const std::string& name) const;
+    // Reading, parsing, building and decoding, for a thread of its own.
+    std::future<PreparedScene> prepare(const std::string& name);
+    // The prepared scene goes to the world, or its build error is thrown.
+    void switch_to(PreparedScene prepared);
 
     World& world_;
     const Registry& registry_;
     GameConfig config_;
     std::filesystem::path data_dir_;
     bool wait_for_background_;
+    PictureDecoder* pictures_ = nullptr;
     double background_seconds_ = 0;
+    bool threaded_ = true;
     std::vector<std::shared_ptr<AsyncLoad>> loads_;
 };
 

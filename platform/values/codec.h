@@ -28,6 +28,16 @@ struct Codec;
 std::string json_kind(const Json& j);
 std::string short_json(const Json& j);
 
+// The JSON Schema of what Codec<V> reads (escape-lint --schema): the codec's own schema(), or
+// for a codec that has none any value, described by its type name.
+template <class V>
+Json schema_of() {
+    if constexpr (requires { Codec<V>::schema(); })
+        return Codec<V>::schema();
+    else
+        return Json{{"description", Codec<V>::type()}};
+}
+
 template <>
 struct Codec<int> {
     static std::string type() { return "int"; }
@@ -43,6 +53,11 @@ struct Codec<int> {
         out = j.get<int>();
     }
     static Json write(const int& v) { return v; }
+    static Json schema() {
+        return {{"type", "integer"},
+                {"minimum", std::numeric_limits<int>::min()},
+                {"maximum", std::numeric_limits<int>::max()}};
+    }
 };
 
 template <>
@@ -53,6 +68,7 @@ struct Codec<float> {
         out = j.get<float>();
     }
     static Json write(const float& v) { return v; }
+    static Json schema() { return {{"type", "number"}}; }
 };
 
 template <>
@@ -63,6 +79,7 @@ struct Codec<bool> {
         out = j.get<bool>();
     }
     static Json write(const bool& v) { return v; }
+    static Json schema() { return {{"type", "boolean"}}; }
 };
 
 template <>
@@ -73,6 +90,7 @@ struct Codec<std::string> {
         out = j.get<std::string>();
     }
     static Json write(const std::string& v) { return v; }
+    static Json schema() { return {{"type", "string"}}; }
 };
 
 template <>
@@ -80,6 +98,14 @@ struct Codec<Color> {
     static std::string type() { return "color"; }
     static void read(Color& out, const Json& j, LoadContext& ctx);
     static Json write(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
+    static Json schema() { return numbers(3, 4, "a colour [r, g, b] or [r, g, b, a]"); }
+    static Json numbers(int min, int max, const char* description) {
+        return {{"type", "array"},
+                {"items", {{"type", "number"}}},
+                {"minItems", min},
+                {"maxItems", max},
+                {"description", description}};
+    }
 };
 
 template <>
@@ -87,6 +113,7 @@ struct Codec<Vec3> {
     static std::string type() { return "vec3"; }
     static void read(Vec3& out, const Json& j, LoadContext& ctx);
     static Json write(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+    static Json schema() { return Codec<Color>::numbers(2, 3, "[x, y] or [x, y, z]"); }
 };
 
 template <class R>
@@ -120,6 +147,11 @@ struct Codec<R*> {
         if (!out) ctx.fail("no " + type() + " resource \"" + path + "\" in data/Resources");
     }
     static Json write(R* const& v) { return v ? Json(v->path()) : Json(nullptr); }
+    static Json schema() {
+        return {{"type", {"string", "null"}},
+                {"description", "a " + type() + " resource: a path under data/Resources without " +
+                                    "its extension (\"mate1/key\"), or null"}};
+    }
 };
 
 template <class T>
@@ -157,6 +189,12 @@ struct Codec<Ref<T>> {
         });
     }
     static Json write(const Ref<T>& v);
+    static Json schema() {
+        return {
+            {"type", {"string", "null"}},
+            {"pattern", "^#[^:/]+(:[^:/]+)?$"},
+            {"description", "a reference \"#id\" or \"#id:Type\" to a node of this file, or null"}};
+    }
 };
 
 std::string ref_type_name(const std::type_info& t);
@@ -192,6 +230,7 @@ struct Codec<std::vector<E>> {
         }
         ctx.field = base;
     }
+    static Json schema() { return {{"type", "array"}, {"items", schema_of<E>()}}; }
     static Json write(const std::vector<E>& v) {
         Json a = Json::array();
         for (std::size_t i = 0; i < v.size(); ++i) {
@@ -216,6 +255,7 @@ struct Codec<std::optional<V>> {
         Codec<V>::read(*out, j, ctx);
     }
     static Json write(const std::optional<V>& v) { return v ? Codec<V>::write(*v) : Json(nullptr); }
+    static Json schema() { return {{"anyOf", {schema_of<V>(), {{"type", "null"}}}}}; }
 };
 
 }  // namespace rt

@@ -18,21 +18,38 @@ std::string LoadContext::location() const {
 
 void LoadContext::fail(const std::string& what) const {
     // Names and values come from the file; control characters in them would break the line.
-    throw LoadError(escape_control(location() + what));
+    std::string where = location();
+    where.resize(where.size() - 2);
+    throw LoadError(escape_control(where), escape_control(what));
+}
+
+bool LoadContext::attempt(const std::function<void()>& read) const {
+    if (!observer || !observer->fault) {
+        read();
+        return true;
+    }
+    try {
+        read();
+        return true;
+    } catch (const LoadError& e) {
+        observer->fault(e);
+        return false;
+    }
 }
 
 void LoadContext::defer(std::function<void()> fix) {
-    deferred_.push_back({node_path, component, field, std::move(fix)});
+    deferred_.push_back({node, node_path, component, field, std::move(fix)});
 }
 
 void LoadContext::run_deferred() {
     // Fix-ups may add fix-ups of their own (a list inside a record); run until none remain.
     for (std::size_t i = 0; i < deferred_.size(); ++i) {
         auto d = std::move(deferred_[i]);
+        node = d.node;
         node_path = d.node_path;
         component = d.component;
         field = d.field;
-        d.fix();
+        attempt(d.fix);
     }
     deferred_.clear();
 }
@@ -44,6 +61,7 @@ Node* LoadContext::resolve_node(const std::string& ref) {
     std::string id = ref.substr(1, colon == std::string::npos ? std::string::npos : colon - 1);
     auto it = ids.find(id);
     if (it == ids.end()) fail("no node with id \"" + id + "\" in this scene");
+    if (observer && observer->reference) observer->reference(*it->second, place());
     return it->second;
 }
 

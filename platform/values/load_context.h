@@ -21,6 +21,43 @@ class Resources;
 class LoadError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    // "where: what"
+    LoadError(const std::string& where, const std::string& what)
+        : std::runtime_error(where + ": " + what), where_(where.size()) {}
+
+    // The location before the reason, "scenes/a.json: /Root/Key: Button.onClick[0]"; empty
+    // when it was not given apart, and the reason is the whole message.
+    std::string where() const {
+        return where_ == std::string::npos ? std::string() : std::string(what()).substr(0, where_);
+    }
+    std::string reason() const {
+        std::string all = what();
+        return where_ == std::string::npos ? all : all.substr(where_ + 2);
+    }
+
+private:
+    std::size_t where_ = std::string::npos;
+};
+
+// Where a load is: the node being read (not yet in any world), its path, component and field.
+struct LoadPlace {
+    const Node* node = nullptr;
+    std::string node_path;
+    std::string component;
+    std::string field;
+};
+
+struct BoundCall;
+
+// What a tool hears of a load besides the scene it builds (escape-lint). With `fault` set the
+// load goes on past each value, callback or check that does not fit (the scene is then not for
+// playing); without it the first one throws.
+struct LoadObserver {
+    std::function<void(const LoadError&)> fault;
+    // Every "#id" resolved, with the place that names it.
+    std::function<void(const Node& to, const LoadPlace& from)> reference;
+    // Every callback bound to its handler.
+    std::function<void(const BoundCall&)> call;
 };
 
 class LoadContext {
@@ -43,11 +80,18 @@ public:
     std::string node_path;
     std::string component;
     std::string field;
+    // The node being read, for the observer.
+    const Node* node = nullptr;
     std::map<std::string, Node*, std::less<>> ids;
+    const LoadObserver* observer = nullptr;
 
     // "scenes/a.json: /Root/Key: Button.onClick[0]: "
     std::string location() const;
     [[noreturn]] void fail(const std::string& what) const;
+    LoadPlace place() const { return {node, node_path, component, field}; }
+    // Runs `read`; a LoadError it throws goes to the observer's fault, when there is one, and
+    // false is returned.
+    bool attempt(const std::function<void()>& read) const;
 
     // Runs `fix` after all nodes exist, with the location of now.
     void defer(std::function<void()> fix);
@@ -59,6 +103,7 @@ public:
 
 private:
     struct Deferred {
+        const Node* node;
         std::string node_path, component, field;
         std::function<void()> fix;
     };

@@ -27,6 +27,7 @@ public:
         std::string type;
         std::function<void(R&, const Json&, LoadContext&)> read;
         std::function<Json(const R&)> write;
+        Json (*schema)();
     };
 
     RecordInfo& name(std::string n) {
@@ -38,7 +39,7 @@ public:
         members_.push_back(
             {std::move(n), Codec<V>::type(),
              [member](R& r, const Json& j, LoadContext& ctx) { Codec<V>::read(r.*member, j, ctx); },
-             [member](const R& r) { return Codec<V>::write(r.*member); }});
+             [member](const R& r) { return Codec<V>::write(r.*member); }, &schema_of<V>});
         return *this;
     }
     const std::string& record_name() const { return name_; }
@@ -75,6 +76,19 @@ struct Codec<R> {
             m->read(out, it.value(), ctx);
         }
         ctx.field = base;
+    }
+    static Json schema() {
+        const auto& info = RecordInfo<R>::get();
+        Json properties = Json::object();
+        R fresh{};
+        for (auto& m : info.members()) {
+            properties[m.name] = m.schema();
+            properties[m.name]["default"] = m.write(fresh);
+        }
+        return {{"type", "object"},
+                {"description", info.record_name()},
+                {"properties", properties},
+                {"additionalProperties", false}};
     }
     static Json write(const R& v) {
         Json o = Json::object();

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/backends/sdl/sdl_audio.h"
@@ -88,6 +90,35 @@ TEST_F(Audio, ManyCuesAtOnceGetMoreChannels) {
     AudioClip clip("sounds/long", dir_ / "long.wav");
     for (int i = 0; i < 40; ++i) audio.play_one_shot(7, clip, 1, false);
     EXPECT_EQ(audio.channels_of(7).size(), 40u);
+}
+
+TEST_F(Audio, MusicAskedForWhileTheDeviceOpensSoundsOnceItIsOpen) {
+    SdlAudio audio;
+    AudioClip clip("sounds/long", dir_ / "long.wav");
+    // Most likely still opening here; either way the music must end up sounding.
+    audio.play(3, clip, 0.5f, true, false);
+    ASSERT_TRUE(audio.is_open());
+    audio.update();
+    ASSERT_EQ(audio.channels_of(3).size(), 1u);
+    EXPECT_EQ(audio.channel_volume(audio.channels_of(3).front()), 64);
+}
+
+TEST_F(Audio, ADeviceThatDoesNotOpenTakesEveryCallAndSoundsNothing) {
+    std::string driver = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    {
+        SdlAudio audio;
+        AudioClip clip("sounds/long", dir_ / "long.wav");
+        audio.play(1, clip, 1, true, false);
+        audio.play_one_shot(1, clip, 1, false);
+        audio.set_mute(1, true);
+        audio.update();
+        EXPECT_FALSE(audio.is_open());
+        audio.play(1, clip, 1, true, false);
+        EXPECT_TRUE(audio.channels_of(1).empty());
+        audio.release(1);
+    }
+    setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/ads/simulated_ads_sdk.h"
 #include "platform/backends/common/ads_overlay.h"
+#include "platform/backends/common/draw_list.h"
 #include "platform/backends/sdl/sdl_input.h"
 #include "platform/components/button.h"
 #include "platform/components/image.h"
@@ -156,7 +157,8 @@ TEST_F(Taps, TheEventStageAppliesEachEventInItsOrder) {
         }
         clicked_.clear();
         world_->begin_frame(0.02);
-        bool goes_on = apply_input(*world_, overlay, c.events, {1280, 720});
+        DrawList list;
+        bool goes_on = apply_input(*world_, overlay, list, c.events, {1280, 720});
         world_->end_frame();
         EXPECT_EQ(clicked_.empty() ? "-" : clicked_.front(), std::string(c.clicked)) << c.what;
         EXPECT_EQ(world_->is_paused(), c.paused) << c.what;

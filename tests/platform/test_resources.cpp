@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/resources.h"
@@ -55,6 +56,18 @@ TEST_F(ResourcesTest, ThePathGivesTheSameObjectEveryTime) {
 
     EXPECT_EQ(res().paths(ResourceKind::texture), std::vector<std::string>{"a/b"});
     EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(ResourcesTest, ThreadsAskingAtOnceGetTheSameObject) {
+    // As a background scene load and the main thread may.
+    std::vector<Texture*> seen(8, nullptr);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&, i] { seen[i] = res().texture("a/b"); });
+    for (auto& t : threads) t.join();
+    ASSERT_NE(seen[0], nullptr);
+    for (Texture* t : seen) EXPECT_EQ(t, seen[0]);
+    EXPECT_EQ(res().texture("a/b"), seen[0]);
 }
 
 TEST_F(ResourcesTest, PathsThatCouldLeaveTheFolderAreRefusedWithOneErrorLine) {

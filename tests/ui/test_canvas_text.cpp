@@ -41,6 +41,21 @@ TEST_F(CanvasAndText, CanvasScaleIsComputedInFloatInThePartsOrder) {
     EXPECT_FLOAT_EQ(cases[2].scale, 0.75f * base);
 }
 
+TEST_F(CanvasAndText, TheSameScreenFrameAfterFrameMovesNothingSeen) {
+    load(R"({"nodes": [{"name": "UI", "id": "ui", "components": [{"type": "Canvas"},
+                                                              {"type": "MyCanvas"}]}]})");
+    world_->set_screen_size({1440, 1080});
+    frames(1);
+    auto revision = world_->view_revision();
+    auto changes = world_->view_changes().size();
+    frames(3);
+    EXPECT_EQ(world_->view_revision(), revision);
+    EXPECT_EQ(world_->view_changes().size(), changes);
+    world_->set_screen_size({1920, 1080});
+    frames(1);
+    EXPECT_GT(world_->view_changes().size(), changes) << "a new shape scales the canvas";
+}
+
 TEST_F(CanvasAndText, AScreenWithNoAreaLeavesTheScale) {
     load(R"({"nodes": [{"name": "UI", "id": "ui", "components": [{"type": "Canvas"},
                                                               {"type": "MyCanvas"}]}]})");

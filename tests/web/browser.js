@@ -23,6 +23,16 @@ async function launch(profile) {
                            headless: true, userDataDir: profile, args});
 }
 
+// fn(browser) on a browser of its own, closed when fn is done or has thrown.
+async function withBrowser(profile, fn) {
+  const browser = await launch(profile);
+  try {
+    return await fn(browser);
+  } finally {
+    await browser.close();
+  }
+}
+
 // Browser profiles and save folders, gone when the test ends (removeScratch).
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'escape-web-test-'));
 const scratchDir = (name) => fs.mkdtempSync(path.join(scratch, name + '-'));
@@ -116,5 +126,5 @@ async function reload(page, stepped = false) {
   await started(page, stepped);
 }
 
-module.exports = {LANDSCAPE, PORTRAIT, DT, sleep, launch, scratchDir, removeScratch, read, until,
+module.exports = {LANDSCAPE, PORTRAIT, DT, sleep, launch, withBrowser, scratchDir, removeScratch, read, until,
                   open, frames, step, dumpOf, press, pointOf, tap, reload};

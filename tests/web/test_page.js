@@ -97,43 +97,43 @@ function windowShot(width, height, file) {
 
 async function firstFrames(url) {
   for (const shape of [b.LANDSCAPE, b.PORTRAIT]) {
-    const browser = await b.launch(freshProfile());
-    const page = await b.open(browser, url, shape, fail);
-    const ms = await b.read(page, () => escapeWeb.firstFrameMs());
-    const shot = path.join(options.out, `web-${shape.name}.png`);
-    await page.screenshot({path: shot});
-    // A portrait page letterboxes the game to 4:3 across its width.
-    const h = shape.width / shape.height < 4 / 3 ? Math.round(shape.width * 3 / 4) : shape.height;
-    const top = Math.floor((shape.height - h) / 2);
-    const windowFile = path.join(options.out, `window-${shape.name}.png`);
-    const windowMs = windowShot(shape.width, h, windowFile);
-    const seen = await comparePixels(browser, shot, windowFile, top, 40);
-    console.log(`${shape.name}: first frame after ${ms.toFixed(0)} ms (the window's: ${windowMs.toFixed(0)} ms); ` +
-                `${(100 * seen.close).toFixed(1)}% of the frame as the window draws it`);
-    console.log(`figure web_first_frame_${shape.name} ${ms.toFixed(0)} ms`);
-    console.log(`figure window_first_frame_${shape.name} ${windowMs.toFixed(0)} ms`);
-    if (seen.close < 0.95) fail(`${shape.name}: only ${(100 * seen.close).toFixed(1)}% of the frame is as the window draws it`);
-    if (!seen.barsBlack) fail(`${shape.name}: the letterbox bars are not black`);
-    await browser.close();
+    await b.withBrowser(freshProfile(), async (browser) => {
+      const page = await b.open(browser, url, shape, fail);
+      const ms = await b.read(page, () => escapeWeb.firstFrameMs());
+      const shot = path.join(options.out, `web-${shape.name}.png`);
+      await page.screenshot({path: shot});
+      // A portrait page letterboxes the game to 4:3 across its width.
+      const h = shape.width / shape.height < 4 / 3 ? Math.round(shape.width * 3 / 4) : shape.height;
+      const top = Math.floor((shape.height - h) / 2);
+      const windowFile = path.join(options.out, `window-${shape.name}.png`);
+      const windowMs = windowShot(shape.width, h, windowFile);
+      const seen = await comparePixels(browser, shot, windowFile, top, 40);
+      console.log(`${shape.name}: first frame after ${ms.toFixed(0)} ms (the window's: ${windowMs.toFixed(0)} ms); ` +
+                  `${(100 * seen.close).toFixed(1)}% of the frame as the window draws it`);
+      console.log(`figure web_first_frame_${shape.name} ${ms.toFixed(0)} ms`);
+      console.log(`figure window_first_frame_${shape.name} ${windowMs.toFixed(0)} ms`);
+      if (seen.close < 0.95) fail(`${shape.name}: only ${(100 * seen.close).toFixed(1)}% of the frame is as the window draws it`);
+      if (!seen.barsBlack) fail(`${shape.name}: the letterbox bars are not black`);
+    });
   }
 }
 
 async function taps(url) {
-  const browser = await b.launch(freshProfile());
-  const page = await b.open(browser, url, b.LANDSCAPE, fail, {scale: 2});
-  expectEqual(await b.read(page, () => navigator.userActivation.hasBeenActive), false, 'a tap before the test taps');
-  expectEqual(await b.read(page, () => escapeWeb.audioState()), 'suspended', 'sound before the first tap');
-  const expect = async (...args) => {
-    const found = replay.check(replay.parseDump(await b.dumpOf(page)), args);
-    if (found !== null) fail(`expected ${args.join(' ')}, found ${found}`);
-  };
-  if (!await b.tap(page, '#newgame', 'mouse')) fail('no pixel where a tap reaches #newgame');
-  await expect('active', '#confirm');
-  await b.until(page, () => escapeWeb.audioState() === 'running', [], 5000, 'the sound after the first tap')
-      .catch((err) => fail(err.message));
-  if (!await b.tap(page, '#no', 'touch')) fail('no pixel where a tap reaches #no');
-  await expect('inactive', '#confirm');
-  await browser.close();
+  await b.withBrowser(freshProfile(), async (browser) => {
+    const page = await b.open(browser, url, b.LANDSCAPE, fail, {scale: 2});
+    expectEqual(await b.read(page, () => navigator.userActivation.hasBeenActive), false, 'a tap before the test taps');
+    expectEqual(await b.read(page, () => escapeWeb.audioState()), 'suspended', 'sound before the first tap');
+    const expect = async (...args) => {
+      const found = replay.check(replay.parseDump(await b.dumpOf(page)), args);
+      if (found !== null) fail(`expected ${args.join(' ')}, found ${found}`);
+    };
+    if (!await b.tap(page, '#newgame', 'mouse')) fail('no pixel where a tap reaches #newgame');
+    await expect('active', '#confirm');
+    await b.until(page, () => escapeWeb.audioState() === 'running', [], 5000, 'the sound after the first tap')
+        .catch((err) => fail(err.message));
+    if (!await b.tap(page, '#no', 'touch')) fail('no pixel where a tap reaches #no');
+    await expect('inactive', '#confirm');
+  });
 }
 
 // The study's walkthrough, live, up to the end of what it expects after its first restart: a
@@ -144,23 +144,25 @@ async function live(url) {
   const restart = commands.findIndex((c) => c.name === 'restart');
   let end = restart + 1;
   while (end < commands.length && commands[end].line === commands[end - 1].line + 1) ++end;
-  const browser = await b.launch(freshProfile());
-  const page = await b.open(browser, url, b.LANDSCAPE, fail, {scale: 2});
-  await playLive(page, commands.slice(0, end), 'level1.run', fail);
-  console.log(`level1.run live: lines 1 to ${commands[end - 1].line}`);
-  await browser.close();
+  await b.withBrowser(freshProfile(), async (browser) => {
+    const page = await b.open(browser, url, b.LANDSCAPE, fail, {scale: 2});
+    await playLive(page, commands.slice(0, end), 'level1.run', fail);
+    console.log(`level1.run live: lines 1 to ${commands[end - 1].line}`);
+  });
 }
 
 // The trees of a walkthrough's page against those escape-run gives the page's commands.
 function compareTrees(file, played) {
   const mirror = path.join(options.out, file);
   fs.writeFileSync(mirror, played.mirror.join('\n') + '\n');
-  const run = spawnSync(options['escape-run'], ['--data', options.data, '--save-dir', b.scratchDir('escape-run'),
-                                               '--script', mirror], {encoding: 'utf8', maxBuffer: 1 << 30});
+  const saves = b.scratchDir('escape-run');
+  const run = spawnSync(options['escape-run'], ['--data', options.data, '--save-dir', saves, '--script', mirror],
+                        {encoding: 'utf8', maxBuffer: 1 << 30});
   if (run.status !== 0)
     return fail(`${file}: escape-run exits with ${run.status} on ${mirror}: ` +
                 run.stdout.split('\n').filter((l) => l.startsWith('FAIL')).join('; ') + run.stderr.slice(-500));
-  const there = run.stdout.split('\n');
+  // The page's app data directory is /save.
+  const there = run.stdout.split(saves).join('/save').split('\n');
   let at = 0;
   for (const [i, tree] of played.trees.entries()) {
     const lines = tree.dump.split('\n');

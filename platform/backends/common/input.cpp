@@ -8,17 +8,22 @@
 
 namespace rt {
 
-Button* press_at(World& world, const View& view, Vec2 pixel) {
+Button* press_at(World& world, DrawList& list, const View& view, Vec2 pixel) {
     world.press_primary();
     // An earlier press of this frame may have moved children of a layout group.
     world.apply_layouts();
-    Button* button = pick_button(collect_draw_items(world), view.to_world(pixel));
+    Button* button = pick_button(list.update(world), view.to_world(pixel));
     if (button) world.tap(*button);
     return button;
 }
 
-bool apply_input(World& world, AdsOverlay& overlay, const std::vector<InputEvent>& events,
-                 Vec2 pixels) {
+Button* press_at(World& world, const View& view, Vec2 pixel) {
+    DrawList list;
+    return press_at(world, list, view, pixel);
+}
+
+bool apply_input(World& world, AdsOverlay& overlay, DrawList& list,
+                 const std::vector<InputEvent>& events, Vec2 pixels) {
     double now = world.time().real_time;
     overlay.update(now);
     bool go_on = true;
@@ -27,7 +32,7 @@ bool apply_input(World& world, AdsOverlay& overlay, const std::vector<InputEvent
             case InputEvent::Kind::press:
                 if (!overlay.press(ev.pixel, pixels, now))
                     press_at(
-                        world,
+                        world, list,
                         View::of(world, static_cast<int>(pixels.x), static_cast<int>(pixels.y)),
                         ev.pixel);
                 break;

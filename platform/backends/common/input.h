@@ -10,6 +10,7 @@ namespace rt {
 
 class AdsOverlay;
 class Button;
+class DrawList;
 class World;
 struct View;
 
@@ -21,13 +22,16 @@ struct InputEvent {
 
 // A player's press at a pixel, in the event stage of a frame: the primary press begins, and the
 // button that the topmost picture or label under the pixel leads to gets the tap. Returns that
-// button (clicked or not: a disabled one ignores it), or null.
+// button (clicked or not: a disabled one ignores it), or null. The list is the one the frames
+// are drawn from: a press in a frame where nothing changed since the draw builds nothing.
+Button* press_at(World& world, DrawList& list, const View& view, Vec2 pixel);
+// The same with a list of its own.
 Button* press_at(World& world, const View& view, Vec2 pixel);
 
-// The event stage of a front end's frame drawn at `pixels`: the overlay's clock moves on, then
-// the events in order: a press that no ad takes reaches the button under it, pause and resume
-// pause the world. False when one of them asks to quit.
-bool apply_input(World& world, AdsOverlay& overlay, const std::vector<InputEvent>& events,
-                 Vec2 pixels);
+// The event stage of a front end's frame drawn at `pixels` from `list`: the overlay's clock
+// moves on, then the events in order: a press that no ad takes reaches the button under it,
+// pause and resume pause the world. False when one of them asks to quit.
+bool apply_input(World& world, AdsOverlay& overlay, DrawList& list,
+                 const std::vector<InputEvent>& events, Vec2 pixels);
 
 }  // namespace rt

@@ -44,8 +44,8 @@ LabelGlyphs::LabelGlyphs(const DrawItem& item, const View& view, const FontMetri
     label_units_per_pixel_ = static_cast<float>(font_size_) / static_cast<float>(pixel_size_);
     line_height_ = font.line_height(font_size_);
     color_ = text.color();
-    code_points_ = decode_utf8(text.text());
-    count_ = std::min(code_points_.size(), quads.size() / 4);
+    code_points_ = &text.code_points();
+    count_ = std::min(code_points_->size(), quads.size() / 4);
 }
 
 Vec2 LabelGlyphs::to_pixels(Vec2 p) const {
@@ -58,7 +58,7 @@ void LabelGlyphs::corners(std::size_t i, float w, float h, Vec2 (&out)[4]) const
     Vec2 c1{quads[i * 4 + 1].pos.x, quads[i * 4 + 1].pos.y};
     Vec2 c2{quads[i * 4 + 2].pos.x, quads[i * 4 + 2].pos.y};
     // The quad's own axes, so that a modifier that moves or slants corners moves the glyph.
-    float adv = font_.advance(code_points_[i], font_size_);
+    float adv = font_.advance(code_point(i), font_size_);
     Vec2 ex = adv > 0 ? Vec2{(c2.x - c1.x) / adv, (c2.y - c1.y) / adv} : Vec2{1, 0};
     Vec2 ey = line_height_ > 0 ? Vec2{(c1.x - c0.x) / line_height_, (c1.y - c0.y) / line_height_}
                                : Vec2{0, 1};

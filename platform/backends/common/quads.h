@@ -27,7 +27,7 @@ public:
     LabelGlyphs(const DrawItem& item, const View& view, const FontMetrics& font);
 
     std::size_t count() const { return count_; }
-    char32_t code_point(std::size_t i) const { return code_points_[i]; }
+    char32_t code_point(std::size_t i) const { return (*code_points_)[i]; }
     int pixel_size() const { return pixel_size_; }
     // The label's own colour, not the mesh's: a colour change (an alpha track) keeps the mesh.
     Color color() const { return color_; }
@@ -41,7 +41,7 @@ private:
     const View& view_;
     const FontMetrics& font_;
     const std::vector<MeshVertex>* quads_ = nullptr;
-    std::u32string code_points_;
+    const std::u32string* code_points_ = nullptr;
     std::size_t count_ = 0;
     int font_size_ = 0;
     int pixel_size_ = 0;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "platform/backends/sdl/sdl_window.h"
 #include "platform/resources.h"
 
 namespace rt {
@@ -22,29 +23,66 @@ int mixer_volume(float volume, bool muted) {
 }  // namespace
 
 SdlAudio::SdlAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        SDL_Log("no sound: %s", SDL_GetError());
-        return;
-    }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        SDL_Log("no sound: %s", Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    open_ = true;
-    owner_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
+    // In the body: every member the thread writes is made by now.
+    opening_ = std::thread([this] { open_device(); });
 }
 
 SdlAudio::~SdlAudio() {
-    if (!open_) return;
-    Mix_HaltChannel(-1);
-    for (auto& [clip, c] : chunks_)
-        if (c) Mix_FreeChunk(c);
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (opening_.joinable()) opening_.join();
+    if (open_) {
+        Mix_HaltChannel(-1);
+        for (auto& [clip, c] : chunks_)
+            if (c) Mix_FreeChunk(c);
+        Mix_CloseAudio();
+    }
+    if (subsystem_) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void SdlAudio::open_device() {
+    // Only this thread writes these until opened_ says it is done.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        SDL_Log("no sound: %s", SDL_GetError());
+    } else {
+        subsystem_ = true;
+        Mix_Init(MIX_INIT_OGG);
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            SDL_Log("no sound: %s", Mix_GetError());
+        } else {
+            open_ = true;
+            owner_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
+        }
+    }
+    end_sdl_thread();
+    opened_ = true;
+}
+
+bool SdlAudio::settled() {
+    if (!opening_.joinable()) return true;
+    if (!opened_) return false;
+    finish_opening();
+    return true;
+}
+
+void SdlAudio::finish_opening() {
+    opening_.join();
+    for (auto& [id, s] : sources_) {
+        const AudioClip* clip = s.waiting_clip;
+        s.waiting_clip = nullptr;
+        if (!clip || !open_) continue;
+        if (Mix_Chunk* c = chunk(*clip)) s.music_channel = start(id, c, s.waiting_loop ? -1 : 0);
+    }
+}
+
+bool SdlAudio::is_open() {
+    if (opening_.joinable()) finish_opening();
+    return open_;
+}
+
+void SdlAudio::update() {
+    settled();
 }
 
 Mix_Chunk* SdlAudio::chunk(const AudioClip& clip) {
@@ -75,6 +113,11 @@ void SdlAudio::play(std::uint64_t source, const AudioClip& clip, float volume, b
     Source& s = sources_[source];
     s.volume = volume;
     s.muted = muted;
+    if (!settled()) {
+        s.waiting_clip = &clip;
+        s.waiting_loop = loop;
+        return;
+    }
     if (!open_) return;
     if (s.music_channel >= 0 && owner_[static_cast<std::size_t>(s.music_channel)] == source)
         Mix_HaltChannel(s.music_channel);
@@ -87,13 +130,14 @@ void SdlAudio::play_one_shot(std::uint64_t source, const AudioClip& clip, float 
     Source& s = sources_[source];
     s.volume = volume;
     s.muted = muted;
-    if (!open_) return;
+    // A cue heard late is worse than none.
+    if (!settled() || !open_) return;
     if (Mix_Chunk* c = chunk(clip)) start(source, c, 0);
 }
 
 std::vector<int> SdlAudio::channels_of(std::uint64_t source) const {
     std::vector<int> out;
-    if (!open_) return out;
+    if (opening_.joinable() || !open_) return out;
     for (std::size_t ch = 0; ch < owner_.size(); ++ch)
         if (owner_[ch] == source && Mix_Playing(static_cast<int>(ch)))
             out.push_back(static_cast<int>(ch));
@@ -101,15 +145,20 @@ std::vector<int> SdlAudio::channels_of(std::uint64_t source) const {
 }
 
 int SdlAudio::channel_volume(int channel) const {
-    return open_ ? Mix_Volume(channel, -1) : 0;
+    return !opening_.joinable() && open_ ? Mix_Volume(channel, -1) : 0;
 }
 
 void SdlAudio::stop(std::uint64_t source) {
+    settled();
     for (int ch : channels_of(source)) Mix_HaltChannel(ch);
-    if (auto it = sources_.find(source); it != sources_.end()) it->second.music_channel = -1;
+    if (auto it = sources_.find(source); it != sources_.end()) {
+        it->second.music_channel = -1;
+        it->second.waiting_clip = nullptr;
+    }
 }
 
 void SdlAudio::apply_volume(std::uint64_t source) {
+    settled();
     const Source& s = sources_[source];
     for (int ch : channels_of(source)) Mix_Volume(ch, mixer_volume(s.volume, s.muted));
 }

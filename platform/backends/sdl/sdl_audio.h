@@ -2,9 +2,14 @@
 // Sound through SDL2_mixer. Every sound takes a mixer channel of its own, so one-shots overlap
 // on a source; the channel remembers its source, so stopping a source cuts all of its sounds
 // and muting one silences them. A looping play() is the music of a source.
+// The device opens on a thread of its own, so that neither the start nor a device that does
+// not open (SDL waits for its device thread then) holds up a frame: one-shots asked for before
+// it is open are dropped, music starts once it is.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "platform/audio_device.h"
@@ -15,13 +20,17 @@ namespace rt {
 
 class SdlAudio : public AudioDevice {
 public:
-    // Opens the default output; without one every call is accepted and nothing sounds.
+    // Starts opening the default output (SDL itself must be started); without one every call
+    // is accepted and nothing sounds.
     SdlAudio();
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    bool is_open() const { return open_; }
+    // Waits for the opening to end.
+    bool is_open();
+    // Once a frame: when the device has just opened, the music asked for meanwhile starts.
+    void update();
 
     void play(std::uint64_t source, const AudioClip& clip, float volume, bool loop,
               bool muted) override;
@@ -41,11 +50,22 @@ private:
         float volume = 1;
         bool muted = false;
         int music_channel = -1;  // what play() started, replaced by the next play()
+        // Asked for while the device was opening; started once it is open.
+        const AudioClip* waiting_clip = nullptr;
+        bool waiting_loop = false;
     };
+    // Runs on the opening thread.
+    void open_device();
+    // False while the device is opening; the opening thread is joined the first time it is done.
+    bool settled();
+    void finish_opening();
     Mix_Chunk* chunk(const AudioClip& clip);
     int start(std::uint64_t source, Mix_Chunk* chunk, int loops);
     void apply_volume(std::uint64_t source);
 
+    std::thread opening_;
+    std::atomic<bool> opened_{false};  // the opening thread is done
+    bool subsystem_ = false;           // SDL's audio was started (by the opening thread)
     bool open_ = false;
     std::map<std::uint64_t, Source> sources_;
     std::vector<std::uint64_t> owner_;  // per channel; 0 for none

@@ -42,13 +42,18 @@ TTF_Font* SdlFont::at(int size) const {
 
 float SdlFont::advance(char32_t code_point, int font_size) const {
     if (font_size <= 0) return 0;
+    auto key =
+        (static_cast<std::uint64_t>(code_point) << 32) | static_cast<std::uint32_t>(font_size);
+    if (auto it = advances_.find(key); it != advances_.end()) return it->second;
     TTF_Font* font = at(font_size);
     int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
-    if (!font || TTF_GlyphMetrics32(font, code_point, &minx, &maxx, &miny, &maxy, &adv) != 0)
-        return 0.6f * static_cast<float>(font_size);
+    float out = 0.6f * static_cast<float>(font_size);
     // Sizes past the clamp scale the clamped metrics.
-    return static_cast<float>(adv) * static_cast<float>(font_size) /
-           static_cast<float>(clamp_size(font_size));
+    if (font && TTF_GlyphMetrics32(font, code_point, &minx, &maxx, &miny, &maxy, &adv) == 0)
+        out = static_cast<float>(adv) * static_cast<float>(font_size) /
+              static_cast<float>(clamp_size(font_size));
+    advances_.emplace(key, out);
+    return out;
 }
 
 float SdlFont::line_height(int font_size) const {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/components/text.h"
@@ -46,6 +47,8 @@ private:
     bool library_ = false;
     bool open_ = false;
     mutable std::map<int, TTF_Font*> sizes_;
+    // Advances by code point and size: labels are laid out and drawn from them.
+    mutable std::unordered_map<std::uint64_t, float> advances_;
     std::map<std::pair<char32_t, int>, Glyph> glyphs_;
 };
 

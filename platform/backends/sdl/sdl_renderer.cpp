@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/backends/common/quads.h"
 #include "platform/backends/sdl/sdl_font.h"
+#include "platform/backends/sdl/sdl_pictures.h"
+#include "platform/backends/sdl/sdl_quad.h"
 #include "platform/components/text.h"
 #include "platform/resources.h"
 #include "platform/world.h"
@@ -24,22 +27,20 @@ SDL_Color sdl_color(Color c) {
     return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
 }
 
-SDL_Vertex vertex(Vec2 pixel, SDL_Color color, float u, float v) {
-    return {{pixel.x, pixel.y}, color, {u, v}};
-}
-
-// Two triangles over four corners given clockwise from bottom-left.
-void draw_quad(SDL_Renderer* r, SDL_Texture* t, const Vec2 (&at)[4], SDL_Color c) {
-    static const int indices[6] = {0, 1, 2, 2, 3, 0};
-    const SDL_Vertex corners[4] = {vertex(at[0], c, 0, 1), vertex(at[1], c, 0, 0),
-                                   vertex(at[2], c, 1, 0), vertex(at[3], c, 1, 1)};
-    SDL_RenderGeometry(r, t, corners, 4, indices, 6);
+bool same_view(const View& a, const View& b) {
+    return a.width == b.width && a.height == b.height && a.origin == b.origin &&
+           a.centre == b.centre && a.view_height == b.view_height;
 }
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlFont* font) : renderer_(renderer), font_(font) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlFont* font, SdlPictures* pictures)
+    : renderer_(renderer), font_(font), pictures_(pictures) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0)
+        copy_rects_ =
+            (info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::strcmp(info.name, "software") == 0;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -51,7 +52,12 @@ SdlRenderer::~SdlRenderer() {
 SDL_Texture* SdlRenderer::texture(Texture& texture) {
     if (auto it = textures_.find(&texture); it != textures_.end()) return it->second;
     SDL_Texture*& t = textures_[&texture];
-    t = IMG_LoadTexture(renderer_, texture.file().string().c_str());
+    if (SDL_Surface* decoded = pictures_ ? pictures_->take(texture) : nullptr) {
+        t = SDL_CreateTextureFromSurface(renderer_, decoded);
+        SDL_FreeSurface(decoded);
+    } else {
+        t = IMG_LoadTexture(renderer_, texture.file().string().c_str());
+    }
     if (!t) {
         SDL_Log("cannot decode \"%s\": %s", texture.path().c_str(), IMG_GetError());
         return nullptr;
@@ -68,43 +74,82 @@ void SdlRenderer::clear(Color color) {
 }
 
 void SdlRenderer::draw(const std::vector<DrawItem>& items, const View& view) {
-    for (const DrawItem& item : items) {
-        if (item.kind == DrawItem::Kind::picture)
-            draw_picture(item, view);
-        else
-            draw_label(item, view);
-    }
+    make_quads(items, view);
+    quads_valid_ = false;
+    quads_.draw(renderer_);
 }
 
 void SdlRenderer::draw_world(World& world, const View& view) {
     clear({0, 0, 0, 1});
+    const auto& items = list_.update(world);
+    bool remake =
+        !quads_valid_ || quads_of_build_ != list_.builds() || !same_view(quads_view_, view);
+    if (!remake && quads_patched_ < list_.patched().size()) remake = !patch_quads(items, view);
+    if (remake) {
+        make_quads(items, view);
+        quads_of_build_ = list_.builds();
+        quads_patched_ = list_.patched().size();
+        quads_view_ = view;
+        quads_valid_ = true;
+        ++quad_builds_;
+    }
     // Nothing is drawn in the bars beside a letterboxed screen.
     SDL_Rect screen{static_cast<int>(view.origin.x), static_cast<int>(view.origin.y),
                     static_cast<int>(view.width + 0.5f), static_cast<int>(view.height + 0.5f)};
     SDL_RenderSetClipRect(renderer_, &screen);
-    draw(collect_draw_items(world), view);
+    quads_.draw(renderer_);
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void SdlRenderer::draw_picture(const DrawItem& item, const View& view) {
+void SdlRenderer::make_quads(const std::vector<DrawItem>& items, const View& view) {
+    quads_.clear();
+    item_quads_.clear();
+    for (const DrawItem& item : items) {
+        std::size_t first = quads_.size();
+        add_quads(item, view, quads_);
+        item_quads_.push_back({first, quads_.size() - first});
+    }
+}
+
+bool SdlRenderer::patch_quads(const std::vector<DrawItem>& items, const View& view) {
+    const auto& patched = list_.patched();
+    for (; quads_patched_ < patched.size(); ++quads_patched_) {
+        std::size_t i = patched[quads_patched_];
+        scratch_.clear();
+        add_quads(items[i], view, scratch_);
+        // A label with more or fewer glyphs, say: all of them are made again.
+        if (!quads_.replace(item_quads_[i].first, item_quads_[i].second, scratch_)) return false;
+    }
+    return true;
+}
+
+void SdlRenderer::add_quads(const DrawItem& item, const View& view, SdlQuads& out) {
+    if (item.kind == DrawItem::Kind::picture)
+        add_picture(item, view, out);
+    else
+        add_label(item, view, out);
+}
+
+void SdlRenderer::add_picture(const DrawItem& item, const View& view, SdlQuads& out) {
     if (item.color.a <= 0) return;
     SDL_Texture* t = item.texture ? texture(*item.texture) : nullptr;
     if (item.texture && !t) return;
-    Vec2 at[4];
-    picture_corners(item, view, at);
-    draw_quad(renderer_, t, at, sdl_color(item.color));
+    Vec2 corners[4];
+    picture_corners(item, view, corners);
+    out.add(t, corners, sdl_color(item.color), copy_rects_);
 }
 
-void SdlRenderer::draw_label(const DrawItem& item, const View& view) {
+void SdlRenderer::add_label(const DrawItem& item, const View& view, SdlQuads& out) {
     if (!font_) return;
     LabelGlyphs glyphs(item, view, *font_);
     SDL_Color c = sdl_color(glyphs.color());
     for (std::size_t i = 0; i < glyphs.count(); ++i) {
         const auto& glyph = font_->glyph(renderer_, glyphs.code_point(i), glyphs.pixel_size());
         if (!glyph.texture) continue;
-        Vec2 at[4];
-        glyphs.corners(i, static_cast<float>(glyph.width), static_cast<float>(glyph.height), at);
-        draw_quad(renderer_, glyph.texture, at, c);
+        Vec2 corners[4];
+        glyphs.corners(i, static_cast<float>(glyph.width), static_cast<float>(glyph.height),
+                       corners);
+        out.add(glyph.texture, corners, c, copy_rects_);
     }
 }
 

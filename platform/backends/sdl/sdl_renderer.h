@@ -3,15 +3,18 @@
 // scale included), labels as glyph quads placed from the runtime's text mesh, so that mesh
 // modifiers move what is seen. Also small pixel-space helpers for overlays, and read-back.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/backends/common/draw_list.h"
 #include "platform/backends/common/pixel_painter.h"
 #include "platform/backends/common/view.h"
+#include "platform/backends/sdl/sdl_quad.h"
 #include "platform/math.h"
 
 struct SDL_Renderer;
@@ -21,12 +24,14 @@ struct SDL_Texture;
 namespace rt {
 
 class SdlFont;
+class SdlPictures;
 class World;
 
 class SdlRenderer : public PixelPainter {
 public:
-    // Without a font, labels are not drawn.
-    SdlRenderer(SDL_Renderer* renderer, SdlFont* font);
+    // Without a font, labels are not drawn. Pictures decoded ahead are taken from `pictures`
+    // (null: each is decoded when first drawn).
+    SdlRenderer(SDL_Renderer* renderer, SdlFont* font, SdlPictures* pictures = nullptr);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -36,8 +41,13 @@ public:
 
     void clear(Color color);
     void draw(const std::vector<DrawItem>& items, const View& view);
-    // Clears to black and draws the world as its main camera shows it.
+    // Clears to black and draws the world as its main camera shows it. The draw list and the
+    // quads made of it are kept: a frame in which nothing seen changed makes neither again.
     void draw_world(World& world, const View& view);
+    // The list draw_world keeps, for hit tests between frames.
+    DrawList& draw_list() { return list_; }
+    // How many times draw_world made its quads, for tests and benchmarks.
+    std::uint64_t quad_builds() const { return quad_builds_; }
 
     // Pixel space, origin top-left, y down.
     void fill_rect(float x, float y, float w, float h, Color color) override;
@@ -48,12 +58,31 @@ public:
     SDL_Texture* texture(Texture& texture);
 
 private:
-    void draw_picture(const DrawItem& item, const View& view);
-    void draw_label(const DrawItem& item, const View& view);
+    void make_quads(const std::vector<DrawItem>& items, const View& view);
+    // The quads of the items the list changed in place; false when they do not fit where the
+    // old ones were.
+    bool patch_quads(const std::vector<DrawItem>& items, const View& view);
+    void add_quads(const DrawItem& item, const View& view, SdlQuads& out);
+    void add_picture(const DrawItem& item, const View& view, SdlQuads& out);
+    void add_label(const DrawItem& item, const View& view, SdlQuads& out);
 
     SDL_Renderer* renderer_;
     SdlFont* font_;
-    std::map<const Texture*, SDL_Texture*> textures_;
+    SdlPictures* pictures_;
+    // The software renderer draws rectangles fastest with its copy call.
+    bool copy_rects_ = false;
+    std::unordered_map<const Texture*, SDL_Texture*> textures_;
+    DrawList list_;
+    SdlQuads quads_;
+    // Per item, where its quads are: first and count.
+    std::vector<std::pair<std::size_t, std::size_t>> item_quads_;
+    SdlQuads scratch_;
+    // What quads_ were made from: the list's build, its patches and the view.
+    std::uint64_t quads_of_build_ = 0;
+    std::size_t quads_patched_ = 0;
+    View quads_view_;
+    bool quads_valid_ = false;
+    std::uint64_t quad_builds_ = 0;
 };
 
 // Runs draw with an off-screen target of that size as the render target and reads it back:

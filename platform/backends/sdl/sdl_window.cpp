@@ -17,7 +17,8 @@ SdlWindow::~SdlWindow() {
     }
 }
 
-bool SdlWindow::open(const char* title, int width, int height, std::string* error) {
+bool SdlWindow::start(std::string* error) {
+    if (started_) return true;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         *error = std::string("cannot start SDL: ") + SDL_GetError();
         return false;
@@ -27,6 +28,11 @@ bool SdlWindow::open(const char* title, int width, int height, std::string* erro
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // The game is laid out for landscape; a phone is asked to keep it so.
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    return true;
+}
+
+bool SdlWindow::open(const char* title, int width, int height, std::string* error) {
+    if (!start(error)) return false;
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
@@ -81,6 +87,10 @@ bool SdlWindow::save_screenshot(const std::filesystem::path& file,
     bool ok = shot && save_png(shot, file, error);
     if (shot) SDL_FreeSurface(shot);
     return ok;
+}
+
+void end_sdl_thread() {
+    SDL_TLSCleanup();
 }
 
 std::uint64_t performance_counter() {

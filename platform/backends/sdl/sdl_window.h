@@ -23,8 +23,10 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Starts SDL and opens a resizable window with a renderer (vsync when the driver has it);
-    // false with *error set to one line.
+    // Starts SDL (video, events, timer) and SDL_image; false with *error set to one line.
+    bool start(std::string* error);
+    // Starts SDL if that has not been done and opens a resizable window with a renderer (vsync
+    // when the driver has it); false with *error set to one line.
     bool open(const char* title, int width, int height, std::string* error);
     // The renderer and the window go; SDL stays started until the destructor, so that the
     // audio device can close after them.
@@ -48,6 +50,10 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool vsync_ = false;
 };
+
+// SDL keeps state of its own for every thread that calls it (the error text) and frees it only
+// for threads it started: a thread of ours calls this as it ends.
+void end_sdl_thread();
 
 // SDL's high-resolution counter and its ticks per second.
 std::uint64_t performance_counter();

@@ -63,7 +63,7 @@ void WebRenderer::draw(const std::vector<DrawItem>& items, const View& view) {
 }
 
 void WebRenderer::draw_world(World& world, const View& view) {
-    draw(collect_draw_items(world), view);
+    draw(list_.update(world), view);
 }
 
 void WebRenderer::add_picture(const DrawItem& item, const View& view) {

@@ -29,8 +29,10 @@ public:
     // A frame begins, cleared to black.
     void begin_frame();
     void draw(const std::vector<DrawItem>& items, const View& view);
-    // The world as its main camera shows it.
+    // The world as its main camera shows it, from a draw list kept from frame to frame.
     void draw_world(World& world, const View& view);
+    // The list draw_world keeps, for hit tests between frames.
+    DrawList& draw_list() { return list_; }
     // Pixel space, origin top-left, y down.
     void fill_rect(float x, float y, float w, float h, Color color) override;
     void draw_string(const std::string& utf8, Vec2 centre, float pixel_size, Color color) override;
@@ -54,6 +56,7 @@ private:
     static constexpr std::size_t kFloatsPerQuad = 32;
 
     WebFont* font_;
+    DrawList list_;
     std::map<const Texture*, int> textures_;
     std::vector<float> vertices_;
     // (texture, quads) runs in draw order.

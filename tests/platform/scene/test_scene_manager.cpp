@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -16,6 +18,7 @@
 #include "platform/game_config.h"
 #include "platform/node.h"
 #include "platform/registry.h"
+#include "platform/resources.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/sequence.h"
 #include "platform/world.h"
@@ -106,6 +109,26 @@ public:
 };
 Ref<Solo> Solo::instance;
 
+// A picture a behaviour shows now and then, as the game's props keep theirs.
+class Painter : public Behaviour {
+public:
+    Texture* alt = nullptr;
+    static void describe(ClassInfo<Painter>& c) { c.field("alt", &Painter::alt); }
+};
+
+// What it was asked to decode, and on which thread.
+class RecordingDecoder : public PictureDecoder {
+public:
+    void decode(const std::vector<Texture*>& textures) override {
+        std::lock_guard lock(mutex);
+        calls.push_back(textures);
+        threads.push_back(std::this_thread::get_id());
+    }
+    std::mutex mutex;
+    std::vector<std::vector<Texture*>> calls;
+    std::vector<std::thread::id> threads;
+};
+
 void write_file(const fs::path& file, const std::string& bytes) {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << bytes;
@@ -151,6 +174,8 @@ protected:
         data_ = dir() / "data";
         write_file(data_ / "game.json", kGame);
         write_file(data_ / "Resources" / "pics" / "a.png", "x");
+        write_file(data_ / "Resources" / "pics" / "b.png", "x");
+        write_file(data_ / "Resources" / "pics" / "c.png", "x");
         scene("start", R"({"nodes": [{"name": "Start", "id": "start"}]})");
         scene("a", kSceneA);
         scene("b", R"({"nodes": [{"name": "B", "id": "b", "components": [{"type": "Counter"}]}]})");
@@ -159,6 +184,7 @@ protected:
         scene("broken", R"({"nodes": [)");
         scene("solo1", solo_scene("Hall"));
         scene("solo2", solo_scene("Cellar"));
+        registry_.add<Painter>("Painter");
         registry_.add<Counter>("Counter");
         registry_.add<Loader>("Loader");
         registry_.add<Solo>("Solo");
@@ -333,6 +359,90 @@ TEST_F(SceneManagerTest, ABackgroundLoadIsDoneByTheNextFrameAndWaitsForItsReleas
     EXPECT_TRUE(load->is_done());
     world().frame(0.02);
     EXPECT_EQ(scenes_->active_scene(), "b");
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(SceneManagerTest, ALoadHandsItsPicturesToTheDecoderOnAThreadOfItsOwn) {
+    // A scene of game.json's list, with pictures in it.
+    scene("solo1", R"({"nodes": [
+      {"name": "P", "components": [{"type": "Image", "texture": "pics/a"},
+                                   {"type": "Painter", "alt": "pics/b"}]},
+      {"name": "Q", "components": [{"type": "Image", "texture": "pics/a"}]}]})");
+    RecordingDecoder decoder;
+    scenes_->set_picture_decoder(&decoder);
+    ASSERT_TRUE(scenes_->load_now("c"));
+    struct Case {
+        const char* how;
+        std::string scene;
+        bool decoded;
+    };
+    const Case cases[] = {
+        {"at once", "solo1", true},
+        {"in the background", "solo1", true},
+        {"a file that does not build", "bad", false},
+        {"a file that is not JSON", "broken", false},
+    };
+    std::vector<Texture*> pictures = {world().resources().texture("pics/a"),
+                                      world().resources().texture("pics/b")};
+    std::sort(pictures.begin(), pictures.end());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        decoder.calls.clear();
+        decoder.threads.clear();
+        if (std::string(c.how) == "at once") {
+            scenes_->load_now(c.scene);
+        } else {
+            scenes_->load_async(c.scene)->release();
+            world().frame(0.02);
+        }
+        world().frame(0.02);
+        if (!c.decoded) {
+            EXPECT_TRUE(decoder.calls.empty());
+            continue;
+        }
+        ASSERT_EQ(decoder.calls.size(), 1u);
+        // Every picture the file names, the behaviour's too, once, as the resources hand it out.
+        auto got = decoder.calls[0];
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, pictures);
+        EXPECT_NE(decoder.threads[0], std::this_thread::get_id());
+        EXPECT_EQ(scenes_->active_scene(), "solo1");
+        ASSERT_TRUE(scenes_->load_now("c"));
+    }
+    scenes_->set_picture_decoder(nullptr);
+}
+
+TEST_F(SceneManagerTest, WithoutThreadsEachLoadIsBuiltOnTheMainThreadWhenWaitedFor) {
+    scene("solo1",
+          R"({"nodes": [{"name": "P", "components": [{"type": "Image", "texture": "pics/a"}]}]})");
+    RecordingDecoder decoder;
+    scenes_->set_picture_decoder(&decoder);
+    scenes_->set_threaded(false);
+    ASSERT_TRUE(scenes_->load_now("c"));
+    for (bool at_once : {true, false}) {
+        SCOPED_TRACE(at_once ? "at once" : "in the background");
+        decoder.calls.clear();
+        decoder.threads.clear();
+        if (at_once) {
+            ASSERT_TRUE(scenes_->load_now("solo1"));
+        } else {
+            auto load = scenes_->load_async("solo1");
+            // Nothing is read before the load is polled.
+            EXPECT_TRUE(decoder.calls.empty());
+            load->release();
+            world().frame(0.02);
+        }
+        world().frame(0.02);
+        EXPECT_EQ(scenes_->active_scene(), "solo1");
+        ASSERT_EQ(decoder.threads.size(), 1u);
+        EXPECT_EQ(decoder.threads[0], std::this_thread::get_id());
+        ASSERT_TRUE(scenes_->load_now("c"));
+    }
+    // A load never polled is never built, not even as the manager goes.
+    decoder.calls.clear();
+    scenes_->load_async("solo1");
+    scenes_.reset();
+    EXPECT_TRUE(decoder.calls.empty());
     EXPECT_TRUE(errors().empty());
 }
 

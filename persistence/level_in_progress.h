@@ -1,0 +1,33 @@
+#pragma once
+// The game keeps one save, of the level in progress: the archive file and the prop slots. The
+// preference keys::archive_scene names the level scene that wrote them.
+
+#include <string>
+#include <string_view>
+
+namespace rt {
+class PrefStore;
+class World;
+}  // namespace rt
+
+namespace game {
+
+// True when the stored save is `scene`'s. A save from before the key existed (key missing) is
+// taken as the current level's, so that players keep their progress.
+bool holds_level(const rt::PrefStore& store, std::string_view scene);
+
+// The level scene whose save is kept; empty when none is recorded.
+std::string level_in_progress(const rt::PrefStore& store);
+
+// Before `scene` writes its save: it becomes the level in progress, and the prop slots of another
+// level are cleared, since a slot whose prop is still in the room is never written by a save.
+void start_saving_level(rt::PrefStore& store, std::string_view scene);
+
+// No level in progress.
+void forget_level_in_progress(rt::PrefStore& store);
+
+// The new-game reset's part of the save: the prop slots 0 to 15 reset, the archive file deleted
+// and no level in progress. A level still running writes its archive again at its next save.
+void clear_level_save(rt::World& world);
+
+}  // namespace game

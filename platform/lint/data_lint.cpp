@@ -1,0 +1,165 @@
+#include "platform/lint/data_lint.h"
+
+#include <algorithm>
+#include <set>
+#include <typeindex>
+
+#include "platform/components/image.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "platform/resources.h"
+#include "platform/scene/scene_loader.h"
+
+namespace rt {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+Finding from_load_error(const LoadError& e, const std::string& file) {
+    std::string where = e.where();
+    return {Severity::error, where.empty() ? file : where, e.reason()};
+}
+
+// "game.json: what" as the config loader words it.
+Finding from_config_error(const std::string& line) {
+    const std::string prefix = "game.json: ";
+    std::string what = line.starts_with(prefix) ? line.substr(prefix.size()) : line;
+    return {Severity::error, "game.json", what};
+}
+
+std::vector<fs::path> scene_files(const fs::path& dir) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            out.push_back(entry.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// A scene with every fault it holds; null scene when one was found.
+LintScene load(const fs::path& path, const GameConfig& game, bool has_game,
+               const Registry& registry, Resources& resources, std::vector<Finding>& out) {
+    LintScene s;
+    s.name = path.stem().string();
+    s.file = "scenes/" + path.filename().string();
+    if (has_game && game.build_index(s.name) < 0)
+        out.push_back({Severity::warning, s.file,
+                       "is not among the scenes of game.json: no scene load reaches it"});
+    Json doc;
+    try {
+        doc = read_scene_json(path, s.file);
+    } catch (const LoadError& e) {
+        out.push_back(from_load_error(e, s.file));
+        return s;
+    }
+    bool faults = false;
+    LoadObserver observer;
+    observer.fault = [&](const LoadError& e) {
+        out.push_back(from_load_error(e, s.file));
+        faults = true;
+    };
+    observer.reference = [&](const Node& to, const LoadPlace& from) {
+        s.references.push_back({from, &to});
+    };
+    observer.call = [&](const BoundCall& call) { s.calls.push_back(call); };
+    try {
+        s.scene = build_scene(doc, s.file, registry, resources, &observer);
+    } catch (const LoadError& e) {
+        observer.fault(e);
+    }
+    // The rules look only at what the game would load.
+    if (faults) s.scene.reset();
+    return s;
+}
+
+// What images show before any rule runs: their own texture and every Image.SetTexture entry.
+void note_images(const Node& n, LintContext& ctx) {
+    if (const Image* image = n.get_component<Image>()) {
+        ctx.begin_component(n, *image, "Image");
+        ctx.may_show(n, image->texture(), "texture");
+    }
+    for (const auto& child : n.children()) note_images(*child, ctx);
+}
+
+void note_set_textures(const LintScene& s, LintContext& ctx) {
+    for (const auto& call : s.calls) {
+        if (call.cls != "Image" || call.handler != "SetTexture" || !call.arg ||
+            !call.arg->is_string())
+            continue;
+        const auto* image = dynamic_cast<const Image*>(call.target);
+        if (image && image->node())
+            ctx.may_show(*image->node(), ctx.resources().texture(call.arg->get<std::string>()),
+                         call.from);
+    }
+}
+
+void run_rules(const Node& n, const Registry& registry, LintContext& ctx) {
+    for (const auto& c : n.components()) {
+        const Component& component = *c;
+        const ClassEntry* entry = registry.find(std::type_index(typeid(component)));
+        if (!entry) continue;
+        ctx.begin_component(n, *c, entry->name);
+        for (const auto& rule : entry->lints) {
+            try {
+                rule(*c, ctx);
+            } catch (const std::exception& e) {
+                ctx.error("", std::string("a lint rule stopped: ") + e.what());
+            }
+        }
+    }
+    for (const auto& child : n.children()) run_rules(*child, registry, ctx);
+}
+
+std::string file_of(const Finding& f) {
+    return f.where.substr(0, f.where.find(": "));
+}
+
+}  // namespace
+
+std::vector<Finding> lint_data(const fs::path& data_dir, const Registry& registry) {
+    std::vector<Finding> out;
+    std::string error;
+    GameConfig game;
+    auto config = load_game_config(data_dir, &error);
+    if (config)
+        game = *config;
+    else
+        out.push_back(from_config_error(error));
+
+    auto files = scene_files(data_dir / "scenes");
+    for (std::size_t i = 0; i < game.scenes.size(); ++i)
+        if (!fs::is_regular_file(data_dir / "scenes" / (game.scenes[i] + ".json")))
+            out.push_back({Severity::error, "game.json: scenes[" + std::to_string(i) + "]",
+                           "no scene file scenes/" + game.scenes[i] + ".json"});
+
+    Log log;
+    Resources resources(data_dir / "Resources", log);
+    std::vector<LintScene> scenes;
+    for (const auto& path : files) {
+        LintScene s = load(path, game, config.has_value(), registry, resources, out);
+        if (s.scene) scenes.push_back(std::move(s));
+    }
+
+    LintContext ctx(game, scenes, resources, registry);
+    for (const auto& s : scenes) {
+        ctx.begin_scene(s);
+        for (const auto& root : s.scene->roots) note_images(*root, ctx);
+        note_set_textures(s, ctx);
+        for (const auto& root : s.scene->roots) run_rules(*root, registry, ctx);
+        ctx.end_scene();
+    }
+    // A rule that meets one fault through several entries (a node listed twice) says it once.
+    std::set<std::string> said;
+    for (auto& f : ctx.take_findings())
+        if (said.insert(f.line()).second) out.push_back(std::move(f));
+    std::stable_sort(out.begin(), out.end(), [](const Finding& a, const Finding& b) {
+        std::string fa = file_of(a), fb = file_of(b);
+        if ((fa == "game.json") != (fb == "game.json")) return fa == "game.json";
+        return fa < fb;
+    });
+    return out;
+}
+
+}  // namespace rt

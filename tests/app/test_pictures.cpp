@@ -1,0 +1,68 @@
+// Pictures decoded ahead of their first draw: each handed over once, never decoded twice, and
+// drawn as a picture decoded at its first draw is.
+
+#include "sdl_fixture.h"
+
+#include "platform/backends/sdl/sdl_pictures.h"
+#include "platform/components/image.h"
+#include "platform/resources.h"
+
+namespace rt::test {
+namespace {
+
+class Pictures : public SdlTest {};
+
+TEST_F(Pictures, EachIsHandedOverOnceAndNeverDecodedAgain) {
+    write_png(dir() / "Resources/pics/a.png", 255, 0, 0, 8);
+    write_png(dir() / "Resources/pics/b.png", 0, 255, 0, 4);
+    write_png(dir() / "Resources/pics/c.png", 0, 0, 255);
+    World& world = make_world();
+    Texture* a = world.resources().texture("pics/a");
+    Texture* b = world.resources().texture("pics/b");
+    SdlPictures pictures;
+    pictures.decode({a, b, a});
+    SDL_Surface* got = pictures.take(*a);
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->w, 8);
+    SDL_FreeSurface(got);
+    EXPECT_EQ(pictures.take(*a), nullptr) << "handed over once";
+    // A later load with the same picture leaves it to whoever took it.
+    pictures.decode({a});
+    EXPECT_EQ(pictures.take(*a), nullptr);
+    got = pictures.take(*b);
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->w, 4);
+    SDL_FreeSurface(got);
+    // Asked for before any load decoded it: the taker decodes it itself, and later loads skip it.
+    Texture* c = world.resources().texture("pics/c");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(pictures.take(*c), nullptr);
+    pictures.decode({c});
+    EXPECT_EQ(pictures.take(*c), nullptr);
+}
+
+TEST_F(Pictures, APictureDecodedAheadIsDrawnAsAnyOther) {
+    write_png(dir() / "Resources/pics/grey.png", 128, 128, 128);
+    World& world = make_world();
+    Texture* grey = world.resources().texture("pics/grey");
+    auto n = std::make_unique<Node>("Pic");
+    n->rect().size = {300, 300};
+    n->add_component<Image>()->set_texture(grey);
+    add_canvas().add_child(std::move(n));
+
+    SdlPictures pictures;
+    pictures.decode({grey});
+    SdlRenderer ahead(renderer_, nullptr, &pictures);
+    SDL_Surface* s = render_to_surface(renderer_, 640, 360,
+                                       [&] { ahead.draw_world(world, View::of(world, 640, 360)); });
+    ASSERT_NE(s, nullptr);
+    Color c = surface_pixel(s, 320, 180);
+    EXPECT_NEAR(c.r, 0.5f, 0.02f);
+    EXPECT_NEAR(c.b, 0.5f, 0.02f);
+    SDL_FreeSurface(s);
+    EXPECT_EQ(grey->width, 8) << "the size is filled in on upload";
+    EXPECT_EQ(pictures.take(*grey), nullptr) << "the renderer took it";
+}
+
+}  // namespace
+}  // namespace rt::test
