@@ -1,7 +1,7 @@
 // What the page's test surface (window.escapeWeb) asks the game: where a tap reaches a node's
-// button or closes the ad on screen, the active scene, and the tree as escape-run dumps it, so
-// that a browser test can play a walkthrough script by real taps and compare its states with a
-// headless run.
+// button (or what is drawn over it) or closes the ad on screen, the active scene, the world's
+// clock, and the tree as escape-run dumps it, so that a browser test can play a walkthrough
+// script by real taps and compare its states with a headless run.
 
 #include <algorithm>
 #include <cmath>

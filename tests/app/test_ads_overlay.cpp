@@ -61,6 +61,22 @@ TEST_F(AdsOverlayTest, InterstitialClosesOnlyAfterItsCountdown) {
     EXPECT_TRUE(has(sdk_, "interstitial closed inter"));
 }
 
+TEST_F(AdsOverlayTest, CanCloseSaysWhenTheCloseButtonTakesAPress) {
+    EXPECT_FALSE(overlay_.can_close(1.0)) << "no ad";
+    show(false);
+    EXPECT_FALSE(overlay_.can_close(1.0)) << "an interstitial's countdown";
+    EXPECT_TRUE(overlay_.can_close(0.2 + AdsOverlay::kInterstitialSeconds));
+    overlay_.press(close(), kWindow, 0.2 + AdsOverlay::kInterstitialSeconds);
+    EXPECT_FALSE(overlay_.can_close(4.0)) << "closed";
+}
+
+TEST_F(AdsOverlayTest, CanCloseAVideoAtOnce) {
+    show(true);
+    EXPECT_TRUE(overlay_.can_close(0.2));
+    EXPECT_TRUE(overlay_.press(close(), kWindow, 0.2));
+    EXPECT_FALSE(overlay_.is_showing());
+}
+
 TEST_F(AdsOverlayTest, RewardedVideoPaysWhenItRunsToTheEnd) {
     show(true);
     overlay_.update(1.0);

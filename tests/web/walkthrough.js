@@ -107,10 +107,10 @@ class Stepped {
       else await this.wait(5);
       at = await b.pointOf(this.page, target);
     }
-    // The rest of the script would not be the walkthrough's.
-    if (!at && this.shot) await this.page.screenshot({path: this.shot});
     if (!at) {
+      if (this.shot) await this.page.screenshot({path: this.shot});
       const over = await b.read(this.page, (t) => escapeWeb.inTheWay(t), target);
+      // The rest of the script would not be the walkthrough's.
       throw new Error(`${where}: no pixel where a tap reaches ${target} within ${PATIENCE} s (in the way: ${over})`);
     }
     await b.press(this.page, at, this.count.taps++ % 2 ? 'touch' : 'mouse');

@@ -605,8 +605,6 @@ var EscapeWeb = (function () {
     time: () => Module.ccall('escape_time', 'number', ['number'], [web.app]),
     // Hidden or unfocused: the game pauses with its next frame.
     paused: () => paused,
-    // The events the next frame takes: 'press', 'pause', 'resume'.
-    queued: () => events.filter((e, i) => i % 3 === 0).map((kind) => ['press', 'pause', 'resume'][kind]),
     // On a ?step page, once the game has started: n frames of dt seconds each, now.
     started: () => web.app !== 0,
     step(n, dt) {
