@@ -14,6 +14,10 @@ bool holds_level(const rt::PrefStore& store, std::string_view scene) {
     return !store.has(keys::archive_scene) || store.get_string(keys::archive_scene) == scene;
 }
 
+std::string level_in_progress(const rt::PrefStore& store) {
+    return store.get_string(keys::archive_scene);
+}
+
 void start_saving_level(rt::PrefStore& store, std::string_view scene) {
     if (!store.has(keys::archive_scene)) {
         store.set_string(keys::archive_scene, scene);

@@ -2,6 +2,7 @@
 // The game keeps one save, of the level in progress: the archive file and the prop slots. The
 // preference keys::archive_scene names the level scene that wrote them.
 
+#include <string>
 #include <string_view>
 
 namespace rt {
@@ -14,6 +15,9 @@ namespace game {
 // True when the stored save is `scene`'s. A save from before the key existed (key missing) is
 // taken as the current level's, so that players keep their progress.
 bool holds_level(const rt::PrefStore& store, std::string_view scene);
+
+// The level scene whose save is kept; empty when none is recorded.
+std::string level_in_progress(const rt::PrefStore& store);
 
 // Before `scene` writes its save: it becomes the level in progress, and the prop slots of another
 // level are cleared, since a slot whose prop is still in the room is never written by a save.

@@ -25,7 +25,11 @@ std::string normal_key(const std::filesystem::path& path) {
 FileWriter::FileWriter(Log& log, std::chrono::milliseconds awake_for)
     : log_(log), awake_for_(awake_for), thread_([this] { run(); }) {}
 
+FileWriter::FileWriter(Log& log, FilePersistence& persistence)
+    : log_(log), persistence_(&persistence) {}
+
 FileWriter::~FileWriter() {
+    if (persistence_) return;
     flush();
     {
         std::lock_guard lock(mutex_);
@@ -46,6 +50,10 @@ const std::string& FileWriter::key_of(const std::filesystem::path& path) {
 
 void FileWriter::enqueue(const std::filesystem::path& path,
                          std::shared_ptr<const std::string> bytes) {
+    if (persistence_) {
+        perform_now(path, std::move(bytes));
+        return;
+    }
     bool wake = false;
     {
         std::lock_guard lock(mutex_);
@@ -63,6 +71,20 @@ void FileWriter::enqueue(const std::filesystem::path& path,
         wake = sleeping_;
     }
     if (wake) work_cv_.notify_one();
+}
+
+void FileWriter::perform_now(const std::filesystem::path& path,
+                             std::shared_ptr<const std::string> bytes) {
+    Op op;
+    {
+        std::lock_guard lock(mutex_);
+        op.key = key_of(path);
+        if (watch_.handed) watch_.handed(op.key, bytes.get());
+    }
+    op.bytes = std::move(bytes);
+    perform(op);
+    if (watch_.done) watch_.done(op.key);
+    persistence_->changed();
 }
 
 void FileWriter::write(const std::filesystem::path& path, std::string bytes) {

@@ -4,7 +4,8 @@
 // they happen in the order they were handed over, and newer bytes for a path replace older bytes
 // of that path that are still waiting (coalescing), unless a barrier lies between them. The
 // calling thread never waits for the disk except in flush(), and a hand-over makes no system call
-// while the writer is awake.
+// while the writer is awake. Where the files are a copy in memory (the web, without threads) each
+// one is replaced at once on the calling thread, and a FilePersistence keeps the copy.
 
 #include <atomic>
 #include <chrono>
@@ -24,6 +25,14 @@
 
 namespace rt {
 
+// Keeps files that live in memory (the web's file system): told after each write or delete of
+// a writer without a thread, it persists them, in the background and coalesced.
+class FilePersistence {
+public:
+    virtual ~FilePersistence() = default;
+    virtual void changed() = 0;
+};
+
 // Every file the game writes goes through this. Writes happen on one background thread, one after
 // the other; per path in order; the newest bytes of a path replace older bytes of that path still
 // waiting (coalescing). Deleting goes through it too and drops bytes still waiting for that path.
@@ -40,6 +49,9 @@ public:
 
     // `awake_for`: how long the thread goes on looking for work after its last operation.
     explicit FileWriter(Log& log, std::chrono::milliseconds awake_for = kAwakeFor);
+    // No thread: each write and delete is done before the call returns, then `persistence` is
+    // told (it must outlive the writer).
+    FileWriter(Log& log, FilePersistence& persistence);
     ~FileWriter();  // flushes, then stops the thread
     FileWriter(const FileWriter&) = delete;
     FileWriter& operator=(const FileWriter&) = delete;
@@ -80,6 +92,8 @@ private:
     // mutex_.
     const std::string& key_of(const std::filesystem::path& path);
     void enqueue(const std::filesystem::path& path, std::shared_ptr<const std::string> bytes);
+    // Without a thread: the operation is done at once, then the persistence is told.
+    void perform_now(const std::filesystem::path& path, std::shared_ptr<const std::string> bytes);
     // Finds the newest state of `key` in memory. Returns false when the disk decides. Needs mutex_.
     bool newest_in_memory(const std::string& key, std::shared_ptr<const std::string>* bytes) const;
     std::uint64_t oldest_outstanding() const;  // needs mutex_
@@ -87,7 +101,8 @@ private:
     void perform(const Op& op);
 
     Log& log_;
-    const std::chrono::milliseconds awake_for_;
+    const std::chrono::milliseconds awake_for_ = kAwakeFor;
+    FilePersistence* persistence_ = nullptr;
     mutable std::mutex mutex_;
     std::condition_variable work_cv_;  // writer thread: work arrived or stop
     std::condition_variable done_cv_;  // flush(): an operation finished

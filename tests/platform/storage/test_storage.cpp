@@ -672,6 +672,59 @@ TEST_F(StorageWriter, ABarrierKeepsLaterBytesBehindEarlierOnes) {
     }
 }
 
+// A writer without a thread (the web's): what the persistence finds on disk each time it is
+// told, and on which thread.
+class Keeper : public rt::FilePersistence {
+public:
+    explicit Keeper(fs::path file) : file_(std::move(file)) {}
+    void changed() override {
+        seen.push_back(rt::read_whole_file(file_));
+        threads.insert(std::this_thread::get_id());
+    }
+    std::vector<std::optional<std::string>> seen;
+    std::set<std::thread::id> threads;
+
+private:
+    fs::path file_;
+};
+
+TEST_F(StorageWriter, WithoutAThreadEachOperationIsDoneBeforeThePersistenceIsTold) {
+    struct Step {
+        const char* bytes;  // null: remove
+        std::optional<std::string> after;
+    };
+    const Step steps[] = {
+        {"one", "one"},          {"two", "two"},     {nullptr, std::nullopt},
+        {nullptr, std::nullopt}, {"three", "three"},
+    };
+    rt::Log log;
+    fs::path path = dir_ / "sub" / "kept.json";
+    Keeper keeper(path);
+    {
+        rt::FileWriter writer(log, keeper);
+        for (std::size_t i = 0; i < std::size(steps); ++i) {
+            const Step& step = steps[i];
+            if (step.bytes)
+                writer.write(path, step.bytes);
+            else
+                writer.remove(path);
+            std::string what = "step " + std::to_string(i);
+            ASSERT_EQ(keeper.seen.size(), i + 1) << what << ": told once per operation";
+            EXPECT_EQ(keeper.seen.back(), step.after) << what << ": done before it is told";
+            EXPECT_EQ(rt::read_whole_file(path), step.after) << what << ": no flush needed";
+            EXPECT_EQ(writer.read(path), step.after) << what;
+            EXPECT_EQ(writer.exists(path), step.after.has_value()) << what;
+        }
+        EXPECT_EQ(writer.replacements(), 3u);
+        writer.flush();
+        EXPECT_EQ(keeper.seen.size(), std::size(steps)) << "a flush has nothing left to do";
+    }
+    EXPECT_EQ(keeper.seen.size(), std::size(steps)) << "nor has the destructor";
+    EXPECT_EQ(keeper.threads, std::set<std::thread::id>{std::this_thread::get_id()});
+    EXPECT_EQ(log.error_count(), 0);
+    EXPECT_TRUE(temporaries(path.parent_path()).empty());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Preferences
 
