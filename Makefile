@@ -1,6 +1,10 @@
 # Two commands do everything on a fresh Debian machine:
-#   make test   install what is missing, build, run every test (normal and ASan+UBSan builds)
+#   make test   install what is missing, build, run every test (normal and ASan+UBSan builds,
+#               and the web page in headless Chromium)
 #   make play   install what is missing, build, start the game in a window
+# and for the browser:
+#   make web        the page in build-web/ (index.html, index.js, index.wasm, index.data)
+#   make serve-web  the page on http://127.0.0.1:$(WEB_PORT)/
 
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
@@ -17,12 +21,35 @@ CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESCAPE_WERROR=ON
 
 BUILD_BENCH ?= build-bench
 
-.PHONY: test play bench fuzz build build-asan deps-test deps-play deps-fuzz clean format art scenes
+# The page: Debian's emscripten, whose tools run on node with Debian's node modules. The browser
+# test drives Debian's Chromium with puppeteer-core from npm, at a version for the machine's node.
+BUILD_WEB    ?= build-web
+WEB_PORT     ?= 8080
+WEB_PACKAGES  = emscripten nodejs chromium
+PUPPETEER     = puppeteer-core@24.43.1
+EM_ENV        = NODE_PATH=/usr/share/nodejs
+
+.PHONY: test play bench fuzz build build-asan deps-test deps-play deps-fuzz clean format art \
+        scenes web serve-web test-web deps-web deps-web-test
 
 test: deps-test build build-asan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	    ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS)
+	$(MAKE) test-web
+
+web: deps-web
+	$(EM_ENV) emcmake cmake -S . -B $(BUILD_WEB) -G Ninja -DCMAKE_BUILD_TYPE=Release -DESCAPE_WERROR=ON
+	$(EM_ENV) cmake --build $(BUILD_WEB) -j $(JOBS)
+
+serve-web: web
+	node tools/web/serve.js $(BUILD_WEB) $(WEB_PORT)
+
+# The page against the window and escape-run of the normal build.
+test-web: web build deps-web-test
+	NODE_PATH=$(BUILD_WEB)/node/node_modules node tests/web/test_page.js --page $(BUILD_WEB) \
+	    --escape-run $(BUILD)/app/escape-run --window $(BUILD)/app/escape --data data \
+	    --walkthroughs tests/walkthroughs --out $(BUILD_WEB)/test
 
 play: deps-play build
 	$(BUILD)/app/escape
@@ -72,6 +99,15 @@ deps-play:
 deps-fuzz:
 	@tools/install-packages $(TEST_PACKAGES) clang libclang-rt-dev
 
+# npm comes with nodejs from some sources, and Debian's npm package would replace that nodejs.
+deps-web:
+	@tools/install-packages $(WEB_PACKAGES)
+	@command -v npm >/dev/null || tools/install-packages npm
+
+deps-web-test: deps-web
+	@[ -d $(BUILD_WEB)/node/node_modules/puppeteer-core ] || \
+	    npm install --prefix $(BUILD_WEB)/node --no-audit --no-fund --loglevel=error $(PUPPETEER)
+
 # Redraws the game's pictures (through cairo) and sounds under data/Resources, and writes the
 # scene files under data/scenes from tools/scenes; both are committed, so the build never runs
 # them. Debian's own Python, which has the cairo module.
@@ -90,4 +126,4 @@ format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_WEB)

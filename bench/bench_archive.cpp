@@ -54,6 +54,20 @@ void ClickUnchangedMainThread(benchmark::State& state) {
     }
 }
 
+// A click that changed the tree's shape (a node moved among its siblings, as a prop picked up
+// leaves the room): the capture walks the whole level again.
+void ClickReshapedMainThread(benchmark::State& state) {
+    bench::Level l(static_cast<int>(state.range(0)), "reshaped", 8);
+    rt::Node* group = l.root->child(0);
+    for (auto _ : state) {
+        group->child(0)->set_sibling_index(1);
+        l.archive->SaveLevelInfo();
+        state.PauseTiming();
+        l.world->flush();
+        state.ResumeTiming();
+    }
+}
+
 void DurableWrite(benchmark::State& state) {
     bench::Level l(static_cast<int>(state.range(0)), "durable");
     std::string bytes = l.archive_bytes();
@@ -139,6 +153,7 @@ void JsonParse(benchmark::State& state) {
 // Main-thread CPU: the frame goes on while the writer thread does the disk work.
 BENCHMARK(ClickMainThread) SIZES;
 BENCHMARK(ClickUnchangedMainThread) SIZES;
+BENCHMARK(ClickReshapedMainThread)->Arg(1000);
 BENCHMARK(DurableWrite) SIZES->UseRealTime();
 BENCHMARK(BareWrite) SIZES->UseRealTime();
 BENCHMARK(WritesSideBySide) SIZES->UseRealTime();

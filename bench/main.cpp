@@ -138,6 +138,9 @@ int main(int argc, char** argv) {
         figure("restore_" + n, restore, "us");
         figure("json_parse_" + n, parse, "us");
     }
+    figure("click_reshaped_main_thread_1000", get("ClickReshapedMainThread/1000"), "us");
+    figure("click_reshaped_vs_json_dump_1000",
+           get("ClickReshapedMainThread/1000") / get("JsonDump/1000"), "x");
     figure("frame_1000_watchers_100_props_cpu", collector.cpu["FrameOfWatchers"], "us");
     // An idle level costs no capture and no write; one change a frame costs a capture a frame.
     for (const char* kind : {"idle", "changing"}) {

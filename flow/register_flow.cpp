@@ -2,6 +2,7 @@
 
 #include "flow/GameManager.h"
 #include "flow/LevelGame.h"
+#include "flow/LevelSelect.h"
 #include "flow/Scense.h"
 #include "flow/animt.h"
 #include "flow/start.h"
@@ -15,6 +16,7 @@ void register_flow(rt::Registry& registry) {
     registry.add<Scense>("Scense");
     registry.add<LevelGame>("LevelGame");
     registry.add<animt>("animt");
+    registry.add<LevelSelect>("LevelSelect");
 }
 
 }  // namespace game

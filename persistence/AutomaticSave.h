@@ -1,5 +1,6 @@
 #pragma once
-// Re-picks the saved props of a scene on its first activation; nothing else.
+// Re-picks the saved props of a scene on its first activation, when the stored save is its
+// scene's (persistence/level_in_progress.h); nothing else.
 
 #include <vector>
 

@@ -78,16 +78,16 @@ bool JsonArchiveControl::load_record(const std::string& text) {
     if (r.status == ArchiveRead::Status::no_record) return false;
     info = std::move(r.info);
     capture_.forget();
-    last_saved_ = text;
+    last_saved_ = std::make_shared<const std::string>(text);
     return true;
 }
 
 void JsonArchiveControl::write_archive(std::string_view bytes) {
     rt::World& world = world_ref();
-    start_saving_level(world.prefs(), scene_);
+    if (claim_level_save(world, scene_)) last_saved_.reset();
     // What the file already holds is not handed over again: an idle level writes nothing.
-    if (bytes == last_saved_) return;
-    last_saved_.assign(bytes);
+    if (last_saved_ && bytes == *last_saved_) return;
+    last_saved_ = std::make_shared<const std::string>(bytes);
     // Made once, not at every write.
     if (path_.native() != Path) path_ = Path;
     // The writer replaces the file atomically: a crash leaves the old archive or the new one.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,7 @@ public:
     // line).
     bool capture_level();
     // The archive file was changed by other code (deleted by a new game): the next save writes.
-    void forget_written() { last_saved_.clear(); }
+    void forget_written() { last_saved_.reset(); }
 
 private:
     // The record of a text: parse errors stop the caller with one error line.
@@ -79,8 +80,8 @@ private:
     std::string_view captured_;  // the text of the last capture, in capture_'s room
     std::vector<char> scratch_;
     std::vector<keys::SlotKeys> slot_keys_;
-    // The bytes last handed to the writer (or read from the file).
-    std::string last_saved_;
+    // The bytes last handed to the writer (or read from the file), shared with the writer.
+    std::shared_ptr<const std::string> last_saved_;
     std::filesystem::path path_;
     std::uint64_t saved_revision_ = 0;
     bool baseline_pending_ = false;

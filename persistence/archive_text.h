@@ -70,6 +70,14 @@ public:
         return bytes_.data() + used_;
     }
     void commit(char* end) { used_ = static_cast<std::size_t>(end - bytes_.data()); }
+    // `with` in place of the `n` bytes at `at`.
+    void replace(std::size_t at, std::size_t n, std::string_view with) {
+        if (with.size() > n) room(with.size() - n);
+        char* p = bytes_.data() + at;
+        std::memmove(p + with.size(), p + n, used_ - at - n);
+        put_raw(p, with);
+        used_ = used_ - n + with.size();
+    }
     void clear() { used_ = 0; }
     std::string_view view() const { return {bytes_.data(), used_}; }
 

@@ -3,38 +3,16 @@
 #include <algorithm>
 
 #include "persistence/GameInfo.h"
-#include "platform/components/button.h"
-#include "platform/components/image.h"
+#include "persistence/level_capture_parts.h"
 #include "platform/node.h"
-#include "platform/resources.h"
+#include "platform/services.h"
 
 namespace game {
 
 using namespace archive_text;
+using namespace capture_parts;
 
 namespace {
-
-constexpr unsigned bit(int list) {
-    return 1u << list;
-}
-constexpr unsigned kAll = 15;
-
-// Short names compare faster inline than through a library call.
-bool same(const std::string& a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    const char* x = a.data();
-    for (std::size_t i = 0; i < b.size(); ++i)
-        if (x[i] != b[i]) return false;
-    return true;
-}
-
-void set_name(std::vector<std::string>& list, std::size_t& count, std::string_view name) {
-    if (count == list.size())
-        list.emplace_back(name);
-    else if (!same(list[count], name))
-        list[count].assign(name);
-    ++count;
-}
 
 // The flags of a text ",true,false,...".
 void flags_from_text(std::string_view text, std::vector<bool>& flags) {
@@ -67,35 +45,11 @@ std::string_view entries(const Buffer& b) {
     return v.empty() ? v : v.substr(1);
 }
 
-struct Parts {
-    const rt::Button* button = nullptr;
-    std::string_view texture;
-};
-
-// One pass over the components finds both the picture and the button.
-Parts parts_of(const rt::Node& item) {
-    Parts p;
-    const rt::Image* image = nullptr;
-    for (auto& c : item.components()) {
-        const void* tag = c->class_tag();
-        if (!image && tag == rt::Image::tag()) image = static_cast<const rt::Image*>(c.get());
-        if (!p.button && tag == rt::Button::tag())
-            p.button = static_cast<const rt::Button*>(c.get());
-    }
-    if (image && image->texture()) p.texture = image->texture()->name();
-    return p;
-}
-
 }  // namespace
 
 std::string_view LevelCapture::capture(const rt::Node& root, GameInfo& info) {
-    const int last = current_;
-    current_ = 1 - current_;
-    write(root);
     unsigned changed = 0;
-    for (int l = 0; l < kLists; ++l)
-        if (texts_[current_].list[l].view() != texts_[last].list[l].view()) changed |= bit(l);
-    update_lists(root, info, changed | inexact_ | ~lists_known_);
+    if (!patch(root, info, changed)) changed = walk(root, info);
     if (frame_changed(info) || changed || generation_ == 0) {
         ++generation_;
         join();
@@ -103,16 +57,40 @@ std::string_view LevelCapture::capture(const rt::Node& root, GameInfo& info) {
     return text_.view();
 }
 
+unsigned LevelCapture::walk(const rt::Node& root, GameInfo& info) {
+    ++walks_;
+    const rt::Services* services = root.services();
+    walked_ = &root;
+    walked_in_ = services;
+    revision_ = services ? services->state_revision : 0;
+    write(root);
+    unsigned changed = 0;
+    for (int l = 0; l < kLists; ++l) {
+        if (walk_.list[l].view() == texts_.list[l].view()) continue;
+        std::swap(walk_.list[l], texts_.list[l]);
+        changed |= bit(l);
+    }
+    update_lists(root, info, changed | inexact_ | ~lists_known_);
+    return changed;
+}
+
 void LevelCapture::write(const rt::Node& root) {
-    Texts& t = texts_[current_];
+    Texts& t = walk_;
     inexact_ = 0;
+    nodes_.clear();
+    active_.clear();
+    texture_at_.clear();
+    named_of_.clear();
+    std::size_t named = 0;
     // Write pointers held in locals for the walk; a list's room is fetched again when it runs
     // short.
     char* at[kLists];
     char* end[kLists];
+    char* base[kLists];
     auto fetch = [&](int l, std::size_t need) {
         at[l] = t.list[l].room(need);
         end[l] = at[l] + need;
+        base[l] = at[l] - t.list[l].view().size();
     };
     for (int l = 0; l < kLists; ++l) {
         t.list[l].clear();
@@ -137,9 +115,25 @@ void LevelCapture::write(const rt::Node& root) {
         const rt::Node& item = *stack_.back();
         stack_.pop_back();
         Parts parts = parts_of(item);
+        nodes_.push_back(&item);
+        texture_at_.push_back(static_cast<std::uint32_t>(at[textures] - base[textures]));
         put(textures, parts.texture);
-        if (parts.button) put(parts.button->is_enabled() ? enabled : disabled, item.name());
+        if (parts.button) {
+            bool on = parts.button->is_enabled();
+            int l = on ? enabled : disabled;
+            std::size_t from = static_cast<std::size_t>(at[l] - base[l]);
+            put(l, item.name());
+            if (named == named_.size()) named_.emplace_back();
+            Named& e = named_[named];
+            e.enabled = on;
+            e.name.assign(item.name());
+            e.text.assign(base[l] + from, at[l]);
+            named_of_.push_back(static_cast<std::int32_t>(named++));
+        } else {
+            named_of_.push_back(-1);
+        }
         bool on = item.active_self();
+        active_.push_back(on);
         ensure(active, 8);
         // Eight bytes at once; the entry is the first five or six.
         std::memcpy(at[active], on ? ",true\0\0\0" : ",false\0\0", 8);
@@ -147,6 +141,7 @@ void LevelCapture::write(const rt::Node& root) {
         auto& children = item.children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack_.push_back(it->get());
     }
+    named_.resize(named);
     for (int l = 0; l < kLists; ++l) t.list[l].commit(at[l]);
 }
 
@@ -162,7 +157,7 @@ void LevelCapture::update_lists(const rt::Node& root, GameInfo& info, unsigned s
     engage(info.textureName, bit(textures));
     engage(info.buttonEnabled, bit(disabled));
     engage(info.buttonabled, bit(enabled));
-    const Texts& t = texts_[current_];
+    const Texts& t = texts_;
     if (stale & bit(active)) flags_from_text(t.list[active].view(), *info.activeSelf);
     // A list written as its names are is read back from its text; the others from the tree.
     std::vector<std::string>* names[] = {nullptr, &*info.textureName, &*info.buttonEnabled,
@@ -202,7 +197,7 @@ bool LevelCapture::frame_changed(const GameInfo& info) {
 }
 
 void LevelCapture::join() {
-    const Texts& t = texts_[current_];
+    const Texts& t = texts_;
     std::string_view frame = frame_[0].view();
     std::size_t size =
         frame.size() + kTextureName.size() + kButtonEnabled.size() + kButtonabled.size() + 8;

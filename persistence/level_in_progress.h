@@ -2,6 +2,7 @@
 // The game keeps one save, of the level in progress: the archive file and the prop slots. The
 // preference keys::archive_scene names the level scene that wrote them.
 
+#include <string>
 #include <string_view>
 
 namespace rt {
@@ -15,9 +16,18 @@ namespace game {
 // taken as the current level's, so that players keep their progress.
 bool holds_level(const rt::PrefStore& store, std::string_view scene);
 
+// The level scene whose save is kept; empty when none is recorded.
+std::string level_in_progress(const rt::PrefStore& store);
+
 // Before `scene` writes its save: it becomes the level in progress, and the prop slots of another
 // level are cleared, since a slot whose prop is still in the room is never written by a save.
 void start_saving_level(rt::PrefStore& store, std::string_view scene);
+
+// Before `scene` hands its archive to the file writer: it becomes the level in progress, with the
+// files ordered so that a kill at any instant never leaves one level's archive under another
+// level's key. Another level's archive is deleted first, then the key reaches the writer, and
+// what is handed over next lands after both. True when it deleted the archive file.
+bool claim_level_save(rt::World& world, std::string_view scene);
 
 // No level in progress.
 void forget_level_in_progress(rt::PrefStore& store);

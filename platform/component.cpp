@@ -23,7 +23,7 @@ void Component::note_view_change() const {
 
 void Component::note_state_change() const {
     if (Services* s = services()) {
-        ++s->state_revision;
+        s->note_state_change(node_);
         // What a component saves is what it shows too (a texture); a button's flag is noted and
         // passed over.
         s->note_view_change(*this);

@@ -34,7 +34,7 @@ Node::~Node() {
 void Node::set_name(std::string name) {
     if (name == name_) return;
     name_ = std::move(name);
-    if (world_) world_->note_state_change();
+    if (world_) world_->note_state_change(*this);
 }
 
 bool Node::active_in_hierarchy() const {
@@ -62,7 +62,7 @@ void Node::set_active(bool active) {
     if (parent_) parent_->notify_children_changed();
     bool now = active_in_hierarchy();
     if (!world_) return;
-    world_->note_state_change();
+    world_->note_state_change(*this);
     if (was != now) world_->on_activation_changed(*this, now);
 }
 

@@ -309,16 +309,19 @@ public:
         constexpr bool behaviour = std::is_base_of_v<Behaviour, T>;
         e.is_behaviour = behaviour;
         // What the registry makes knows its entry: no lookup by type on each later question.
+        // (Not a behaviour, the entry goes unused: clang would warn of the capture.)
         if constexpr (std::is_default_constructible_v<T>)
             e.create = [entry = &e] {
                 auto t = std::make_unique<T>();
                 if constexpr (behaviour) t->set_entry(entry);
+                (void)entry;
                 return std::unique_ptr<Component>(std::move(t));
             };
         if constexpr (std::is_copy_constructible_v<T>)
             e.copy = [entry = &e](const Component& c) {
                 auto t = std::make_unique<T>(static_cast<const T&>(c));
                 if constexpr (behaviour) t->set_entry(entry);
+                (void)entry;
                 return std::unique_ptr<Component>(std::move(t));
             };
         e.find_on = [](Node& n) -> Object* { return n.get_component<T>(); };

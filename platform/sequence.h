@@ -8,12 +8,13 @@
 //       bulb->set_texture(on);
 //   }
 
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
+
+#include "platform/coroutine.h"
 
 namespace rt {
 

@@ -2,6 +2,7 @@
 // The small backend facilities besides sound (the system browser, network reachability), and
 // what the runtime's components reach in a running world.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,6 +17,7 @@ class AudioDevice;
 class FontMetrics;
 class LayoutGroup;
 class Log;
+class Node;
 class Text;
 
 class Browser {
@@ -66,8 +68,19 @@ struct Services {
     static constexpr std::size_t kMostViewChanges = 1024;
     // Moves on with every change of what a level's saved state records: a node's active flag,
     // name, parent, place among its siblings or its removal, an image's texture, a button's
-    // enabled flag. Unchanged means nothing of that changed.
+    // enabled flag, an image or a button added. Unchanged means nothing of that changed.
     std::uint64_t state_revision = 0;
+    // What changed at each of the last kStateLog state revisions, revision r at r % kStateLog:
+    // the node whose own state (active flag, name, picture, button) changed, or null where the
+    // tree's shape changed (a node came, went or moved, a picture or button was added). A reader
+    // that saw revision r finds what changed since, or reads the tree again when the log no
+    // longer reaches back or holds a null.
+    static constexpr std::size_t kStateLog = 64;
+    std::array<const Node*, kStateLog> state_log{};
+    void note_state_change(const Node* changed) {
+        ++state_revision;
+        state_log[state_revision % kStateLog] = changed;
+    }
     // Told the label ("Class.Handler") of every click-, callback-list or clip event entry as it
     // runs, for tools that follow a level; empty: nobody listens.
     std::function<void(const std::string& label)> entry_ran;

@@ -29,7 +29,9 @@ World::World(WorldConfig config)
     : config_(checked(std::move(config))), scene_(std::make_unique<Scene>()) {
     log_.set_echo(config_.log_echo);
     time_.fixed_step = config_.fixed_step > 0 ? config_.fixed_step : 0.02;
-    files_ = std::make_unique<FileWriter>(log_);
+    files_ = config_.file_persistence
+                 ? std::make_unique<FileWriter>(log_, *config_.file_persistence)
+                 : std::make_unique<FileWriter>(log_);
     // What a killed run left half-written is junk; the files themselves are whole.
     if (!config_.save_dir.empty()) remove_stale_temporaries(config_.save_dir);
     if (!config_.save_dir.empty())

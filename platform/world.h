@@ -179,7 +179,9 @@ private:
         ++services_.view_revision;
         services_.view_changes.clear();
     }
-    void note_state_change() { ++services_.state_revision; }
+    // A change of the tree's shape, and one of a node's own saved state.
+    void note_state_change() { services_.note_state_change(nullptr); }
+    void note_state_change(const Node& changed) { services_.note_state_change(&changed); }
     void defer_destroy(Node& node);
     // Hands over a root of the scene or of the survive-loads set, e.g. to re-parent it.
     std::unique_ptr<Node> take_root(Node& root);

@@ -12,6 +12,7 @@ class AdsSdk;
 
 class AudioDevice;
 class Browser;
+class FilePersistence;
 class Network;
 class Registry;
 
@@ -27,6 +28,9 @@ struct WorldConfig {
     Network* network = nullptr;
     // Null: no ads.
     ads::AdsSdk* ads = nullptr;
+    // Null: files are written by a background thread. Set where the files are a copy in memory
+    // and there are no threads (the web): each is written at once, then this persists it.
+    FilePersistence* file_persistence = nullptr;
     std::FILE* log_echo = nullptr;
 };
 

@@ -2,6 +2,8 @@
 #include <climits>
 
 #include "platform/behaviour.h"
+#include "platform/components/button.h"
+#include "platform/components/image.h"
 #include "platform/components/text.h"
 #include "platform/node.h"
 #include "platform/registry.h"
@@ -29,6 +31,9 @@ void World::on_activation_changed(Node& node, bool now_active) {
 
 void World::on_component_added(Component& component) {
     on_structure_changed();
+    // A node's first picture or button is part of what a level's saved state records.
+    const void* tag = component.class_tag();
+    if (tag == Image::tag() || tag == Button::tag()) note_state_change();
     if (auto* b = dynamic_cast<Behaviour*>(&component)) stamp_entry(*b);
     Node* n = component.node();
     if (auto* text = n->get_component<Text>()) text->mark_mesh_dirty();

@@ -80,4 +80,10 @@ std::string presses_text(const Presses& presses) {
     return out;
 }
 
+std::string read_two_ways(std::string_view code, const std::vector<Presses>& readings,
+                          std::string_view opened) {
+    return "\"" + std::string(code) + "\" reads as " + presses_text(readings.at(0)) + " and as " +
+           presses_text(readings.at(1)) + ": either opens " + std::string(opened);
+}
+
 }  // namespace game

@@ -29,4 +29,9 @@ bool joins_keys(std::string_view text, const std::vector<std::string>& keys);
 // "1, 0, 11"
 std::string presses_text(const Presses& presses);
 
+// What a code with two readings warns of: "\"110\" reads as 1, 1, 0 and as 1, 10: either opens
+// the lock".
+std::string read_two_ways(std::string_view code, const std::vector<Presses>& readings,
+                          std::string_view opened);
+
 }  // namespace game

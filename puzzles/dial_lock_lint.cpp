@@ -103,9 +103,7 @@ void lint_matrix(const Matrix_password& m, rt::LintContext& ctx) {
         ctx.error("value1", "\"" + m.value1 + "\" is not one to five presses of the " +
                                 std::to_string(m.number.size()) + " keys: the lock never opens");
     else if (readings.size() > 1)
-        ctx.warning("value1", "\"" + m.value1 + "\" reads as " + presses_text(readings[0]) +
-                                  " and as " + presses_text(readings[1]) +
-                                  ": either opens the lock");
+        ctx.warning("value1", read_two_ways(m.value1, readings, "the lock"));
     ctx.check_indices("OnPassword", {{"number", m.number.size()}});
 }
 

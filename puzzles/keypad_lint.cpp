@@ -40,8 +40,7 @@ void check_keys(const std::string& answer, const char* field, std::size_t keys,
     if (readings.empty())
         ctx.error(field, "\"" + answer + "\" " + never);
     else if (readings.size() > 1)
-        ctx.warning(field, "\"" + answer + "\" reads as " + presses_text(readings[0]) + " and as " +
-                               presses_text(readings[1]) + ": either opens the lock");
+        ctx.warning(field, read_two_ways(answer, readings, "the lock"));
 }
 
 bool has(const std::vector<std::string>& list, const std::string& s) {

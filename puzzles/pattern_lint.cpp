@@ -1,6 +1,7 @@
 #include "puzzles/pattern_lint.h"
 
 #include <algorithm>
+#include <set>
 
 #include "audio/cue_checks.h"
 #include "platform/components/button.h"
@@ -115,6 +116,7 @@ void lint_picture_tiles(const m13changetexture& p, rt::LintContext& ctx) {
 }
 
 void lint_reveal(const m24get& p, rt::LintContext& ctx) {
+    std::set<int> wired;
     for (const rt::BoundCall* call : ctx.calls("Onbtn")) {
         std::string text = call->arg && call->arg->is_string() ? call->arg->get<std::string>() : "";
         auto readings = code_readings(
@@ -123,8 +125,16 @@ void lint_reveal(const m24get& p, rt::LintContext& ctx) {
             ctx.error(*call, "m24get.Onbtn(\"" + text + "\") on " + ctx.node().path() +
                                  " names no picture of imagelist, which holds " +
                                  std::to_string(p.imagelist.size()));
+        else
+            wired.insert(readings[0][0]);
     }
     check_keys(p.Passnub, "Passnub", "Onbtn", ctx);
+    // From ten pictures on, the joined texts of the presses may be read more than one way.
+    auto readings = code_readings(p.Passnub, p.imagelist.size(), [&wired](const Presses& k) {
+        return std::all_of(k.begin(), k.end(), [&wired](int i) { return wired.contains(i); });
+    });
+    if (readings.size() > 1)
+        ctx.warning("Passnub", read_two_ways(p.Passnub, readings, "the puzzle"));
 }
 
 void lint_frames(const PictureFrames& p, rt::LintContext& ctx) {

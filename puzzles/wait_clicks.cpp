@@ -1,6 +1,7 @@
 #include "puzzles/wait_clicks.h"
 
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include "audio/Volume.h"
 #include "inventory/field_checks.h"
@@ -75,11 +76,14 @@ namespace {
 // The float's shortest decimal as a double: 0.3 in a scene file waits 0.3 s, where the float's
 // own value, a little above, would wait one frame more.
 double seconds(float f) {
+    // The fewest digits that read back as the float (what std::to_chars gives, where the
+    // library has it for floats).
     char text[32];
-    auto end = std::to_chars(text, text + sizeof text, f).ptr;
-    double d = f;
-    std::from_chars(text, end, d);
-    return d;
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(f));
+        if (std::strtof(text, nullptr) == f) break;
+    }
+    return std::strtod(text, nullptr);
 }
 
 }  // namespace

@@ -8,9 +8,6 @@
 #include <functional>
 #include <future>
 
-#include "platform/components/text.h"
-#include "platform/node.h"
-
 namespace app {
 
 namespace {
@@ -21,12 +18,6 @@ constexpr double kLongestFrame = 0.1;
 // wait (software GL under Xvfb).
 constexpr double kFpsWithoutVsync = 60;
 constexpr double kFpsWithVsync = 240;
-
-void mark_labels_dirty(rt::Node& node) {
-    for (auto& c : node.components())
-        if (c->class_tag() == rt::Text::tag()) static_cast<rt::Text&>(*c).mark_mesh_dirty();
-    for (auto& child : node.children()) mark_labels_dirty(*child);
-}
 
 }  // namespace
 
@@ -84,12 +75,8 @@ bool WindowApp::start(std::string* error) {
         return false;
     }
 
-    rt::World& world = host_->world();
-    if (font_->is_open()) {
-        world.set_font_metrics(font_.get());
-        // Labels laid out while the scene loaded get the real advances.
-        for (rt::Node* root : world.roots()) mark_labels_dirty(*root);
-    }
+    // Labels laid out while the scene loaded get the real advances.
+    if (font_->is_open()) host_->use_font_metrics(font_.get());
     overlay_ = std::make_unique<rt::AdsOverlay>(host_->ads());
     return true;
 }
@@ -103,28 +90,8 @@ void WindowApp::frame(double dt) {
     // The game's screen: the canvases adapt to it, not to the bars of a letterboxed window.
     world.set_screen_size(rt::Screen::in_window(pixels.x, pixels.y).size);
     host_->frame(dt, [&](rt::World& w) {
-        double now = w.time().real_time;
-        overlay_->update(now);
-        for (const rt::InputEvent& ev : events_) {
-            switch (ev.kind) {
-                case rt::InputEvent::Kind::press:
-                    if (!overlay_->press(ev.pixel, pixels, now))
-                        rt::press_at(
-                            w, renderer_->draw_list(),
-                            rt::View::of(w, static_cast<int>(pixels.x), static_cast<int>(pixels.y)),
-                            ev.pixel);
-                    break;
-                case rt::InputEvent::Kind::pause:
-                    w.set_paused(true);
-                    break;
-                case rt::InputEvent::Kind::resume:
-                    w.set_paused(false);
-                    break;
-                case rt::InputEvent::Kind::quit:
-                    running_ = false;
-                    break;
-            }
-        }
+        if (!rt::apply_input(w, *overlay_, renderer_->draw_list(), events_, pixels))
+            running_ = false;
     });
 }
 

@@ -8,7 +8,7 @@
 
 #include "app/escape/options.h"
 #include "app/host/game_host.h"
-#include "platform/backends/sdl/ads_overlay.h"
+#include "platform/backends/common/ads_overlay.h"
 #include "platform/backends/sdl/sdl_audio.h"
 #include "platform/backends/sdl/sdl_font.h"
 #include "platform/backends/sdl/sdl_input.h"

@@ -40,20 +40,20 @@ std::string component_line(const rt::Registry* registry, const rt::Component& c)
 }
 
 void dump_node(const rt::Node& n, int depth, const std::map<const rt::Node*, std::string>& ids,
-               const rt::Registry* registry) {
+               const rt::Registry* registry, std::FILE* out) {
     std::string indent(2 * depth, ' ');
     std::string line = indent + word(n.name());
     if (auto it = ids.find(&n); it != ids.end()) line += " #" + it->second;
     line += n.active_self() ? " active" : " inactive";
-    std::printf("%s\n", line.c_str());
+    std::fprintf(out, "%s\n", line.c_str());
     for (const auto& c : n.components())
-        std::printf("%s  - %s\n", indent.c_str(), component_line(registry, *c).c_str());
-    for (const auto& child : n.children()) dump_node(*child, depth + 1, ids, registry);
+        std::fprintf(out, "%s  - %s\n", indent.c_str(), component_line(registry, *c).c_str());
+    for (const auto& child : n.children()) dump_node(*child, depth + 1, ids, registry, out);
 }
 
 }  // namespace
 
-void dump_tree(rt::World& world, const rt::Node* top) {
+void dump_tree(rt::World& world, const rt::Node* top, std::FILE* out) {
     // The scene's ids and those of the nodes kept across scenes.
     std::map<const rt::Node*, std::string> ids;
     auto add_ids = [&](const auto& table) {
@@ -62,8 +62,8 @@ void dump_tree(rt::World& world, const rt::Node* top) {
     };
     add_ids(world.scene().ids);
     add_ids(world.persistent_ids());
-    if (top) return dump_node(*top, 0, ids, world.registry());
-    for (rt::Node* root : world.roots()) dump_node(*root, 0, ids, world.registry());
+    if (top) return dump_node(*top, 0, ids, world.registry(), out);
+    for (rt::Node* root : world.roots()) dump_node(*root, 0, ids, world.registry(), out);
 }
 
 void describe_classes(const rt::Registry& registry) {

@@ -3,6 +3,7 @@
 // so far. A restart hands the rest to a new process.
 
 #include <cstddef>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <set>
@@ -78,7 +79,7 @@ void run_command(Session& s, const Command& c);
 void run_expect(Session& s, const Command& c);
 
 // Prints the tree below `top`, or every root when null (dump.cpp).
-void dump_tree(rt::World& world, const rt::Node* top);
+void dump_tree(rt::World& world, const rt::Node* top, std::FILE* out = stdout);
 // Every registered class as JSON.
 void describe_classes(const rt::Registry& registry);
 

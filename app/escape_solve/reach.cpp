@@ -3,7 +3,7 @@
 #include <map>
 #include <set>
 
-#include "platform/backends/sdl/draw_list.h"
+#include "platform/backends/common/draw_list.h"
 #include "platform/components/button.h"
 #include "platform/node.h"
 #include "platform/world.h"

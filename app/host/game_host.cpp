@@ -3,8 +3,20 @@
 #include <cstdlib>
 
 #include "game/register_game.h"
+#include "platform/components/text.h"
+#include "platform/node.h"
 
 namespace app {
+
+namespace {
+
+void mark_labels_dirty(rt::Node& node) {
+    for (auto& c : node.components())
+        if (auto* t = dynamic_cast<rt::Text*>(c.get())) t->mark_mesh_dirty();
+    for (auto& child : node.children()) mark_labels_dirty(*child);
+}
+
+}  // namespace
 
 std::filesystem::path default_save_dir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -47,6 +59,7 @@ bool GameHost::start(std::string* error) {
     wc.audio = options_.audio;
     wc.browser = options_.browser;
     wc.network = options_.network;
+    wc.file_persistence = options_.file_persistence;
     headless_.fill_in(wc);
     wc.ads = ads_.get();
     wc.log_echo = options_.log_echo;
@@ -56,6 +69,7 @@ bool GameHost::start(std::string* error) {
                                                  options_.headless);
     scenes_->set_picture_decoder(options_.pictures);
     scenes_->set_background_seconds(options_.load_seconds);
+    scenes_->set_threaded(options_.threads);
     if (!scenes_->load_now(first)) {
         if (error) {
             auto lines = world_->log().lines();
@@ -79,6 +93,11 @@ rt::HeadlessBrowser* GameHost::headless_browser() {
 
 rt::HeadlessNetwork* GameHost::headless_network() {
     return options_.network ? nullptr : &headless_.network;
+}
+
+void GameHost::use_font_metrics(const rt::FontMetrics* metrics) {
+    world_->set_font_metrics(metrics);
+    for (rt::Node* root : world_->roots()) mark_labels_dirty(*root);
 }
 
 void GameHost::frame(double dt, const std::function<void(rt::World&)>& events) {

@@ -24,8 +24,11 @@ struct HostOptions {
     std::filesystem::path save_dir;
     // Scene to start on; empty means the first scene of game.json.
     std::string scene;
-    // Headless: background loads are ready by the next frame, runs are deterministic.
+    // Headless: background loads are ready by the next frame, runs are deterministic. Also the
+    // web's choice, which has no threads to load on.
     bool headless = true;
+    // False where no thread can be made (the web): scenes are built on the main thread.
+    bool threads = true;
     // Headless: seconds of real time a background load takes before it is ready.
     double load_seconds = 0;
     std::FILE* log_echo = nullptr;
@@ -34,6 +37,8 @@ struct HostOptions {
     rt::AudioDevice* audio = nullptr;
     rt::Browser* browser = nullptr;
     rt::Network* network = nullptr;
+    // Where the app data directory is a copy in memory (the web): keeps it (WorldConfig).
+    rt::FilePersistence* file_persistence = nullptr;
     // Decodes the pictures of each scene as it loads; null for none (headless).
     rt::PictureDecoder* pictures = nullptr;
     // Extra classes next to the game's, e.g. test probes.
@@ -63,6 +68,9 @@ public:
     const rt::Registry& registry() const { return registry_; }
     const HostOptions& options() const { return options_; }
 
+    // Labels are laid out with these advances from now on, those already laid out again; the
+    // metrics must outlive the host.
+    void use_font_metrics(const rt::FontMetrics* metrics);
     // One frame: `events` runs in the event stage (taps, pause and resume).
     void frame(double dt, const std::function<void(rt::World&)>& events = {});
     // Pending writes reach the disk.

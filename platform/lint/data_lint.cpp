@@ -97,7 +97,8 @@ void note_set_textures(const LintScene& s, LintContext& ctx) {
 
 void run_rules(const Node& n, const Registry& registry, LintContext& ctx) {
     for (const auto& c : n.components()) {
-        const ClassEntry* entry = registry.find(std::type_index(typeid(*c)));
+        const Component& component = *c;
+        const ClassEntry* entry = registry.find(std::type_index(typeid(component)));
         if (!entry) continue;
         ctx.begin_component(n, *c, entry->name);
         for (const auto& rule : entry->lints) {

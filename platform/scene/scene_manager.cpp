@@ -40,7 +40,10 @@ SceneManager::SceneManager(World& world, const Registry& registry, GameConfig co
 
 SceneManager::~SceneManager() {
     for (auto& l : loads_)
-        if (l->preparing_.valid()) l->preparing_.wait();
+        // A load with no thread of its own (the web has none) has nothing to wait for.
+        if (l->preparing_.valid() &&
+            l->preparing_.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
+            l->preparing_.wait();
     if (world_.scenes() == this) world_.set_scene_manager(nullptr);
     if (world_.frame_hook() == this) world_.set_frame_hook(nullptr);
 }
@@ -59,8 +62,9 @@ std::future<PreparedScene> SceneManager::prepare(const std::string& name) {
     int build_index = config_.build_index(name);
     // Only what may be read from another thread: the registry and the resources never change
     // under it, and the resources make their objects under a lock.
+    auto policy = threaded_ ? std::launch::async : std::launch::deferred;
     return std::async(
-        std::launch::async, [this, path, file, name, build_index, &resources = world_.resources()] {
+        policy, [this, path, file, name, build_index, &resources = world_.resources()] {
             // Unreadable or not JSON: the load fails at once. The document goes with this thread.
             nlohmann::json doc = read_scene_json(path, file);
             PreparedScene out;

@@ -55,7 +55,7 @@ private:
 
 // Reaches the frame through the world's frame hook: background loads are polled at the start of
 // every frame, and a released load switches at its end.
-class SceneManager : private FrameHook {
+class SceneManager final : private FrameHook {
 public:
     // `wait_for_background` makes a background load ready by the next frame (headless runs).
     // The world and the registry must outlive the scene manager.
@@ -72,6 +72,9 @@ public:
     // Headless runs: a background load is done once this much real time has passed since it
     // began (0, the default: by the next frame), so that tests can see a slow load.
     void set_background_seconds(double seconds) { background_seconds_ = seconds; }
+    // False where no thread can be made (the web): each load is read and built on the main
+    // thread when it is waited for.
+    void set_threaded(bool threaded) { threaded_ = threaded; }
     // The scene switches at the end of this frame. False, with an error line, when the name is
     // unknown or the file does not load; the current scene stays.
     bool load(const std::string& name);
@@ -102,6 +105,7 @@ private:
     bool wait_for_background_;
     PictureDecoder* pictures_ = nullptr;
     double background_seconds_ = 0;
+    bool threaded_ = true;
     std::vector<std::shared_ptr<AsyncLoad>> loads_;
 };
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/ads/simulated_ads_sdk.h"
-#include "platform/backends/sdl/ads_overlay.h"
+#include "platform/backends/common/ads_overlay.h"
 
 namespace rt::test {
 namespace {
@@ -59,6 +59,22 @@ TEST_F(AdsOverlayTest, InterstitialClosesOnlyAfterItsCountdown) {
     EXPECT_FALSE(overlay_.is_showing());
     sdk_.dispatch(3.5);
     EXPECT_TRUE(has(sdk_, "interstitial closed inter"));
+}
+
+TEST_F(AdsOverlayTest, CanCloseSaysWhenTheCloseButtonTakesAPress) {
+    EXPECT_FALSE(overlay_.can_close(1.0)) << "no ad";
+    show(false);
+    EXPECT_FALSE(overlay_.can_close(1.0)) << "an interstitial's countdown";
+    EXPECT_TRUE(overlay_.can_close(0.2 + AdsOverlay::kInterstitialSeconds));
+    overlay_.press(close(), kWindow, 0.2 + AdsOverlay::kInterstitialSeconds);
+    EXPECT_FALSE(overlay_.can_close(4.0)) << "closed";
+}
+
+TEST_F(AdsOverlayTest, CanCloseAVideoAtOnce) {
+    show(true);
+    EXPECT_TRUE(overlay_.can_close(0.2));
+    EXPECT_TRUE(overlay_.press(close(), kWindow, 0.2));
+    EXPECT_FALSE(overlay_.is_showing());
 }
 
 TEST_F(AdsOverlayTest, RewardedVideoPaysWhenItRunsToTheEnd) {

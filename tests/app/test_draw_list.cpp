@@ -9,7 +9,7 @@
 #include "app/escape/window_app.h"
 #include "sdl_fixture.h"
 
-#include "platform/backends/sdl/draw_list.h"
+#include "platform/backends/common/draw_list.h"
 #include "platform/backends/sdl/sdl_input.h"
 #include "platform/backends/sdl/sdl_quad.h"
 #include "platform/components/button.h"

@@ -6,6 +6,9 @@
 
 #include "sdl_fixture.h"
 
+#include "platform/ads/simulated_ads_sdk.h"
+#include "platform/backends/common/ads_overlay.h"
+#include "platform/backends/common/draw_list.h"
 #include "platform/backends/sdl/sdl_input.h"
 #include "platform/components/button.h"
 #include "platform/components/image.h"
@@ -112,6 +115,54 @@ TEST_F(Taps, WindowPixelReachesTheButtonSeenThere) {
         build(c.w, c.h);
         EXPECT_EQ(click(c.w, c.h, c.x, c.y), c.reaches)
             << "tap at " << c.x << "," << c.y << " in " << c.w << " x " << c.h;
+    }
+}
+
+// The event stage every front end runs: presses go to the overlay first, then to the button
+// under them; pause, resume and quit in their order.
+TEST_F(Taps, TheEventStageAppliesEachEventInItsOrder) {
+    constexpr Vec2 kLeft{240, 160};
+    using K = InputEvent::Kind;
+    struct Case {
+        const char* what;
+        bool interstitial;
+        std::vector<InputEvent> events;
+        const char* clicked;
+        bool paused;
+        bool goes_on;
+    };
+    const Case cases[] = {
+        {"a press", false, {{K::press, kLeft}}, "Left", false, true},
+        {"a press under an ad", true, {{K::press, kLeft}}, "-", false, true},
+        {"pause", false, {{K::pause, {}}}, "-", true, true},
+        {"pause, resume, press",
+         false,
+         {{K::pause, {}}, {K::resume, {}}, {K::press, kLeft}},
+         "Left",
+         false,
+         true},
+        {"press, quit", false, {{K::press, kLeft}, {K::quit, {}}}, "Left", false, false},
+    };
+    for (const auto& c : cases) {
+        build(1280, 720);
+        ads::SimulatedAdsSdk sdk;
+        AdsOverlay overlay(sdk);
+        auto ad = sdk.create_interstitial("inter");
+        if (c.interstitial) {
+            ad->load(ads::default_request());
+            sdk.dispatch(0);
+            ad->show();
+            sdk.dispatch(0);
+            ASSERT_TRUE(overlay.is_showing()) << c.what;
+        }
+        clicked_.clear();
+        world_->begin_frame(0.02);
+        DrawList list;
+        bool goes_on = apply_input(*world_, overlay, list, c.events, {1280, 720});
+        world_->end_frame();
+        EXPECT_EQ(clicked_.empty() ? "-" : clicked_.front(), std::string(c.clicked)) << c.what;
+        EXPECT_EQ(world_->is_paused(), c.paused) << c.what;
+        EXPECT_EQ(goes_on, c.goes_on) << c.what;
     }
 }
 

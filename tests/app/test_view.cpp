@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/backends/sdl/view.h"
+#include "platform/backends/common/view.h"
 #include "platform/components/image.h"
 #include "sdl_fixture.h"
 

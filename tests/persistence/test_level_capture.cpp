@@ -4,6 +4,7 @@
 #include "game_fixture.h"
 
 #include <functional>
+#include <random>
 
 #include "persistence/GameInfo.h"
 #include "persistence/level_capture.h"
@@ -22,7 +23,8 @@ public:
             resource(std::string("mate1/") + name + ".png");
         start();
         ASSERT_NE(picture("é"), nullptr);
-        root_ = std::make_unique<rt::Node>("LevelRoot");
+        owned_ = std::make_unique<rt::Node>("LevelRoot");
+        root_ = owned_.get();
         add("Lamp", "item10");
         rt::Node& box = add("Box", "");
         box.set_active(false);
@@ -38,7 +40,7 @@ public:
         auto n = std::make_unique<rt::Node>(name);
         if (!texture.empty()) n->add_component<rt::Image>()->set_texture(picture(texture));
         if (button) n->add_component<rt::Button>();
-        rt::Node& added = *(parent ? parent : root_.get())->add_child(std::move(n));
+        rt::Node& added = *(parent ? parent : root_)->add_child(std::move(n));
         nodes_[name] = &added;
         return added;
     }
@@ -54,62 +56,73 @@ public:
         for (auto& c : n.children()) expected(*c, g);
     }
 
-    std::unique_ptr<rt::Node> root_;
+    // The level root; in the world once put there, where captures patch what the world logs.
+    void put_in_world() { world_->add_root(std::move(owned_)); }
+
+    std::unique_ptr<rt::Node> owned_;
+    rt::Node* root_ = nullptr;
     std::map<std::string, rt::Node*> nodes_;
 };
 
-TEST_F(Capture, TextAndRecordFollowTheTreeClickAfterClick) {
+// Outside a world every capture walks the tree; in one, only the first and those after a change
+// of the tree's shape or of the record do.
+class CaptureClicks : public Capture, public testing::WithParamInterface<bool> {};
+
+TEST_P(CaptureClicks, TextAndRecordFollowTheTreeClickAfterClick) {
+    const bool in_world = GetParam();
+    if (in_world) put_in_world();
     struct Step {
         const char* what;
         std::function<void(Capture&, game::GameInfo&, game::LevelCapture&)> change;
         bool text_changes;
+        bool walks_in_world;
     };
     auto button = [](Capture& t, const char* name) -> rt::Button& {
         return t.at(name).component<rt::Button>();
     };
     const Step steps[] = {
-        {"first capture", [](Capture&, game::GameInfo&, game::LevelCapture&) {}, true},
-        {"nothing changed", [](Capture&, game::GameInfo&, game::LevelCapture&) {}, false},
+        {"first capture", [](Capture&, game::GameInfo&, game::LevelCapture&) {}, true, true},
+        {"nothing changed", [](Capture&, game::GameInfo&, game::LevelCapture&) {}, false, false},
         {"a flag",
          [](Capture& t, game::GameInfo&, game::LevelCapture&) { t.at("Lamp").set_active(false); },
-         true},
+         true, false},
         {"a picture",
          [](Capture& t, game::GameInfo&, game::LevelCapture&) {
              t.at("Lamp").component<rt::Image>().set_texture(t.picture("item11"));
          },
-         true},
+         true, false},
         {"no picture",
          [](Capture& t, game::GameInfo&, game::LevelCapture&) {
              t.at("Lever").component<rt::Image>().set_texture(nullptr);
          },
-         true},
+         true, false},
         {"a button disabled in a hidden box",
          [&](Capture& t, game::GameInfo&, game::LevelCapture&) {
              button(t, "Lever").set_enabled(false);
          },
-         true},
+         true, false},
         {"names JSON escapes",
          [](Capture& t, game::GameInfo&, game::LevelCapture&) {
              t.at("Bell").set_name("a\"b\\c\n\x01");
          },
-         true},
+         true, false},
         // Both bytes are no UTF-8 and both are written as U+FFFD: the text stays, the record
         // follows the tree.
         {"a name not UTF-8",
          [](Capture& t, game::GameInfo&, game::LevelCapture&) { t.at("Bell").set_name("\xff"); },
-         true},
+         true, false},
         {"another name not UTF-8",
          [](Capture& t, game::GameInfo&, game::LevelCapture&) { t.at("Bell").set_name("\xfe"); },
-         false},
+         false, false},
         {"a node added",
          [](Capture& t, game::GameInfo&, game::LevelCapture&) { t.add("Late", "item10", true); },
-         true},
+         true, true},
         {"the record's own members",
          [](Capture&, game::GameInfo& info, game::LevelCapture&) {
              info.SaveVersion = "3";
              info.OpenNum = -2;
          },
-         true},
+         true, false},
         {"the record replaced by a load",
          [](Capture&, game::GameInfo& info, game::LevelCapture& capture) {
              info =
@@ -117,11 +130,11 @@ TEST_F(Capture, TextAndRecordFollowTheTreeClickAfterClick) {
                      .info;
              capture.forget();
          },
-         false},
+         false, true},
     };
     game::LevelCapture capture;
     game::GameInfo info;
-    std::uint64_t generation = 0;
+    std::uint64_t generation = 0, walks = 0;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.change(*this, info, capture);
@@ -136,7 +149,65 @@ TEST_F(Capture, TextAndRecordFollowTheTreeClickAfterClick) {
         EXPECT_EQ(text, game::serialise(info));
         EXPECT_EQ(capture.generation() != generation, step.text_changes);
         generation = capture.generation();
+        EXPECT_EQ(capture.walks() != walks, !in_world || step.walks_in_world);
+        walks = capture.walks();
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(OutsideAndInAWorld, CaptureClicks, testing::Bool());
+
+// Random changes, a few at a time: what the patches make is what a walk of the tree makes.
+TEST_F(Capture, PatchesMakeWhatAWalkMakes) {
+    for (int i = 0; i < 60; ++i)
+        add("N" + std::to_string(i), i % 3 ? "item10" : "", i % 4 == 0,
+            i % 5 ? nullptr : &at("Lamp"));
+    put_in_world();
+    std::vector<rt::Node*> nodes;
+    for (auto& [name, n] : nodes_) nodes.push_back(n);
+    const char* names[] = {"a", "é", "q\"", "\xff", "long name of a lever in a drawer"};
+    const char* pictures[] = {"", "item10", "item11", "é"};
+    std::mt19937 random(20250101);
+    game::LevelCapture capture;
+    game::GameInfo info;
+    info.SaveVersion = "1";
+    std::uint64_t walks = 0, patched = 0;
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
+        // Mostly a few changes; now and then more than a capture patches, or a moved node.
+        int changes = round % 37 == 0 ? 12 : static_cast<int>(random() % 4);
+        for (int c = 0; c < changes; ++c) {
+            rt::Node* n = nodes[random() % nodes.size()];
+            switch (random() % (round % 53 == 0 ? 5 : 4)) {
+                case 0:
+                    n->set_active(!n->active_self());
+                    break;
+                case 1:
+                    if (auto* image = n->get_component<rt::Image>())
+                        image->set_texture(picture(pictures[random() % 4]));
+                    break;
+                case 2:
+                    if (auto* b = n->get_component<rt::Button>()) b->set_enabled(!b->is_enabled());
+                    break;
+                case 3:
+                    n->set_name(names[random() % 5]);
+                    break;
+                default:
+                    if (n != &at("Lamp") && !n->is_ancestor_of(&at("Lamp")))
+                        n->set_parent(&at("Lamp"), false);
+            }
+        }
+        std::uint64_t before = capture.walks();
+        std::string text(capture.capture(*root_, info));
+        (capture.walks() == before ? patched : walks) += 1;
+        game::LevelCapture fresh;
+        game::GameInfo want;
+        want.SaveVersion = "1";
+        EXPECT_EQ(text, fresh.capture(*root_, want));
+        EXPECT_EQ(info, want);
+    }
+    // Both ways were taken.
+    EXPECT_GT(walks, 1u);
+    EXPECT_GT(patched, 300u);
 }
 
 TEST_F(Capture, LongListsGrowTheirRoom) {

@@ -3,12 +3,21 @@
 
 #include "game_fixture.h"
 
+#include <functional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
 #include "persistence/JsonArchiveControl.h"
 #include "persistence/level_in_progress.h"
 #include "persistence/pref_keys.h"
+#include "platform/components/image.h"
+#include "platform/resources.h"
+#include "platform/storage/atomic_file.h"
 #include "platform/storage/pref_store.h"
 
 using testing_game::GameWorld;
+using testing_game::read_file;
 using testing_game::write_file;
 
 namespace {
@@ -102,6 +111,90 @@ TEST_F(LevelSave, ASaveFromBeforeTheKeyIsTakenAsTheCurrentLevels) {
     EXPECT_EQ(prefs().get_string(game::keys::archive_scene), "level");
     EXPECT_EQ(prefs().get_int(game::keys::save(3)), 1);
     EXPECT_EQ(errors(), 0);
+}
+
+// What a kill leaves on disk after each write or delete of the writer: the archive (empty when
+// missing) and the level key ("-" when missing).
+struct DiskState {
+    std::string archive;
+    std::string key;
+};
+
+TEST_F(LevelSave, AKillNeverLeavesOneLevelsArchiveUnderAnothersKey) {
+    // Hall's save is on disk, or nothing is (a new game).
+    for (bool hall_saved : {true, false}) {
+        SCOPED_TRACE(hall_saved ? "hall's save on disk" : "no save");
+        std::filesystem::remove_all(save_);
+        std::filesystem::create_directories(save_);
+        const std::string hall_archive =
+            R"({"sound":false,"activeSelf":[true,false],"textureName":["",""],"buttonEnabled":[],)"
+            R"("buttonabled":[],"LevelClear":false,"SaveVersion":"1","BundleVersion":0,"OpenNum":0})";
+        if (hall_saved) {
+            write_file(save_ / "ArchiveFile.Json", hall_archive);
+            write_file(save_ / "prefs.json", R"({"archive_scene":"hall","save0":1})");
+        }
+        start();
+        std::vector<DiskState> states;
+        rt::FileWriter::Watch watch;
+        watch.done = [&](const std::filesystem::path&) {
+            auto archive = rt::read_whole_file(save_ / "ArchiveFile.Json");
+            auto prefs = nlohmann::json::parse(read_file(save_ / "prefs.json"), nullptr, false);
+            std::string key = "-";
+            if (prefs.is_object() && prefs.contains("archive_scene"))
+                key = prefs["archive_scene"].template get<std::string>();
+            states.push_back({archive.value_or(""), key});
+        };
+        world_->files().set_watch(watch);
+        load(level_json(), "attic");
+        tap("a");
+        world_->flush();
+        ASSERT_FALSE(states.empty());
+        for (const DiskState& s : states) {
+            SCOPED_TRACE("archive " + s.archive + ", key " + s.key);
+            // A missing key takes whatever archive there is as the level's that starts first.
+            if (s.archive == hall_archive) {
+                EXPECT_EQ(s.key, "hall");
+            } else if (!s.archive.empty()) {
+                EXPECT_EQ(s.key, "attic");
+            }
+        }
+        EXPECT_EQ(states.back().key, "attic");
+        EXPECT_EQ(states.back().archive, archive());
+        EXPECT_NE(archive(), hall_archive);
+        world_->files().set_watch({});
+    }
+}
+
+TEST_F(LevelSave, APictureOrAButtonAddedDuringPlayIsSavedAtTheEndOfItsFrame) {
+    resource("mate1/key.png");
+    struct Case {
+        const char* what;
+        std::function<void(rt::Node&, rt::World&)> add;
+        std::string saved;  // in the archive after the frame
+    };
+    const Case cases[] = {
+        {"a button", [](rt::Node& b, rt::World&) { b.add_component<rt::Button>(); },
+         R"("buttonabled":["A","B","C"])"},
+        {"a picture",
+         [](rt::Node& b, rt::World& w) {
+             auto picture = std::make_unique<rt::Image>();
+             picture->set_texture(w.resources().texture("mate1/key"));
+             b.add_component(std::move(picture));
+         },
+         R"("textureName":["","","key",""])"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(save_);
+        start();
+        load(level_json());
+        tap("c");
+        ASSERT_EQ(archive().find(c.saved), std::string::npos);
+        world_->begin_frame(0.02);
+        c.add(node("b"), *world_);
+        world_->end_frame();
+        EXPECT_NE(archive().find(c.saved), std::string::npos) << archive();
+    }
 }
 
 TEST_F(LevelSave, ACaptureThatFindsNoLevelRootLeavesTheRecord) {

@@ -44,46 +44,65 @@ TEST_F(StateRevision, MovesOnWithEveryChangeOfTheSavedStateAndOnlyThen) {
         const char* what;
         std::function<void(StateRevision&)> act;
         bool changes;
+        // The last entry of the state log: the changed node's name, "" for the tree's shape.
+        const char* logged;
     };
     const std::vector<Case> cases = {
-        {"a node deactivated", [](StateRevision& t) { t.b->set_active(false); }, true},
+        {"a node deactivated", [](StateRevision& t) { t.b->set_active(false); }, true, "B"},
         {"an inactive node's flag set again", [](StateRevision& t) { t.b->set_active(false); },
-         false},
+         false, nullptr},
         {"a node under an inactive parent activated",
          [](StateRevision& t) {
              t.b->set_active(true);
              t.c->add_child(std::make_unique<Node>("D"))->set_active(false);
          },
-         true},
-        {"a node moved", [](StateRevision& t) { t.b->set_parent(t.c, false); }, true},
-        {"a node moved where it is", [](StateRevision& t) { t.b->set_parent(t.c, false); }, false},
-        {"siblings reordered", [](StateRevision& t) { t.c->set_sibling_index(0); }, true},
-        {"a node renamed", [](StateRevision& t) { t.a->set_name("A2"); }, true},
-        {"a node given its own name", [](StateRevision& t) { t.a->set_name("A2"); }, false},
-        {"a texture shown", [](StateRevision& t) { t.image->set_texture(&t.key); }, true},
-        {"the same texture again", [](StateRevision& t) { t.image->set_texture(&t.key); }, false},
-        {"a button disabled", [](StateRevision& t) { t.button->set_enabled(false); }, true},
+         true, "D"},
+        {"a node moved", [](StateRevision& t) { t.b->set_parent(t.c, false); }, true, ""},
+        {"a node moved where it is", [](StateRevision& t) { t.b->set_parent(t.c, false); }, false,
+         nullptr},
+        {"siblings reordered", [](StateRevision& t) { t.c->set_sibling_index(0); }, true, ""},
+        {"a node renamed", [](StateRevision& t) { t.a->set_name("A2"); }, true, "A2"},
+        {"a node given its own name", [](StateRevision& t) { t.a->set_name("A2"); }, false,
+         nullptr},
+        {"a texture shown", [](StateRevision& t) { t.image->set_texture(&t.key); }, true, "A2"},
+        {"the same texture again", [](StateRevision& t) { t.image->set_texture(&t.key); }, false,
+         nullptr},
+        {"a button disabled", [](StateRevision& t) { t.button->set_enabled(false); }, true, "A2"},
         {"a disabled button disabled", [](StateRevision& t) { t.button->set_enabled(false); },
-         false},
+         false, nullptr},
+        {"a button added", [](StateRevision& t) { t.b->add_component<Button>(); }, true, ""},
+        {"a picture added",
+         [](StateRevision& t) {
+             auto picture = std::make_unique<Image>();
+             picture->set_texture(&t.key);
+             t.c->add_component(std::move(picture));
+         },
+         true, ""},
+        {"a decorative picture added", [](StateRevision& t) { t.b->add_component<SpriteImage>(); },
+         false, nullptr},
         {"a node destroyed at the end of the frame",
          [](StateRevision& t) {
              t.b->destroy();
              t.frame();
          },
-         true},
+         true, ""},
         {"a tint, a position, a frame",
          [](StateRevision& t) {
              t.image->set_color({0.4f, 0.4f, 0.4f, 1});
              t.a->set_local_position({3, 4, 0});
              t.frame();
          },
-         false},
+         false, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::uint64_t before = world().state_revision();
         c.act(*this);
         EXPECT_EQ(world().state_revision() != before, c.changes);
+        if (!c.logged) continue;
+        const Services& s = *root->services();
+        const Node* last = s.state_log[s.state_revision % Services::kStateLog];
+        EXPECT_EQ(last ? last->name() : "", c.logged);
     }
 }
 

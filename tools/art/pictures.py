@@ -214,7 +214,7 @@ def badge(text, colour):
     def paint():
         p = Picture(260, 80)
         p.box(0, 0, 260, 80, colour, r=40, line=INK, width=5)
-        p.text(130, 40, text, 34, INK)
+        p.text(130, 40, text, 28, INK)
         return p
     return paint
 

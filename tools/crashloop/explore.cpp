@@ -36,12 +36,13 @@ namespace {
 
 // The game as escape-run starts it: headless, the first scene, one frame before the first tap.
 std::unique_ptr<app::GameHost> start_host(const fs::path& data_dir, const fs::path& save_dir,
-                                          std::string* error) {
+                                          std::string* error, rt::FileWriter::Watch watch = {}) {
     app::HostOptions options;
     options.data_dir = data_dir;
     options.save_dir = save_dir;
     auto host = std::make_unique<app::GameHost>(std::move(options));
     if (!host->start(error)) return nullptr;
+    host->world().files().set_watch(std::move(watch));
     host->frame(0.02);
     return host;
 }
@@ -89,14 +90,24 @@ const Trajectory& Explorer::from(const Files& seed) {
     Trajectory t;
     const fs::path dir = scratch_ / "explore";
     write_files(dir, seed);
+    // Every state the files pass through is one the game handed over: a frame can hand over
+    // several (a level that becomes the level in progress hands its key over before its archive,
+    // a click's save, the late capture).
+    rt::FileWriter::Watch watch;
+    watch.handed = [&](const fs::path& path, const std::string* bytes) {
+        if (!bytes) return;
+        if (path.filename() == kArchive) t.archives.insert(*bytes);
+        if (path.filename() != kPrefs) return;
+        t.prefs.insert(*bytes);
+        auto j = nlohmann::json::parse(*bytes, nullptr, false);
+        if (j.is_object())
+            for (auto& [key, value] : j.items()) pref_keys_.insert(key);
+    };
     std::string error;
-    auto host = start_host(data_dir_, dir, &error);
+    auto host = start_host(data_dir_, dir, &error, std::move(watch));
     if (!host) throw std::runtime_error("the game does not start: " + error);
     rt::World& world = host->world();
     std::set<Files> pass_starts;
-    auto note_archive = [&] {
-        if (auto a = newest(world, kArchive)) t.archives.insert(*a);
-    };
     // A deterministic run repeats itself once a pass starts where an earlier one did.
     for (int pass = 0; pass < 256; ++pass) {
         if (world.running_sequences() > 0)
@@ -112,16 +123,7 @@ const Trajectory& Explorer::from(const Files& seed) {
                     auto* button = n ? n->get_component<rt::Button>() : nullptr;
                     if (!button) throw std::runtime_error("no button at " + step.tap);
                     w.tap(*button);
-                    // The click's own save; the end of the frame may hand over newer bytes.
-                    note_archive();
                 });
-                note_archive();
-                if (auto p = newest(world, kPrefs)) {
-                    t.prefs.insert(*p);
-                    auto j = nlohmann::json::parse(*p, nullptr, false);
-                    if (j.is_object())
-                        for (auto& [key, value] : j.items()) pref_keys_.insert(key);
-                }
             }
         }
     }

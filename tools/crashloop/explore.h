@@ -44,8 +44,8 @@ public:
              std::vector<Step> steps);
 
     // Every file state a run of the script started over `seed` passes through, until a pass
-    // starts where an earlier one did: the bytes a click's save hands over and those the end of
-    // each frame hands over. Computed once per seed. A pass that ends while a timed sequence
+    // starts where an earlier one did: every bytes the game hands to its file writer. Computed
+    // once per seed. A pass that ends while a timed sequence
     // still runs does not start from its files alone: that is an error.
     const Trajectory& from(const Files& seed);
     // Every key any explored preference file held.

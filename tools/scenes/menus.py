@@ -104,14 +104,29 @@ CARDS = [("The Study", "UI/card_study"), ("The Laboratory", "UI/card_lab"),
          ("The Tower", "UI/card_tower")]
 
 
+def leave_panel():
+    """The question before a card leaves the level in progress behind."""
+    return modal("Leave", "leave", "Start another room?", [
+        label("Line", "The room you are playing will be lost.", [0, 60], [900, 60], 40,
+              color=INK),
+        label("Line2", "It starts again from the beginning.", [0, -10], [900, 60], 34,
+              color=[0.35, 0.3, 0.25, 1]),
+        text_button("Yes", "leaveyes", "Yes, start", [-220, -170],
+                    [call("#picker", "LevelSelect.Confirm")], skin="UI/button_red",
+                    size=(380, 120)),
+        text_button("No", "leaveno", "No, go back", [220, -170],
+                    [call("#picker", "LevelSelect.Cancel")], skin="UI/button_small",
+                    size=(380, 120), font=42),
+    ])
+
+
 def select():
     cards = []
     for k, (name, art) in enumerate(CARDS, start=1):
         x = (k - 2) * 520
         cards.append(node(f"Level{k}", id=f"card{k}", pos=[x, -20], size=[420, 500],
                           comps=[sprite(art), comp("Button", onClick=[
-                              call(f"#tolevel{k}", "Scense.OnLevel"),
-                              call(f"#tolevel{k}", "Scense.OnPlay")]),
+                              call("#picker", "LevelSelect.Choose", k - 1)]),
                               comp("se_button", a=CUE_TAP)], kids=[
                               label("Name", name, [0, -310], [500, 70], 48),
                               node("Progress", id=f"progress{k}", active=False, pos=[0, 250],
@@ -130,5 +145,9 @@ def select():
         node("Sound", id="sound", pos=[840, 440], size=[120, 120], comps=[
             image("UI/sound_on"), comp("Button", onClick=[call("#sound", "Mute.Onmute")]),
             comp("Mute", music="#music:AudioSource", on="UI/sound_on", off="UI/sound_off")]),
+        node("Picker", id="picker", comps=[comp("LevelSelect", panel="#leave", cards=[
+            {"go": f"#tolevel{k}:Scense", "badge": f"#progress{k}"}
+            for k in range(1, len(CARDS) + 1)])]),
+        leave_panel(),
     ])
     return [sound_manager(), *services(), music(), fade(), screen]

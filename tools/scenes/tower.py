@@ -517,10 +517,11 @@ def floor_three():
 
 # --- the treasury: two coins, the pedestals and the scales that take them ---------------------
 
-def coin(name, picture, slot, words):
+def coin(name, picture, slot, words, pos=None):
     """A coin lying in the treasury: its own tap picks it up. Used, it keeps its colour
     (ColorButton): the pedestals only look at it, the scales dim it themselves."""
-    p = {"name": name, "id": name.lower().replace("_", ""), "rect": {"size": [110, 110]},
+    p = {"name": name, "id": name.lower().replace("_", ""),
+         "rect": {"size": [110, 110]} if pos is None else {"pos": pos, "size": [110, 110]},
          "components": [image(picture), button(say(SAY, words)), comp(
              "Props_button", PropsXX="#inspect:Image", pe=[picture], Props="#bar",
              itm="#marker", fe=[], savenu=slot, sx="#overflow", ColorButton=True)]}
@@ -551,8 +552,9 @@ def treasury():
         node("Ok", id=f"{side.lower()}ok", active=False),
     ])
     return node("Treasury", id="view4", active=False, kids=[
-        coin("Props1_1", "mate1/item10", 0, "A gold coin marked 10."),
-        coin("Props1_3", "mate1/item14", 1, "A silver coin marked 14."),
+        # Between the scales and the vault, apart: a player taps either first.
+        coin("Props1_1", "mate1/item10", 0, "A gold coin marked 10.", [-90, 80]),
+        coin("Props1_3", "mate1/item14", 1, "A silver coin marked 14.", [-90, -80]),
         label_node("coinclue", "Gold to the left, silver to the right", [-200, 440], True),
         # The pedestals: each shows which coin it wants, and takes only that one.
         node("Pedestals", pos=[-520, 150], kids=[

@@ -30,8 +30,8 @@
 #include <vector>
 
 #include "app/host/game_host.h"
-#include "platform/backends/sdl/draw_list.h"
-#include "platform/backends/sdl/view.h"
+#include "platform/backends/common/draw_list.h"
+#include "platform/backends/common/view.h"
 #include "platform/resources.h"
 
 extern char** environ;

@@ -2,11 +2,6 @@
 
 #include <SDL.h>
 
-#include "platform/backends/sdl/draw_list.h"
-#include "platform/backends/sdl/view.h"
-#include "platform/components/button.h"
-#include "platform/world.h"
-
 namespace rt {
 
 void InputMapper::set_sizes(int window_w, int window_h, int pixels_w, int pixels_h) {
@@ -75,20 +70,6 @@ void InputMapper::update_pause(std::vector<InputEvent>& out) {
     if (paused == paused_) return;
     paused_ = paused;
     out.push_back({paused ? InputEvent::Kind::pause : InputEvent::Kind::resume, {}});
-}
-
-Button* press_at(World& world, DrawList& list, const View& view, Vec2 pixel) {
-    world.press_primary();
-    // An earlier press of this frame may have moved children of a layout group.
-    world.apply_layouts();
-    Button* button = pick_button(list.update(world), view.to_world(pixel));
-    if (button) world.tap(*button);
-    return button;
-}
-
-Button* press_at(World& world, const View& view, Vec2 pixel) {
-    DrawList list;
-    return press_at(world, list, view, pixel);
 }
 
 }  // namespace rt

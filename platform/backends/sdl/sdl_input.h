@@ -5,22 +5,12 @@
 
 #include <vector>
 
+#include "platform/backends/common/input.h"
 #include "platform/math.h"
 
 union SDL_Event;
 
 namespace rt {
-
-class Button;
-class DrawList;
-class World;
-struct View;
-
-struct InputEvent {
-    enum class Kind { press, pause, resume, quit };
-    Kind kind = Kind::press;
-    Vec2 pixel;  // press: in drawn pixels, origin top-left
-};
 
 class InputMapper {
 public:
@@ -40,13 +30,5 @@ private:
     bool background_ = false;
     bool paused_ = false;
 };
-
-// A player's press at a pixel, in the event stage of a frame: the primary press begins, and the
-// button that the topmost picture or label under the pixel leads to gets the tap. Returns that
-// button (clicked or not: a disabled one ignores it), or null. The list is the one the frames
-// are drawn from: a press in a frame where nothing changed since the draw builds nothing.
-Button* press_at(World& world, DrawList& list, const View& view, Vec2 pixel);
-// The same with a list of its own.
-Button* press_at(World& world, const View& view, Vec2 pixel);
 
 }  // namespace rt

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/backends/common/quads.h"
 #include "platform/backends/sdl/sdl_font.h"
 #include "platform/backends/sdl/sdl_pictures.h"
 #include "platform/backends/sdl/sdl_quad.h"
@@ -24,10 +25,6 @@ Uint8 channel(float v) {
 
 SDL_Color sdl_color(Color c) {
     return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
-}
-
-float length(Vec2 v) {
-    return std::sqrt(v.x * v.x + v.y * v.y);
 }
 
 bool same_view(const View& a, const View& b) {
@@ -137,56 +134,21 @@ void SdlRenderer::add_picture(const DrawItem& item, const View& view, SdlQuads& 
     if (item.color.a <= 0) return;
     SDL_Texture* t = item.texture ? texture(*item.texture) : nullptr;
     if (item.texture && !t) return;
-    float w = item.size.x / 2, h = item.size.y / 2;
-    const Vec2 corners[4] = {view.to_pixels(item.at({-w, -h})), view.to_pixels(item.at({-w, h})),
-                             view.to_pixels(item.at({w, h})), view.to_pixels(item.at({w, -h}))};
+    Vec2 corners[4];
+    picture_corners(item, view, corners);
     out.add(t, corners, sdl_color(item.color), copy_rects_);
 }
 
 void SdlRenderer::add_label(const DrawItem& item, const View& view, SdlQuads& out) {
-    if (!font_ || !item.text || item.color.a <= 0) return;
-    Text& text = *item.text;
-    const auto& quads = text.mesh().quads();
-    if (quads.empty()) return;
-    float pixels_per_label_unit = length(item.unit_y) * view.pixels_per_unit();
-    int font_size = text.font_size();
-    int pixel_size = static_cast<int>(std::lround(font_size * pixels_per_label_unit));
-    if (pixel_size < 1) return;
-
-    // The text block is centred in the node's rect, whatever the modifiers did to it.
-    float minx = quads[0].pos.x, maxx = minx, miny = quads[0].pos.y, maxy = miny;
-    for (const auto& v : quads) {
-        minx = std::min(minx, v.pos.x), maxx = std::max(maxx, v.pos.x);
-        miny = std::min(miny, v.pos.y), maxy = std::max(maxy, v.pos.y);
-    }
-    Vec2 offset{-(minx + maxx) / 2, -(miny + maxy) / 2};
-    auto to_pixels = [&](Vec2 p) {
-        return view.to_pixels(item.at({p.x + offset.x, p.y + offset.y}));
-    };
-
-    // Label units per glyph pixel, so the glyph bitmap covers exactly its place in the layout.
-    float k = static_cast<float>(font_size) / static_cast<float>(pixel_size);
-    float line_h = font_->line_height(font_size);
-    // The label's own colour, not the mesh's: a colour change (an alpha track) keeps the mesh.
-    SDL_Color c = sdl_color(text.color());
-    const std::u32string& code_points = text.code_points();
-    std::size_t count = std::min(code_points.size(), quads.size() / 4);
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto& glyph = font_->glyph(renderer_, code_points[i], pixel_size);
+    if (!font_) return;
+    LabelGlyphs glyphs(item, view, *font_);
+    SDL_Color c = sdl_color(glyphs.color());
+    for (std::size_t i = 0; i < glyphs.count(); ++i) {
+        const auto& glyph = font_->glyph(renderer_, glyphs.code_point(i), glyphs.pixel_size());
         if (!glyph.texture) continue;
-        Vec2 c0{quads[i * 4].pos.x, quads[i * 4].pos.y};
-        Vec2 c1{quads[i * 4 + 1].pos.x, quads[i * 4 + 1].pos.y};
-        Vec2 c2{quads[i * 4 + 2].pos.x, quads[i * 4 + 2].pos.y};
-        // The quad's own axes, so that a modifier that moves or slants corners moves the glyph.
-        float adv = font_->advance(code_points[i], font_size);
-        Vec2 ex = adv > 0 ? Vec2{(c2.x - c1.x) / adv, (c2.y - c1.y) / adv} : Vec2{1, 0};
-        Vec2 ey = line_h > 0 ? Vec2{(c1.x - c0.x) / line_h, (c1.y - c0.y) / line_h} : Vec2{0, 1};
-        float gw = static_cast<float>(glyph.width) * k, gh = static_cast<float>(glyph.height) * k;
-        Vec2 tl = c1;
-        Vec2 tr{c1.x + ex.x * gw, c1.y + ex.y * gw};
-        Vec2 bl{c1.x - ey.x * gh, c1.y - ey.y * gh};
-        Vec2 br{tr.x - ey.x * gh, tr.y - ey.y * gh};
-        const Vec2 corners[4] = {to_pixels(bl), to_pixels(tl), to_pixels(tr), to_pixels(br)};
+        Vec2 corners[4];
+        glyphs.corners(i, static_cast<float>(glyph.width), static_cast<float>(glyph.height),
+                       corners);
         out.add(glyph.texture, corners, c, copy_rects_);
     }
 }
@@ -202,23 +164,17 @@ void SdlRenderer::draw_string(const std::string& utf8, Vec2 centre, float pixel_
     if (!font_) return;
     int size = static_cast<int>(std::lround(pixel_size));
     if (size < 1) return;
-    std::u32string code_points = decode_utf8(utf8);
-    float width = 0;
-    for (char32_t cp : code_points) width += font_->advance(cp, size);
-    float x = centre.x - width / 2;
-    float top = centre.y - font_->line_height(size) / 2;
     SDL_Color c = sdl_color(color);
-    for (char32_t cp : code_points) {
-        const auto& glyph = font_->glyph(renderer_, cp, size);
-        if (glyph.texture) {
-            SDL_SetTextureColorMod(glyph.texture, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(glyph.texture, c.a);
-            SDL_FRect r{x, top, static_cast<float>(glyph.width), static_cast<float>(glyph.height)};
-            SDL_RenderCopyF(renderer_, glyph.texture, nullptr, &r);
-            SDL_SetTextureColorMod(glyph.texture, 255, 255, 255);
-            SDL_SetTextureAlphaMod(glyph.texture, 255);
-        }
-        x += font_->advance(cp, size);
+    for (const PlacedGlyph& placed : place_line(utf8, centre, size, *font_)) {
+        const auto& glyph = font_->glyph(renderer_, placed.code_point, size);
+        if (!glyph.texture) continue;
+        SDL_SetTextureColorMod(glyph.texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(glyph.texture, c.a);
+        SDL_FRect r{placed.top_left.x, placed.top_left.y, static_cast<float>(glyph.width),
+                    static_cast<float>(glyph.height)};
+        SDL_RenderCopyF(renderer_, glyph.texture, nullptr, &r);
+        SDL_SetTextureColorMod(glyph.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(glyph.texture, 255);
     }
 }
 

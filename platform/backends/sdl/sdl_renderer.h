@@ -11,9 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/backends/sdl/draw_list.h"
+#include "platform/backends/common/draw_list.h"
+#include "platform/backends/common/pixel_painter.h"
+#include "platform/backends/common/view.h"
 #include "platform/backends/sdl/sdl_quad.h"
-#include "platform/backends/sdl/view.h"
 #include "platform/math.h"
 
 struct SDL_Renderer;
@@ -26,12 +27,12 @@ class SdlFont;
 class SdlPictures;
 class World;
 
-class SdlRenderer {
+class SdlRenderer : public PixelPainter {
 public:
     // Without a font, labels are not drawn. Pictures decoded ahead are taken from `pictures`
     // (null: each is decoded when first drawn).
     SdlRenderer(SDL_Renderer* renderer, SdlFont* font, SdlPictures* pictures = nullptr);
-    ~SdlRenderer();
+    ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
@@ -49,8 +50,8 @@ public:
     std::uint64_t quad_builds() const { return quad_builds_; }
 
     // Pixel space, origin top-left, y down.
-    void fill_rect(float x, float y, float w, float h, Color color);
-    void draw_string(const std::string& utf8, Vec2 centre, float pixel_size, Color color);
+    void fill_rect(float x, float y, float w, float h, Color color) override;
+    void draw_string(const std::string& utf8, Vec2 centre, float pixel_size, Color color) override;
 
     // The picture decoded on first use; its width and height are filled in then. Null when the
     // file cannot be decoded (reported once).

@@ -412,6 +412,40 @@ TEST_F(SceneManagerTest, ALoadHandsItsPicturesToTheDecoderOnAThreadOfItsOwn) {
     scenes_->set_picture_decoder(nullptr);
 }
 
+TEST_F(SceneManagerTest, WithoutThreadsEachLoadIsBuiltOnTheMainThreadWhenWaitedFor) {
+    scene("solo1",
+          R"({"nodes": [{"name": "P", "components": [{"type": "Image", "texture": "pics/a"}]}]})");
+    RecordingDecoder decoder;
+    scenes_->set_picture_decoder(&decoder);
+    scenes_->set_threaded(false);
+    ASSERT_TRUE(scenes_->load_now("c"));
+    for (bool at_once : {true, false}) {
+        SCOPED_TRACE(at_once ? "at once" : "in the background");
+        decoder.calls.clear();
+        decoder.threads.clear();
+        if (at_once) {
+            ASSERT_TRUE(scenes_->load_now("solo1"));
+        } else {
+            auto load = scenes_->load_async("solo1");
+            // Nothing is read before the load is polled.
+            EXPECT_TRUE(decoder.calls.empty());
+            load->release();
+            world().frame(0.02);
+        }
+        world().frame(0.02);
+        EXPECT_EQ(scenes_->active_scene(), "solo1");
+        ASSERT_EQ(decoder.threads.size(), 1u);
+        EXPECT_EQ(decoder.threads[0], std::this_thread::get_id());
+        ASSERT_TRUE(scenes_->load_now("c"));
+    }
+    // A load never polled is never built, not even as the manager goes.
+    decoder.calls.clear();
+    scenes_->load_async("solo1");
+    scenes_.reset();
+    EXPECT_TRUE(decoder.calls.empty());
+    EXPECT_TRUE(errors().empty());
+}
+
 TEST_F(SceneManagerTest, ALoadReleasedOneSecondAfterATapSwitchesAtTheEndOfThatFrame) {
     ASSERT_TRUE(scenes_->load_now("a"));
     world().frame(0.02);

@@ -15,7 +15,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -593,6 +595,134 @@ TEST_F(StorageWriter, SeveralThreadsShareOneWriter) {
     EXPECT_TRUE(rt::read_whole_file(dir_ / "shared"));
     EXPECT_EQ(writer.read(dir_ / "shared"), rt::read_whole_file(dir_ / "shared"));
     EXPECT_EQ(log.error_count(), 0);
+}
+
+// The bytes of `path` once they are on disk, waiting up to two seconds without a flush.
+std::optional<std::string> landed(const fs::path& path) {
+    for (int i = 0; i < 200; ++i) {
+        if (auto bytes = rt::read_whole_file(path)) return bytes;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return std::nullopt;
+}
+
+TEST_F(StorageWriter, BytesLandWithoutAFlushWhetherTheThreadIsAwakeOrAsleep) {
+    for (std::chrono::milliseconds awake_for :
+         {std::chrono::milliseconds(rt::FileWriter::kAwakeFor), std::chrono::milliseconds(0)}) {
+        SCOPED_TRACE(awake_for.count());
+        rt::Log log;
+        rt::FileWriter writer(log, awake_for);
+        const fs::path path = dir_ / ("landed" + std::to_string(awake_for.count()));
+        // Long enough for the thread to have gone to sleep when it sleeps at once.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        writer.write(path, "first");
+        EXPECT_EQ(landed(path), "first");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        writer.write(path, std::make_shared<const std::string>("second"));
+        for (int i = 0; i < 200 && rt::read_whole_file(path) != "second"; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(rt::read_whole_file(path), "second");
+    }
+}
+
+TEST_F(StorageWriter, ABarrierKeepsLaterBytesBehindEarlierOnes) {
+    const fs::path a = dir_ / "a", b = dir_ / "b", first = dir_ / "first";
+    for (bool barrier : {false, true}) {
+        SCOPED_TRACE(barrier ? "barrier" : "no barrier");
+        fs::remove(a);
+        fs::remove(b);
+        rt::Log log;
+        rt::FileWriter writer(log);
+        // What a kill would leave after each operation: a's and b's bytes, "-" for none.
+        std::vector<std::string> states;
+        std::vector<std::string> handed;
+        std::atomic<bool> release{false};
+        rt::FileWriter::Watch watch;
+        watch.handed = [&](const fs::path& path, const std::string* bytes) {
+            handed.push_back(path.filename().string() + "=" + (bytes ? *bytes : "-"));
+        };
+        watch.done = [&](const fs::path& path) {
+            // The first operation holds the thread until everything else is handed over.
+            while (path == first && !release) std::this_thread::yield();
+            if (path == first) return;
+            states.push_back(rt::read_whole_file(a).value_or("-") + " " +
+                             rt::read_whole_file(b).value_or("-"));
+        };
+        writer.set_watch(watch);
+        writer.write(first, "held");
+        writer.write(a, "a1");
+        writer.write(b, "b1");
+        if (barrier) writer.barrier();
+        writer.write(a, "a2");
+        writer.remove(b);
+        EXPECT_EQ(writer.read(a), "a2");
+        EXPECT_FALSE(writer.exists(b));
+        release = true;
+        writer.flush();
+        EXPECT_EQ(handed, (std::vector<std::string>{"first=held", "a=a1", "b=b1", "a=a2", "b=-"}));
+        if (barrier) {
+            // Every state is one the hand-overs passed through, in their order.
+            EXPECT_EQ(states, (std::vector<std::string>{"a1 -", "a1 b1", "a2 b1", "a2 -"}));
+        } else {
+            // The newest bytes take the older places: a2 lands before b1 was ever on disk.
+            EXPECT_EQ(states, (std::vector<std::string>{"a2 -", "a2 -"}));
+        }
+        EXPECT_EQ(log.error_count(), 0);
+        writer.set_watch({});
+    }
+}
+
+// A writer without a thread (the web's): what the persistence finds on disk each time it is
+// told, and on which thread.
+class Keeper : public rt::FilePersistence {
+public:
+    explicit Keeper(fs::path file) : file_(std::move(file)) {}
+    void changed() override {
+        seen.push_back(rt::read_whole_file(file_));
+        threads.insert(std::this_thread::get_id());
+    }
+    std::vector<std::optional<std::string>> seen;
+    std::set<std::thread::id> threads;
+
+private:
+    fs::path file_;
+};
+
+TEST_F(StorageWriter, WithoutAThreadEachOperationIsDoneBeforeThePersistenceIsTold) {
+    struct Step {
+        const char* bytes;  // null: remove
+        std::optional<std::string> after;
+    };
+    const Step steps[] = {
+        {"one", "one"},          {"two", "two"},     {nullptr, std::nullopt},
+        {nullptr, std::nullopt}, {"three", "three"},
+    };
+    rt::Log log;
+    fs::path path = dir_ / "sub" / "kept.json";
+    Keeper keeper(path);
+    {
+        rt::FileWriter writer(log, keeper);
+        for (std::size_t i = 0; i < std::size(steps); ++i) {
+            const Step& step = steps[i];
+            if (step.bytes)
+                writer.write(path, step.bytes);
+            else
+                writer.remove(path);
+            std::string what = "step " + std::to_string(i);
+            ASSERT_EQ(keeper.seen.size(), i + 1) << what << ": told once per operation";
+            EXPECT_EQ(keeper.seen.back(), step.after) << what << ": done before it is told";
+            EXPECT_EQ(rt::read_whole_file(path), step.after) << what << ": no flush needed";
+            EXPECT_EQ(writer.read(path), step.after) << what;
+            EXPECT_EQ(writer.exists(path), step.after.has_value()) << what;
+        }
+        EXPECT_EQ(writer.replacements(), 3u);
+        writer.flush();
+        EXPECT_EQ(keeper.seen.size(), std::size(steps)) << "a flush has nothing left to do";
+    }
+    EXPECT_EQ(keeper.seen.size(), std::size(steps)) << "nor has the destructor";
+    EXPECT_EQ(keeper.threads, std::set<std::thread::id>{std::this_thread::get_id()});
+    EXPECT_EQ(log.error_count(), 0);
+    EXPECT_TRUE(temporaries(path.parent_path()).empty());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,3 +2,7 @@
 
 #include "persistence/keys.h"
 #include "platform/backends/sdl/window.h"
+#include <emscripten.h>
+
+#include "platform/backends/common/view.h"
+#include "platform/backends/web/page.h"

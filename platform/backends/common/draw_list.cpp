@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/draw_list.h"
+#include "platform/backends/common/draw_list.h"
 
 #include <algorithm>
 #include <cmath>

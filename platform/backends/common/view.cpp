@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/view.h"
+#include "platform/backends/common/view.h"
 
 #include "platform/components/camera.h"
 #include "platform/node.h"

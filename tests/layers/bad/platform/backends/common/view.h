@@ -1,0 +1,4 @@
+#pragma once
+#include <emscripten.h>
+
+#include "platform/b.h"
