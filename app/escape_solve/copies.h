@@ -17,16 +17,18 @@ struct RunningCopy {
     std::string answer;
 };
 
-// Starts `work` in a copy. The game in this process must have no file write in flight
-// (Play::flush): the copy has no writer thread; what it writes stays in its memory.
-RunningCopy start_copy(const std::function<std::string()>& work);
+class Play;
+
+// Starts `work` in a copy, made through `play`'s writer (Play::fork_copy) when there is a game in
+// this process. The copy has no writer thread: what it writes stays in its memory.
+RunningCopy start_copy(Play* play, const std::function<std::string()>& work);
 // Reads what the copy has sent so far without waiting; true once it has sent everything.
 bool read_copy(RunningCopy& copy);
 // Waits for the copy to end and returns its answer. SolveError with the copy's message when it
 // threw, or when the copy ended another way.
 std::string finish_copy(RunningCopy& copy);
 // start_copy, then finish_copy.
-std::string in_copy(const std::function<std::string()>& work);
+std::string in_copy(Play* play, const std::function<std::string()>& work);
 
 // write(2) until every byte is written; false when the pipe is gone.
 bool write_all(int fd, const std::string& bytes);

@@ -63,6 +63,9 @@ Play::Play(const PlayConfig& config, const SavedFiles& files) : config_(config) 
     options.save_dir = config.save_dir;
     options.scene = config.scene;
     options.headless = true;
+    // No thread besides the file writer's, which fork_copy() handles: a copy of the process
+    // keeps only the thread that made it.
+    options.threads = false;
     options.extra_classes = config.extra_classes;
     host_ = std::make_unique<GameHost>(std::move(options));
     std::string error;
@@ -151,6 +154,10 @@ std::vector<std::string> Play::error_texts() const {
     for (const auto& line : host_->world().log().lines())
         if (line.level == rt::LogLevel::error) out.push_back(line.text);
     return out;
+}
+
+pid_t Play::fork_copy() {
+    return world().files().fork_copy();
 }
 
 }  // namespace app

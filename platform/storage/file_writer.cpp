@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 #include <system_error>
+
+#include <unistd.h>
 
 #include "platform/storage/atomic_file.h"
 
@@ -30,6 +33,11 @@ FileWriter::FileWriter(Log& log, FilePersistence& persistence)
 
 FileWriter::~FileWriter() {
     if (persistence_) return;
+    if (copy_) {
+        // The thread is the original process's.
+        thread_.detach();
+        return;
+    }
     flush();
     {
         std::lock_guard lock(mutex_);
@@ -159,6 +167,7 @@ std::uint64_t FileWriter::oldest_outstanding() const {
 
 void FileWriter::flush() {
     std::unique_lock lock(mutex_);
+    if (copy_) return;
     const std::uint64_t target = last_seq_;
     if (oldest_outstanding() > target) return;
     // Whether it sleeps or looks for work later, the thread starts now.
@@ -166,6 +175,20 @@ void FileWriter::flush() {
     // Everything handed over up to `target` is done once the oldest outstanding hand-over is newer.
     // Later hand-overs (from other threads) do not hold this flush up.
     done_cv_.wait(lock, [&] { return oldest_outstanding() > target; });
+}
+
+pid_t FileWriter::fork_copy() {
+    std::unique_lock lock(mutex_);
+    pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    // The copy's only thread is this one: the lock and the waits the other threads were in are
+    // the original's, so they start afresh here.
+    lock.release();
+    new (&mutex_) std::mutex;
+    new (&work_cv_) std::condition_variable;
+    new (&done_cv_) std::condition_variable;
+    copy_ = true;
+    return 0;
 }
 
 std::uint64_t FileWriter::replacements() const {

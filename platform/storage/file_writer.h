@@ -21,6 +21,8 @@
 #include <string>
 #include <thread>
 
+#include <sys/types.h>
+
 #include "platform/log.h"
 
 namespace rt {
@@ -80,6 +82,12 @@ public:
     };
     void set_watch(Watch watch);
 
+    // For a tool that copies its process (escape-solve): fork(2) while the writer's thread holds
+    // none of the writer's state, so the copy finds it whole. The copy has no writer thread: what
+    // it hands over stays in its memory, where read() finds it, and flush() returns at once.
+    // Returns what fork returned.
+    pid_t fork_copy();
+
 private:
     // One operation waiting or in flight. `bytes` null means delete.
     struct Op {
@@ -115,6 +123,7 @@ private:
     std::uint64_t last_seq_ = 0;
     bool stop_ = false;
     bool sleeping_ = false;  // the thread waits for a hand-over to wake it
+    bool copy_ = false;      // a copy of the process, without the thread
     std::atomic<std::uint64_t> replacements_{0};
     Watch watch_;
     std::thread thread_;  // last: starts after everything above is ready

@@ -438,6 +438,34 @@ TEST_F(StorageWriter, BurstEndsWithTheNewestBytesAndCoalesces) {
     EXPECT_TRUE(temporaries(dir_).empty());
 }
 
+// Copies of the process made while the writer's thread writes and looks for work: each copy
+// finds the writer whole, reads what it hands over itself, and writes nothing to the disk.
+TEST_F(StorageWriter, ACopyOfTheProcessFindsTheWriterWholeAndWritesNothing) {
+    rt::Log log;
+    rt::FileWriter writer(log);
+    fs::path path = dir_ / "state.txt";
+    constexpr int kCopies = 200;
+    int failed = 0;
+    for (int i = 0; i < kCopies; ++i) {
+        writer.write(path, "parent " + std::to_string(i) + std::string(4000, 'x'));
+        pid_t pid = writer.fork_copy();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::string mine = "copy " + std::to_string(i);
+            writer.write(path, mine);
+            writer.flush();
+            ::_exit(writer.read(path) == mine ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;
+    }
+    EXPECT_EQ(failed, 0);
+    writer.flush();
+    EXPECT_EQ(rt::read_whole_file(path),
+              "parent " + std::to_string(kCopies - 1) + std::string(4000, 'x'));
+}
+
 TEST_F(StorageWriter, RemoveDropsPendingBytes) {
     rt::Log log;
     rt::FileWriter writer(log);
