@@ -528,9 +528,9 @@ def coin(name, picture, slot, words, pos=None):
     return p
 
 
-def label_node(id, words, pos, active=False):
+def label_node(id, words, pos, active=False, color=(1, 0.9, 0.5, 1)):
     return node(id.capitalize(), id=id, active=active, pos=pos, size=[520, 44], comps=[
-        {"type": "Text", "text": words, "fontSize": 28, "color": [1, 0.9, 0.5, 1]}])
+        {"type": "Text", "text": words, "fontSize": 28, "color": list(color)}])
 
 
 def treasury():
@@ -646,13 +646,13 @@ def plaque_view():
              item3change="#tippair", item13change="#tipsun", itm="#marker",
              item2="#props11", item12="#props13", item4="mate1/item14",
              item11change="#tipgold", item5change="#tipsilver", item11_1change="#tipsame")],
-        kids=[label_node("tip10", "You looked at the gold coin", [0, 200]),
-              label_node("tip14", "You looked at the silver coin", [0, 150]),
-              label_node("tippair", "Gold in hand, silver in mind: a pair", [0, 100]),
-              label_node("tipgold", "Gold twice", [0, 50]),
-              label_node("tipsilver", "Silver in hand", [0, 50]),
-              label_node("tipsame", "Silver, twice over", [0, 0]),
-              label_node("tipsun", "The silver coin is for the sun", [0, -50])])
+        kids=[label_node("tip10", "You looked at the gold coin", [0, 200], color=INK),
+              label_node("tip14", "You looked at the silver coin", [0, 150], color=INK),
+              label_node("tippair", "Gold in hand, silver in mind: a pair", [0, 100], color=INK),
+              label_node("tipgold", "Gold twice", [0, 50], color=INK),
+              label_node("tipsilver", "Silver in hand", [0, 50], color=INK),
+              label_node("tipsame", "Silver, twice over", [0, 0], color=INK),
+              label_node("tipsun", "The silver coin is for the sun", [0, -50], color=INK)])
     plaque = node("Plaque", pos=[-330, 60], size=[200, 200], comps=[
         image("mate1/item10", color=[1, 1, 1, 0.6]),
         comp("ChangeItemJuge", itm="#marker", MyCondition=[
@@ -661,7 +661,7 @@ def plaque_view():
             "ma1": "mate1/item10", "ma2": "mate1/item10", "ps": "#polish", "prop1": "#props11",
             "prop2": "#props11", "driver1": None, "driver2": "mate1/item14", "pa": False,
             "Assemble": False}])], kids=[
-        label_node("combo", "Silver beside gold: a pair", [0, -150]),
+        label_node("combo", "Silver beside gold: a pair", [0, -150], color=INK),
         text_button("Polish", "polish", "Polish", [0, -230], [say(SAY, "The gold coin shines.")],
                     skin="UI/button_small", size=(200, 80), font=32, active=False)])
     return close_up("plaqueview", "The plaque", "Choose a coin, look at one", [plaque, tips])
@@ -677,8 +677,10 @@ def number_tile(k, slot, pos):
         [f"#m40t{f}" for f, t in enumerate(BOTTOM_BOARD) if t == k]
     p["rect"]["pos"] = pos
     if k == 1:
-        # The coins have done their work once the vault gave the tiles.
-        p["components"][1]["onClick"] += [used_up("#props11"), used_up("#props13")]
+        # The coins, and the plaque that tells of them, have done their work once the vault
+        # gave the tiles.
+        p["components"][1]["onClick"] += [used_up("#props11"), used_up("#props13"),
+                                          show("#plaque", False)]
     return p
 
 
