@@ -26,7 +26,7 @@ def close_up(id, heading, clue, kids, behaviours=(), back_calls=()):
                 ])
 
 
-def box(n, pos, view_id, lamp_id, words, after=None, first_view=False):
+def box(n, pos, view_id, lamp_id, words, after=None, first_view=False, lit_kids=()):
     """A box on the wall that opens its puzzle, and the lamp above it that lights once solved.
     The boxes open one after the other: with `after`, only once that lamp is lit. Solved, a box
     stays open and empty (its puzzle's lists show "#boxNopen" and hide "#boxN")."""
@@ -43,7 +43,8 @@ def box(n, pos, view_id, lamp_id, words, after=None, first_view=False):
              comps=[image("mate1/chest_open")]),
         label("Number", str(n), [0, -110], [100, 60], 44),
         node("Lamp", pos=[0, 130], size=[70, 70], comps=[sprite("UI/lamp_off")], kids=[
-            node("Lit", id=lamp_id, active=False, size=[70, 70], comps=[sprite("UI/lamp_on")])]),
+            node("Lit", id=lamp_id, active=False, size=[70, 70], comps=[sprite("UI/lamp_on")],
+                 kids=list(lit_kids))]),
     ])
 
 
@@ -189,7 +190,9 @@ def floor_one():
                 comp("se_button", a=CUE_WRONG)]),
             node("Open", id="stairsopen", active=False, size=[320, 600], comps=[
                 image("mate1/door_open"),
-                button(*hint_away(), show("#view1", False), show("#view2"),
+                # The hint is floor one's: it stays there.
+                button(*hint_away(), show("#hintbutton", False), show("#view1", False),
+                       show("#view2"),
                        say(SAY, "Up the stairs."))]),
         ]),
         hint_panel(["The tower: every box on the wall is a puzzle.",
@@ -305,7 +308,7 @@ def level3():
                        close_ups=[tiles_view(), dials_view(), symbols_view(), binary_view(),
                                   letters_view(), order_view(), safe_view(), colour_view(),
                                   rl_view(), group_view(), toggle_view(), picture_view(),
-                                  reveal_view(), wheel_view(), stepper_view(), progress_view()],
+                                  reveal_view(), wheel_view(), stepper_view(), progress_view(), edge_view()],
                        prop_close_ups=[plaque_view(), *board_views()])
 
 
@@ -391,7 +394,9 @@ def picture_view():
                   Mynub=[0, 0, 0, 0], TextureList=DIGITS[1:5], Open=["#lamp12", "#box12open"],
                   Close=["#picview", "#box12"], TrueList=[])
     return close_up("picview", "Number tiles", "One, two, three, four", tiles,
-                    behaviours=[puzzle], back_calls=[call("#picview", "m13changetexture.Onback")])
+                    # Left, the tiles stay as they were turned: its own back would hide them
+                    # with their pictures kept, a state no turning leads to.
+                    behaviours=[puzzle])
 
 
 def reveal_view():
@@ -449,32 +454,26 @@ def progress_view():
                 active=False, color=INK)
           for k, words in ((1, "A good start"), (2, "Half way"), (3, "All done"))]])
     return close_up("boardview", "The progress board", "Tap it to read how far you are",
-                    [board])
+                    [board], back_calls=[show(f"#stage{k}", False) for k in (1, 2, 3)])
 
 
-def floor_three():
-    boxes = [box(8 + k, [-700 + 190 * (k % 4), 260 - 330 * (k // 4)], view, f"lamp{8 + k}",
-                 f"Box {8 + k}.", after=f"#lamp{7 + k}" if k else None)
-             for k, view in enumerate(("colourview", "rlview", "groupview", "toggleview",
-                                       "picview", "revealview", "wheelview", "stepperview"))]
-    return node("Roof", id="view3", active=False, kids=[
-        *boxes,
-        node("Note", id="roofnote", pos=[-420, 470], size=[700, 50], comps=[
+def edge_view():
+    """The roof's edge: its note, the beacon, the telescope, the bell rope and the hatch, each of
+    which only tells or lights up; nothing here is kept."""
+    return close_up("edgeview", "The roof's edge", "Look around", [
+        node("Note", id="roofnote", pos=[0, 220], size=[700, 50], comps=[
             {"type": "Text", "text": "Eight boxes under the stars.", "fontSize": 32,
-             "color": [1, 0.9, 0.5, 1]}]),
-        node("Beacon", id="beacon", pos=[120, 300], size=[90, 90], comps=[
+             "color": INK}]),
+        node("Beacon", id="beacon", pos=[-450, 20], size=[90, 90], comps=[
             sprite("UI/lamp_off"), button(call("#beacon", "jugetrue3.Onbtn")),
             comp("jugetrue3", istrue="#lamp15", obj="#beaconlit")], kids=[
             node("Lit", id="beaconlit", active=False, size=[90, 90], comps=[sprite("UI/lamp_on")])]),
-        node("Telescope", id="telescope", pos=[120, -60], size=[110, 110], comps=[
+        node("Telescope", id="telescope", pos=[-200, 20], size=[110, 110], comps=[
             sprite("UI/star"), button(call("#telescope", "changeChoice.Onbtn")),
             comp("changeChoice", initem11="#lamp14",
                  myinitemevent=[say(SAY, "Through the telescope: the way down the far side.")],
                  myouttemevent=[say(SAY, "Too dark to see anything yet.")])]),
-        # The progress board tells, close up; nothing it shows is kept.
-        node("Board", id="board", pos=[120, -240], size=[110, 110], comps=[
-            sprite("UI/hint"), button(show("#boardview"))]),
-        node("Rope", id="rope", pos=[120, -400], size=[100, 100], comps=[
+        node("Rope", id="rope", pos=[50, 20], size=[100, 100], comps=[
             sprite("room/bell"), button(call("#rope", "jugetrue1.onbtn"),
                                         call("#rope", "jugetrue1.Onbtn1")),
             comp("jugetrue1", gmo="#ropeswing", truelist=["#lamp13"], Open="#bellrung")], kids=[
@@ -482,13 +481,31 @@ def floor_three():
                  comps=[sprite(color=[0.9, 0.8, 0.4, 1])]),
             node("Rung", id="bellrung", active=False, pos=[0, 70], size=[40, 40],
                  comps=[sprite("UI/lamp_on")])]),
-        node("Hatch", pos=[380, 300], kids=[
+        node("Hatch", pos=[350, 20], kids=[
             node("Closed", id="hatchclosed", size=[200, 150], comps=[
                 image("mate1/chest_closed"), button(call("#hatchclosed", "trueopen.Onbtn")),
                 comp("trueopen", istrue="#lamp9", Open="#hatchopen")]),
             node("Open", id="hatchopen", active=False, size=[200, 150], comps=[
                 image("mate1/chest_open"), button(say(SAY, "An empty hatch."))]),
         ]),
+    ], back_calls=[show(f"#{id}", False) for id in ("hatchopen", "bellrung", "beaconlit",
+                                                     "ropeswing")])
+
+
+def floor_three():
+    # The last lamp lit, the stars come out over the roof's edge.
+    edge = node("Edge", id="toedge", pos=[250, 240], size=[110, 110], comps=[
+        sprite("UI/star"), button(show("#edgeview"))])
+    boxes = [box(8 + k, [-700 + 190 * (k % 4), 260 - 330 * (k // 4)], view, f"lamp{8 + k}",
+                 f"Box {8 + k}.", after=f"#lamp{7 + k}" if k else None,
+                 lit_kids=[edge] if k == 7 else ())
+             for k, view in enumerate(("colourview", "rlview", "groupview", "toggleview",
+                                       "picview", "revealview", "wheelview", "stepperview"))]
+    return node("Roof", id="view3", active=False, kids=[
+        *boxes,
+        # The progress board tells, close up; nothing it shows is kept.
+        node("Board", id="board", pos=[120, -240], size=[110, 110], comps=[
+            sprite("UI/hint"), button(show("#boardview"))]),
         node("Exit", pos=[560, -60], kids=[
             node("Closed", id="exitclosed", size=[320, 600], comps=[
                 image("mate1/door_closed"),
@@ -543,8 +560,9 @@ def treasury():
                  List=[f"#{side.lower()}shown"], OtherList=[f"#{side.lower()}other"],
                  isTrue=f"#{side.lower()}ok", leftistrue="#leftok", rightistrue="#rightok",
                  lefttexture="mate1/item10", righttexture="mate1/item14",
-                 prop=f"#{side.lower()}gate", Open=["#vaultopen", "#tilepile"],
-                 Close=["#vaultclosed"],
+                 prop=f"#{side.lower()}gate", Open=["#vaultopen", "#vaultlamp", "#tilepile"],
+                 # The pedestals fold away, and what was tried on them: their work is done.
+                 Close=["#vaultclosed", "#pedestals", "#moonsilver", "#sungold"],
                  Back=["#leftgate", "#rightgate"], TrueEvent=[])]),
         node("Shown", id=f"{side.lower()}shown", active=False, size=[110, 110],
              comps=[image()]),
@@ -557,15 +575,17 @@ def treasury():
         coin("Props1_3", "mate1/item14", 1, "A silver coin marked 14.", [-90, -80]),
         label_node("coinclue", "Gold to the left, silver to the right", [-200, 440], True),
         # The pedestals: each shows which coin it wants, and takes only that one.
-        node("Pedestals", pos=[-520, 150], kids=[
+        # They come out once the plaque has paired the coins; tapped, they take the plaque's
+        # place: it has said what it had to say.
+        node("Pedestals", id="pedestals", active=False, pos=[-520, 150], kids=[
             node("Moon", id="moonpedestal", pos=[-130, 0], size=[200, 120], comps=[
                 sprite(color=[0.5, 0.55, 0.7, 1]),
-                button(call("#moonpedestal", "my31juge.Onbutc")),
+                button(call("#moonpedestal", "my31juge.Onbutc"), show("#plaque", False)),
                 comp("my31juge", myactive="#moonempty", itm="#marker", item1obj="#moongold",
                      item3obj="#moonsilver", m18true="#lamp7", mytruegameobj="#moonok")]),
             node("Sun", id="sunpedestal", pos=[130, 0], size=[200, 120], comps=[
                 sprite(color=[0.85, 0.6, 0.3, 1]),
-                button(call("#sunpedestal", "m33juge.Onbutc")),
+                button(call("#sunpedestal", "m33juge.Onbutc"), show("#plaque", False)),
                 comp("m33juge", itm="#marker", item1obj="#sungold", item3obj="#sunsilver",
                      item3back="#sunlit", truegameobj="#sunok", ture33="#sunok",
                      myactive="#sunempty", m18true="#lamp7")]),
@@ -598,8 +618,7 @@ def treasury():
             node("Closed", id="vaultclosed", size=[320, 600], comps=[
                 image("mate1/door_closed"), button(say(SAY, "The vault waits for the scales."))]),
             node("Open", id="vaultopen", active=False, size=[320, 600], comps=[
-                image("mate1/door_open"), button(say(SAY, "The vault is open: a way up."),
-                                                 show("#vaultlamp"))]),
+                image("mate1/door_open"), button(say(SAY, "The vault is open: a way up."))]),
             node("Lamp", id="vaultlamp", active=False, pos=[0, 340], size=[70, 70],
                  comps=[sprite("UI/lamp_on")]),
         ]),
@@ -656,7 +675,7 @@ def plaque_view():
     plaque = node("Plaque", pos=[-330, 60], size=[200, 200], comps=[
         image("mate1/item10", color=[1, 1, 1, 0.6]),
         comp("ChangeItemJuge", itm="#marker", MyCondition=[
-            {"NeedTexture": ["mate1/item10"], "NeeditmP": ["#props13"], "OpenObj": ["#combo"]}]),
+            {"NeedTexture": ["mate1/item10"], "NeeditmP": ["#props13"], "OpenObj": ["#combo", "#pedestals"]}]),
         comp("ykj", itm="#marker", de=[{
             "ma1": "mate1/item10", "ma2": "mate1/item10", "ps": "#polish", "prop1": "#props11",
             "prop2": "#props11", "driver1": None, "driver2": "mate1/item14", "pa": False,
@@ -664,7 +683,11 @@ def plaque_view():
         label_node("combo", "Silver beside gold: a pair", [0, -150], color=INK),
         text_button("Polish", "polish", "Polish", [0, -230], [say(SAY, "The gold coin shines.")],
                     skin="UI/button_small", size=(200, 80), font=32, active=False)])
-    return close_up("plaqueview", "The plaque", "Choose a coin, look at one", [plaque, tips])
+    # Left, it forgets what it told: a look at it starts afresh.
+    told = ["tip10", "tip14", "tippair", "tipgold", "tipsilver", "tipsame", "tipsun", "combo",
+            "polish"]
+    return close_up("plaqueview", "The plaque", "Choose a coin, look at one", [plaque, tips],
+                    back_calls=[show(f"#{id}", False) for id in told])
 
 
 def number_tile(k, slot, pos):
