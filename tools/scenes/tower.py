@@ -562,7 +562,8 @@ def treasury():
                  lefttexture="mate1/item10", righttexture="mate1/item14",
                  prop=f"#{side.lower()}gate", Open=["#vaultopen", "#vaultlamp", "#tilepile"],
                  # The pedestals fold away, and what was tried on them: their work is done.
-                 Close=["#vaultclosed", "#pedestals", "#moonsilver", "#sungold"],
+                 Close=["#vaultclosed", "#pedestals", "#moonsilver", "#sungold",
+                        "#scalereset"],
                  Back=["#leftgate", "#rightgate"], TrueEvent=[])]),
         node("Shown", id=f"{side.lower()}shown", active=False, size=[110, 110],
              comps=[image()]),
