@@ -29,9 +29,12 @@ World::World(WorldConfig config)
     : config_(checked(std::move(config))), scene_(std::make_unique<Scene>()) {
     log_.set_echo(config_.log_echo);
     time_.fixed_step = config_.fixed_step > 0 ? config_.fixed_step : 0.02;
-    files_ = config_.file_persistence
-                 ? std::make_unique<FileWriter>(log_, *config_.file_persistence)
-                 : std::make_unique<FileWriter>(log_);
+    if (config_.file_persistence)
+        files_ = std::make_unique<FileWriter>(log_, *config_.file_persistence);
+    else if (config_.files_in_memory)
+        files_ = std::make_unique<FileWriter>(log_, FileWriter::InMemory{});
+    else
+        files_ = std::make_unique<FileWriter>(log_);
     // What a killed run left half-written is junk; the files themselves are whole.
     if (!config_.save_dir.empty()) remove_stale_temporaries(config_.save_dir);
     if (!config_.save_dir.empty())

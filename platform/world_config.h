@@ -31,6 +31,8 @@ struct WorldConfig {
     // Null: files are written by a background thread. Set where the files are a copy in memory
     // and there are no threads (the web): each is written at once, then this persists it.
     FilePersistence* file_persistence = nullptr;
+    // Files handed over stay in memory and never reach the disk (FileWriter::InMemory).
+    bool files_in_memory = false;
     std::FILE* log_echo = nullptr;
 };
 

@@ -32,11 +32,11 @@ bool write_all(int fd, const std::string& bytes) {
     return true;
 }
 
-RunningCopy start_copy(Play* play, const std::function<std::string()>& work) {
+RunningCopy start_copy(const std::function<std::string()>& work) {
     int fds[2];
     if (::pipe(fds) != 0) throw SolveError(reason("cannot make a pipe"));
     std::fflush(nullptr);
-    pid_t pid = play ? play->fork_copy() : ::fork();
+    pid_t pid = ::fork();
     if (pid < 0) {
         ::close(fds[0]);
         ::close(fds[1]);
@@ -90,8 +90,8 @@ std::string finish_copy(RunningCopy& copy) {
     return answer.substr(1);
 }
 
-std::string in_copy(Play* play, const std::function<std::string()>& work) {
-    RunningCopy copy = start_copy(play, work);
+std::string in_copy(const std::function<std::string()>& work) {
+    RunningCopy copy = start_copy(work);
     return finish_copy(copy);
 }
 

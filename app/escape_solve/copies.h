@@ -10,25 +10,23 @@
 
 namespace app {
 
-// A copy at work; its answer is taken with finish().
+// A copy at work; its answer is taken with finish_copy().
 struct RunningCopy {
     pid_t pid = -1;
     int fd = -1;
     std::string answer;
 };
 
-class Play;
-
-// Starts `work` in a copy, made through `play`'s writer (Play::fork_copy) when there is a game in
-// this process. The copy has no writer thread: what it writes stays in its memory.
-RunningCopy start_copy(Play* play, const std::function<std::string()>& work);
+// Starts `work` in a copy. The game in this process must run no other thread (Play starts none):
+// the copy would find the locks that thread held still held.
+RunningCopy start_copy(const std::function<std::string()>& work);
 // Reads what the copy has sent so far without waiting; true once it has sent everything.
 bool read_copy(RunningCopy& copy);
 // Waits for the copy to end and returns its answer. SolveError with the copy's message when it
 // threw, or when the copy ended another way.
 std::string finish_copy(RunningCopy& copy);
 // start_copy, then finish_copy.
-std::string in_copy(Play* play, const std::function<std::string()>& work);
+std::string in_copy(const std::function<std::string()>& work);
 
 // write(2) until every byte is written; false when the pipe is gone.
 bool write_all(int fd, const std::string& bytes);

@@ -86,7 +86,7 @@ std::string expand(const Start& start, const std::vector<Tap>& prefix) {
     for (std::size_t i = 0; i < reach.targets.size(); ++i) {
         const std::string& target = reach.targets[i];
         out.text(i + 1 < reach.targets.size()
-                     ? in_copy(&play, [&] { return tap_once(play, target, start); })
+                     ? in_copy([&] { return tap_once(play, target, start); })
                      : tap_once(play, target, start));
     }
     return out.take();
@@ -119,9 +119,8 @@ std::vector<std::string> expand_all(const Start& start,
         while (next < prefixes.size() || !running.empty()) {
             while (next < prefixes.size() && (tokens ? tokens->take() : running.empty())) {
                 std::size_t i = next++;
-                running.push_back({i, start_copy(&start.play, [&start, &prefixes, i] {
-                                       return expand(start, prefixes[i]);
-                                   })});
+                running.push_back(
+                    {i, start_copy([&start, &prefixes, i] { return expand(start, prefixes[i]); })});
             }
             std::vector<pollfd> fds;
             for (const Running& r : running) fds.push_back({r.copy.fd, POLLIN, 0});

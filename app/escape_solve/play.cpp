@@ -63,9 +63,11 @@ Play::Play(const PlayConfig& config, const SavedFiles& files) : config_(config) 
     options.save_dir = config.save_dir;
     options.scene = config.scene;
     options.headless = true;
-    // No thread besides the file writer's, which fork_copy() handles: a copy of the process
-    // keeps only the thread that made it.
+    // No thread at all, the file writer's neither: a copy of the process keeps only the thread
+    // that made it, and a lock another thread held stays held there. The files the game writes
+    // stay in memory, so copies side by side never see each other's.
     options.threads = false;
+    options.files_in_memory = true;
     options.extra_classes = config.extra_classes;
     host_ = std::make_unique<GameHost>(std::move(options));
     std::string error;
@@ -154,10 +156,6 @@ std::vector<std::string> Play::error_texts() const {
     for (const auto& line : host_->world().log().lines())
         if (line.level == rt::LogLevel::error) out.push_back(line.text);
     return out;
-}
-
-pid_t Play::fork_copy() {
-    return world().files().fork_copy();
 }
 
 }  // namespace app

@@ -2,8 +2,6 @@
 // One game started in this process on saved files, as escape-run starts it, and played by taps
 // whose timed work is let finish: sequences, clips and scene switches.
 
-#include <sys/types.h>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -83,8 +81,6 @@ public:
     std::vector<std::string> error_texts() const;
     // Every file write handed over so far is done.
     void flush();
-    // fork(2) with the game's writer whole in the copy (FileWriter::fork_copy).
-    pid_t fork_copy();
 
 private:
     int settle();

@@ -1,13 +1,11 @@
 #include "app/escape_solve/world_state.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,8 +19,6 @@ namespace {
 
 constexpr std::uint64_t kSeed = 14695981039346656037ull;
 constexpr std::uint64_t kPrime = 1099511628211ull;
-// The type name of a field holding a click list.
-constexpr const char* kClickList = "callbacks";
 
 class Hash {
 public:
@@ -196,23 +192,7 @@ void read_node(const rt::Node& n, std::uint64_t path, const rt::Registry& regist
             if (f.name == "text") reading.captions.note_words(n, i, out.size());
             Hash value;
             try {
-                nlohmann::json written = f.write(c);
-                if (f.type == kClickList && written.is_array()) {
-                    // Click lists hold the scene's wiring and what behaviours append as their
-                    // nodes first activate: the same room reached two ways lists the same
-                    // entries in another order. Their entries count, not that order.
-                    std::vector<std::uint64_t> entries;
-                    for (const auto& e : written) {
-                        Hash entry;
-                        json_value(entry, e, reading);
-                        entries.push_back(entry.value());
-                    }
-                    std::sort(entries.begin(), entries.end());
-                    value.number(entries.size());
-                    for (std::uint64_t e : entries) value.number(e);
-                } else {
-                    json_value(value, written, reading);
-                }
+                json_value(value, f.write(c), reading);
             } catch (const std::exception& e) {
                 value.text(e.what());
             }

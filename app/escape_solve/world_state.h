@@ -3,7 +3,7 @@
 // its components, less the fields that change with time alone (frame counters, idle clocks),
 // learnt from a frame in which nothing else happens, less the words of labels that nothing reads
 // (captions: the game reads a label's words only through a field that names its node or its Text,
-// or from a behaviour on its own node); a click list counts its entries, not their order.
+// or from a behaviour on its own node).
 
 #include <cstdint>
 #include <unordered_set>

@@ -60,6 +60,7 @@ bool GameHost::start(std::string* error) {
     wc.browser = options_.browser;
     wc.network = options_.network;
     wc.file_persistence = options_.file_persistence;
+    wc.files_in_memory = options_.files_in_memory;
     headless_.fill_in(wc);
     wc.ads = ads_.get();
     wc.log_echo = options_.log_echo;

@@ -39,6 +39,8 @@ struct HostOptions {
     rt::Network* network = nullptr;
     // Where the app data directory is a copy in memory (the web): keeps it (WorldConfig).
     rt::FilePersistence* file_persistence = nullptr;
+    // What the game writes stays in memory (WorldConfig).
+    bool files_in_memory = false;
     // Decodes the pictures of each scene as it loads; null for none (headless).
     rt::PictureDecoder* pictures = nullptr;
     // Extra classes next to the game's, e.g. test probes.

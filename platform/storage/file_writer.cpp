@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <limits>
-#include <new>
 #include <system_error>
-
-#include <unistd.h>
 
 #include "platform/storage/atomic_file.h"
 
@@ -31,13 +28,10 @@ FileWriter::FileWriter(Log& log, std::chrono::milliseconds awake_for)
 FileWriter::FileWriter(Log& log, FilePersistence& persistence)
     : log_(log), persistence_(&persistence) {}
 
+FileWriter::FileWriter(Log& log, InMemory) : log_(log), in_memory_(true) {}
+
 FileWriter::~FileWriter() {
-    if (persistence_) return;
-    if (copy_) {
-        // The thread is the original process's.
-        thread_.detach();
-        return;
-    }
+    if (persistence_ || in_memory_) return;
     flush();
     {
         std::lock_guard lock(mutex_);
@@ -167,7 +161,7 @@ std::uint64_t FileWriter::oldest_outstanding() const {
 
 void FileWriter::flush() {
     std::unique_lock lock(mutex_);
-    if (copy_) return;
+    if (in_memory_) return;
     const std::uint64_t target = last_seq_;
     if (oldest_outstanding() > target) return;
     // Whether it sleeps or looks for work later, the thread starts now.
@@ -175,20 +169,6 @@ void FileWriter::flush() {
     // Everything handed over up to `target` is done once the oldest outstanding hand-over is newer.
     // Later hand-overs (from other threads) do not hold this flush up.
     done_cv_.wait(lock, [&] { return oldest_outstanding() > target; });
-}
-
-pid_t FileWriter::fork_copy() {
-    std::unique_lock lock(mutex_);
-    pid_t pid = ::fork();
-    if (pid != 0) return pid;
-    // The copy's only thread is this one: the lock and the waits the other threads were in are
-    // the original's, so they start afresh here.
-    lock.release();
-    new (&mutex_) std::mutex;
-    new (&work_cv_) std::condition_variable;
-    new (&done_cv_) std::condition_variable;
-    copy_ = true;
-    return 0;
 }
 
 std::uint64_t FileWriter::replacements() const {

@@ -21,8 +21,6 @@
 #include <string>
 #include <thread>
 
-#include <sys/types.h>
-
 #include "platform/log.h"
 
 namespace rt {
@@ -54,6 +52,11 @@ public:
     // No thread: each write and delete is done before the call returns, then `persistence` is
     // told (it must outlive the writer).
     FileWriter(Log& log, FilePersistence& persistence);
+    // No thread and no disk: what is handed over stays in memory, where read() finds it, and
+    // flush() returns at once. For a tool that copies its process (fork keeps only the calling
+    // thread) and must leave the files it started on as they are.
+    struct InMemory {};
+    FileWriter(Log& log, InMemory);
     ~FileWriter();  // flushes, then stops the thread
     FileWriter(const FileWriter&) = delete;
     FileWriter& operator=(const FileWriter&) = delete;
@@ -81,12 +84,6 @@ public:
         std::function<void(const std::filesystem::path&)> done;
     };
     void set_watch(Watch watch);
-
-    // For a tool that copies its process (escape-solve): fork(2) while the writer's thread holds
-    // none of the writer's state, so the copy finds it whole. The copy has no writer thread: what
-    // it hands over stays in its memory, where read() finds it, and flush() returns at once.
-    // Returns what fork returned.
-    pid_t fork_copy();
 
 private:
     // One operation waiting or in flight. `bytes` null means delete.
@@ -123,7 +120,7 @@ private:
     std::uint64_t last_seq_ = 0;
     bool stop_ = false;
     bool sleeping_ = false;  // the thread waits for a hand-over to wake it
-    bool copy_ = false;      // a copy of the process, without the thread
+    bool in_memory_ = false;  // no thread: hand-overs stay in memory
     std::atomic<std::uint64_t> replacements_{0};
     Watch watch_;
     std::thread thread_;  // last: starts after everything above is ready

@@ -26,6 +26,16 @@ def close_up(id, heading, clue, kids, behaviours=(), back_calls=()):
                 ])
 
 
+def solved(n):
+    """What a solved box shows: its lamp lit and the box open, empty."""
+    return [f"#lamp{n}", f"#box{n}open"]
+
+
+def put_away(n, view):
+    """What a solved box hides: its close-up and the closed box."""
+    return [f"#{view}", f"#box{n}"]
+
+
 def box(n, pos, view_id, lamp_id, words, after=None, first_view=False, lit_kids=()):
     """A box on the wall that opens its puzzle, and the lamp above it that lights once solved.
     The boxes open one after the other: with `after`, only once that lamp is lit. Solved, a box
@@ -50,11 +60,12 @@ def box(n, pos, view_id, lamp_id, words, after=None, first_view=False, lit_kids=
 
 def tiles_view():
     tiles = [node(f"Tile{k}", id=f"tile{k}", pos=[-330 + 220 * k, 20], size=[180, 180],
-                  comps=[image(color=[1, 1, 1, 1]), button(call("#tilesview", "my13color.Onbt", k))])
+                   comps=[image(color=[1, 1, 1, 1]),
+                          button(call("#tilesview", "my13color.Onbt", k))])
              for k in range(4)]
     frames = [node(f"Frame{k}", pos=[-330 + 220 * k, 20], size=[196, 196],
                    comps=[sprite("UI/key_cap")]) for k in range(4)]
-    puzzle = comp("my13color", Open=["#lamp1", "#box1open"], Close=["#tilesview", "#box1"],
+    puzzle = comp("my13color", Open=solved(1), Close=put_away(1, "tilesview"),
                   MyImage=[f"#tile{k}" for k in range(4)], Mynub=[0, 0, 0, 0], TrueList=[])
     return close_up("tilesview", "Colour tiles",
                     "Painted inside the lid: green, yellow, red, blue", [*frames, *tiles],
@@ -67,7 +78,7 @@ def dials_view():
                          button(call("#dialsview", "my17clockchange.Onbtc", k))])
              for k in range(len(DIALS_CODE))]
     puzzle = comp("my17clockchange", mytext=[f"#dial{k}:Text" for k in range(len(DIALS_CODE))],
-                  TrueList=["#lamp1"], Open=["#lamp2", "#box2open"], Close=["#dialsview", "#box2"],
+                  TrueList=["#lamp1"], Open=solved(2), Close=put_away(2, "dialsview"),
                   Mynub=DIALS_CODE, nub=0)
     return close_up("dialsview", "Number dials", "The bell rang 3 times, then 5",
                     dials, behaviours=[puzzle],
@@ -79,7 +90,7 @@ def symbols_view():
                    comps=[sprite("UI/key_cap"), comp("Text", text="W", fontSize=130, color=INK),
                           button(call("#symbolsview", "LockPass.OnbuttonClick", k))])
               for k in range(3)]
-    puzzle = comp("LockPass", Open=["#lamp3", "#box3open"], Close=["#symbolsview", "#box3"],
+    puzzle = comp("LockPass", Open=solved(3), Close=put_away(3, "symbolsview"),
                   istrue="#lamp2",
                   MytextList=[f"#symbol{k}:Text" for k in range(3)],
                   MyLockText=[{"text": f"#symbol{k}:Text", "nub": ["X", "O", "+"], "number": 0}
@@ -92,7 +103,7 @@ def binary_view():
     ring = [node(f"Pos{k}", id=f"ring{k}", active=(k == 0), pos=[-300 + 200 * k, 140],
                  size=[60, 60], comps=[sprite("UI/lamp_on")]) for k in range(4)]
     puzzle = comp("my30control", mygamelist=[f"#ring{k}" for k in range(4)],
-                  truelist=["#lamp3"], Open=["#lamp4", "#box4open"], Close=["#binaryview", "#box4"],
+                  truelist=["#lamp3"], Open=solved(4), Close=put_away(4, "binaryview"),
                   password="1011",
                   mypassword="")
     # One pair of keys for each of the card's four holes, the next pair shown as one is used:
@@ -123,7 +134,7 @@ def letters_view():
               for k in range(3)]
     puzzle = comp("my31cont", mytextlist=[f"#letter{k}:Text" for k in range(3)],
                   mytextcontent=[{"nub": ["A", "B", "C"]} for _ in range(3)],
-                  truelist=["#lamp4"], Open=["#lamp5", "#box5open"], Close=["#lettersview", "#box5"],
+                  truelist=["#lamp4"], Open=solved(5), Close=put_away(5, "lettersview"),
                   password="CAB")
     return close_up("lettersview", "Letter tiles", "A taxi waits below: CAB", labels,
                     behaviours=[puzzle], back_calls=[call("#lettersview", "my31cont.Onback")])
@@ -140,8 +151,8 @@ def order_view():
                                node("Lit", id=f"olit{k}", active=False, pos=[0, 120],
                                     size=[60, 60], comps=[sprite("UI/lamp_on")])]))
     puzzle = comp("my35controll", RawimageList=[f"#olit{k}" for k in range(4)],
-                  PassWord="2031", TrueList=[], Open=["#lamp6", "#box6open"],
-                  Close=["#orderview", "#box6"])
+                  PassWord="2031", TrueList=[], Open=solved(6),
+                  Close=put_away(6, "orderview"))
     return close_up("orderview", "Four keys", "Press them in the order 2 0 3 1; a wrong one "
                     "starts again", keys, behaviours=[puzzle],
                     back_calls=[call("#orderview", "my35controll.Onback")])
@@ -308,7 +319,8 @@ def level3():
                        close_ups=[tiles_view(), dials_view(), symbols_view(), binary_view(),
                                   letters_view(), order_view(), safe_view(), colour_view(),
                                   rl_view(), group_view(), toggle_view(), picture_view(),
-                                  reveal_view(), wheel_view(), stepper_view(), progress_view(), edge_view()],
+                                  reveal_view(), wheel_view(), stepper_view(), progress_view(),
+                                  edge_view()],
                        prop_close_ups=[plaque_view(), *board_views()])
 
 
@@ -322,7 +334,8 @@ def colour_view():
                          call("#colourview", "ColorButtonPassWord.ColorbuttonClick", c)],
                         skin=f"UI/key_{name}", size=(180, 180))
             for k, (c, name) in enumerate(colours)]
-    puzzle = comp("ColorButtonPassWord", Open=["#lamp8", "#box8open"], Close=["#colourview", "#box8"], Result="BRG",
+    puzzle = comp("ColorButtonPassWord", Open=solved(8), Close=put_away(8, "colourview"),
+                  Result="BRG",
                   istrue=[])
     # Its back button hides the roof's note once any lamp is lit.
     gate = comp("backtwo", Close=["#roofnote"], istrue=["#lamp8", "#lamp9"])
@@ -336,13 +349,14 @@ def colour_view():
 def rl_view():
     # A foot set down stays down until the close-up is left.
     keys = [text_button("Left", "rlleft", "L", [-160, 20],
-                        [show("#rlleft", False), call("#rlview", "RLButtonIStrue.OnbuttonClick", "L")],
+                        [show("#rlleft", False),
+                         call("#rlview", "RLButtonIStrue.OnbuttonClick", "L")],
                         size=(220, 180), font=100),
             text_button("Right", "rlright", "R", [160, 20],
                         [show("#rlright", False),
                          call("#rlview", "RLButtonIStrue.OnbuttonClick", "R")],
                         skin="UI/button_blue", size=(220, 180), font=100)]
-    puzzle = comp("RLButtonIStrue", Open=["#lamp9", "#box9open"], Close=["#rlview", "#box9"], istrue=["#lamp8"],
+    puzzle = comp("RLButtonIStrue", Open=solved(9), Close=put_away(9, "rlview"), istrue=["#lamp8"],
                   result="LR", SE=5, MyEvent=[say(SAY, "Left, right: the latch gives.")])
     # Its back button, like box 8's, hides the roof's note once a lamp is lit.
     return close_up("rlview", "Left and right", "Footprints: left, then right", keys,
@@ -364,7 +378,8 @@ def group_view():
                            size=[180, 180], comps=[sprite(color=[1, 1, 1, 0.01]), button(
                                call("#groupview", "M43control.Onbtn", g))], kids=kids))
     puzzle = comp("M43control", gamelist=[f"#group{g}" for g in range(3)],
-                  TrueList=["#g0c2", "#g1c1", "#g2c0"], Open=["#lamp10", "#box10open"], Close=["#groupview", "#box10"],
+                  TrueList=["#g0c2", "#g1c1", "#g2c0"], Open=solved(10),
+                  Close=put_away(10, "groupview"),
                   beginlist=["#g0c0", "#g1c0", "#g2c0"])
     return close_up("groupview", "Coloured stones", "Blue, green, red", groups,
                     behaviours=[puzzle], back_calls=[call("#groupview", "M43control.onback")])
@@ -373,7 +388,7 @@ def group_view():
 def toggle_view():
     lamps = node("Lamps", id="togglelamps", comps=[
         comp("my17open", imagelist=[], TrueList=["#t1", "#t2"], FalseList=["#t0", "#t3"],
-             Open=["#lamp11", "#box11open"], Close=["#toggleview", "#box11"],
+             Open=solved(11), Close=put_away(11, "toggleview"),
              myevent=[say(SAY, "Only the middle lamps burn.")])],
         kids=[node(f"T{k}", id=f"t{k}", active=(k == 0), pos=[-330 + 220 * k, 130],
                    size=[90, 90], comps=[sprite("UI/lamp_on")]) for k in range(4)])
@@ -391,8 +406,8 @@ def picture_view():
                   comps=[image("mate1/_0"), button(call("#picview", "m13changetexture.Onbtn", k))])
              for k in range(4)]
     puzzle = comp("m13changetexture", RawimageList=[f"#pic{k}:Image" for k in range(4)],
-                  Mynub=[0, 0, 0, 0], TextureList=DIGITS[1:5], Open=["#lamp12", "#box12open"],
-                  Close=["#picview", "#box12"], TrueList=[])
+                  Mynub=[0, 0, 0, 0], TextureList=DIGITS[1:5], Open=solved(12),
+                  Close=put_away(12, "picview"), TrueList=[])
     return close_up("picview", "Number tiles", "One, two, three, four", tiles,
                     # Left, the tiles stay as they were turned: its own back would hide them
                     # with their pictures kept, a state no turning leads to.
@@ -404,10 +419,11 @@ def reveal_view():
                      size=[120, 140], comps=[image(DIGITS[k])]) for k in range(4)]
     # Each number is uncovered once; leaving the close-up covers them again.
     buttons = [text_button(f"Reveal{k}", f"reveal{k}", "?", [-330 + 220 * k, -60],
-                           [show(f"#reveal{k}", False), call("#revealview", "m24get.Onbtn", str(k))],
+                           [show(f"#reveal{k}", False),
+                            call("#revealview", "m24get.Onbtn", str(k))],
                            skin="UI/button_small", size=(160, 120), font=60) for k in range(4)]
     puzzle = comp("m24get", imagelist=[f"#shown{k}" for k in range(4)], Passnub="2013",
-                  Open=["#lamp13", "#box13open"], Close=["#revealview", "#box13"], Truelist=[])
+                  Open=solved(13), Close=put_away(13, "revealview"), Truelist=[])
     return close_up("revealview", "Hidden numbers", "Uncover them as 2, 0, 1, 3",
                     [*pictures, *buttons], behaviours=[puzzle],
                     back_calls=[call("#revealview", "m24get.Onback"),
@@ -429,7 +445,7 @@ def wheel_view():
                         size=(120, 90), font=60)]))
         records.append({"thistexture": [f"#w{w}f{f}" for f in range(4)]})
     puzzle = comp("IchangeImage", Mtexture=records, Mimage=[], truelist=["#w0f2", "#w1f0", "#w2f3"],
-                  Open=["#lamp14", "#box14open"], close=["#wheelview", "#box14"])
+                  Open=solved(14), close=put_away(14, "wheelview"))
     return close_up("wheelview", "Three wheels", "Two, nought, three", wheels,
                     behaviours=[puzzle], back_calls=[call("#wheelview", "IchangeImage.Onbk")])
 
@@ -467,7 +483,8 @@ def edge_view():
         node("Beacon", id="beacon", pos=[-450, 20], size=[90, 90], comps=[
             sprite("UI/lamp_off"), button(call("#beacon", "jugetrue3.Onbtn")),
             comp("jugetrue3", istrue="#lamp15", obj="#beaconlit")], kids=[
-            node("Lit", id="beaconlit", active=False, size=[90, 90], comps=[sprite("UI/lamp_on")])]),
+            node("Lit", id="beaconlit", active=False, size=[90, 90],
+                 comps=[sprite("UI/lamp_on")])]),
         node("Telescope", id="telescope", pos=[-200, 20], size=[110, 110], comps=[
             sprite("UI/star"), button(call("#telescope", "changeChoice.Onbtn")),
             comp("changeChoice", initem11="#lamp14",
@@ -676,7 +693,8 @@ def plaque_view():
     plaque = node("Plaque", pos=[-330, 60], size=[200, 200], comps=[
         image("mate1/item10", color=[1, 1, 1, 0.6]),
         comp("ChangeItemJuge", itm="#marker", MyCondition=[
-            {"NeedTexture": ["mate1/item10"], "NeeditmP": ["#props13"], "OpenObj": ["#combo", "#pedestals"]}]),
+            {"NeedTexture": ["mate1/item10"], "NeeditmP": ["#props13"],
+             "OpenObj": ["#combo", "#pedestals"]}]),
         comp("ykj", itm="#marker", de=[{
             "ma1": "mate1/item10", "ma2": "mate1/item10", "ps": "#polish", "prop1": "#props11",
             "prop2": "#props11", "driver1": None, "driver2": "mate1/item14", "pa": False,
@@ -734,7 +752,10 @@ def board_view(cls, id, count, answer_words, done, opener, after=()):
 
 
 def board_views():
-    return [board_view("U28change", "u28", 3, "Choose a tile; its frame glows. Top board: 2 3 1", "u28done",
+    def words(board, tiles):
+        return f"Choose a tile; its frame glows. {board}: {' '.join(map(str, tiles))}"
+
+    return [board_view("U28change", "u28", 3, words("Top board", TOP_BOARD), "u28done",
                        "frameboards", after=["#bottomboard"]),
-            board_view("m40control", "m40", 4, "Choose a tile; its frame glows. Bottom board: 4 3 1 2",
+            board_view("m40control", "m40", 4, words("Bottom board", BOTTOM_BOARD),
                        "m40done", "bottomboard")]

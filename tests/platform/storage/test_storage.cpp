@@ -438,32 +438,38 @@ TEST_F(StorageWriter, BurstEndsWithTheNewestBytesAndCoalesces) {
     EXPECT_TRUE(temporaries(dir_).empty());
 }
 
-// Copies of the process made while the writer's thread writes and looks for work: each copy
-// finds the writer whole, reads what it hands over itself, and writes nothing to the disk.
-TEST_F(StorageWriter, ACopyOfTheProcessFindsTheWriterWholeAndWritesNothing) {
+// A writer that keeps its files in memory starts no thread and leaves the disk as it is: reads
+// see what was handed over, and a copy of the process (fork keeps only the calling thread) reads
+// and writes its own bytes without touching the original's.
+TEST_F(StorageWriter, InMemoryWriterKeepsEveryHandOverOffTheDisk) {
     rt::Log log;
-    rt::FileWriter writer(log);
     fs::path path = dir_ / "state.txt";
-    constexpr int kCopies = 200;
-    int failed = 0;
-    for (int i = 0; i < kCopies; ++i) {
-        writer.write(path, "parent " + std::to_string(i) + std::string(4000, 'x'));
-        pid_t pid = writer.fork_copy();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            std::string mine = "copy " + std::to_string(i);
-            writer.write(path, mine);
-            writer.flush();
-            ::_exit(writer.read(path) == mine ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;
-    }
-    EXPECT_EQ(failed, 0);
+    put(path, "on disk");
+    rt::FileWriter writer(log, rt::FileWriter::InMemory{});
+    EXPECT_EQ(writer.read(path), "on disk");
+    writer.write(path, "handed over");
     writer.flush();
-    EXPECT_EQ(rt::read_whole_file(path),
-              "parent " + std::to_string(kCopies - 1) + std::string(4000, 'x'));
+    EXPECT_EQ(writer.read(path), "handed over");
+    EXPECT_TRUE(writer.exists(path));
+    fs::path gone = dir_ / "gone.txt";
+    put(gone, "x");
+    writer.remove(gone);
+    EXPECT_FALSE(writer.exists(gone));
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        writer.write(path, "the copy's");
+        writer.flush();
+        ::_exit(writer.read(path) == "the copy's" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(writer.read(path), "handed over");
+    EXPECT_EQ(rt::read_whole_file(path), "on disk");
+    EXPECT_EQ(rt::read_whole_file(gone), "x");
+    EXPECT_EQ(writer.replacements(), 0u);
+    EXPECT_EQ(log.error_count(), 0);
 }
 
 TEST_F(StorageWriter, RemoveDropsPendingBytes) {
