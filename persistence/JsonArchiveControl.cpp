@@ -3,6 +3,7 @@
 #include "inventory/prop_slot.h"
 #include "persistence/LevelControl.h"
 #include "persistence/archive_file.h"
+#include "persistence/archive_text.h"
 #include "persistence/level_in_progress.h"
 #include "persistence/level_lint.h"
 #include "persistence/pref_keys.h"
@@ -52,7 +53,39 @@ void JsonArchiveControl::on_create() {
         log_info(std::string(kArchiveFileName) + " and the prop slots belong to level " +
                  world_ref().prefs().get_string(keys::archive_scene) + "; level " + scene_ +
                  " starts as its scene sets it up");
+    else
+        check_save();
     request_late_frame();
+}
+
+void JsonArchiveControl::check_save() {
+    rt::World& world = world_ref();
+    if (!world.has_prefs()) return;
+    rt::PrefStore& store = world.prefs();
+    std::optional<std::string> text = world.files().read(Path);
+    std::string why;
+    if (text && store.was_set_aside()) {
+        why =
+            std::string(kArchiveFileName) + " lost its prop slots with the unreadable preferences";
+    } else if (!archive_belongs(store, text ? &*text : nullptr)) {
+        why = text ? std::string(kArchiveFileName) + " is not from the same save as the prop slots"
+                   : "the prop slots have no " + std::string(kArchiveFileName) + " beside them";
+    } else if (!text) {
+        // Slots saved here with no archive beside them (it was deleted): they describe nothing.
+        bool saved = level_in_progress(store) == scene_;
+        for (int i = 0; i < keys::kSlots && !saved; ++i) saved = store.get_int(keys::save(i)) != 0;
+        if (!saved) return;
+        why = "the prop slots have no " + std::string(kArchiveFileName) + " beside them";
+    } else {
+        ArchiveRead r = read_archive(*text);
+        if (r.status == ArchiveRead::Status::record) return;
+        why = r.status == ArchiveRead::Status::unreadable
+                  ? std::string(kArchiveFileName) + " cannot be read: " + r.error
+                  : std::string(kArchiveFileName) + " holds no record";
+    }
+    log_error(why + "; the level starts as the scene sets it up");
+    save_usable_ = false;
+    drop_level_save(store);
 }
 
 bool JsonArchiveControl::holds_this_level() {
@@ -88,6 +121,8 @@ void JsonArchiveControl::write_archive(std::string_view bytes) {
     // What the file already holds is not handed over again: an idle level writes nothing.
     if (last_saved_ && bytes == *last_saved_) return;
     last_saved_ = std::make_shared<const std::string>(bytes);
+    // The slots say which archive they belong with; both land in the frame's one commit.
+    world.prefs().set_string(keys::archive_check, archive_check_of(bytes));
     // Made once, not at every write.
     if (path_.native() != Path) path_ = Path;
     // The writer replaces the file atomically: a crash leaves the old archive or the new one.
@@ -150,6 +185,15 @@ bool JsonArchiveControl::capture_level() {
 }
 
 void JsonArchiveControl::SaveLevelInfo() {
+    save(true);
+}
+
+void JsonArchiveControl::save(bool tap) {
+    // A level that is not the level in progress becomes it only by a tap of its own.
+    if (!tap && world_ref().has_prefs() && level_in_progress(world_ref().prefs()) != scene_) {
+        saved_revision_ = world_ref().state_revision();
+        return;
+    }
     ++captures_;
     // The state this capture sees; a failed capture waits for the next change.
     saved_revision_ = world_ref().state_revision();
@@ -166,7 +210,7 @@ void JsonArchiveControl::SetInfo(rt::Node* item) {
 
 void JsonArchiveControl::on_first_activation() {
     rt::World& world = world_ref();
-    if (holds_this_level()) {
+    if (holds_this_level() && save_usable_) {
         for (std::size_t i = 0; i < props.size(); ++i) {
             int slot = static_cast<int>(i);
             if (repick_prop(world, props[i], slot)) show_saved_picture(world, *props[i], slot);
@@ -186,7 +230,7 @@ void JsonArchiveControl::on_late_frame() {
     }
     // A change after the click (a timed sequence, an animation event, a watcher), going to the
     // background or quitting: the level is captured again.
-    if (world.state_revision() != saved_revision_) SaveLevelInfo();
+    if (world.state_revision() != saved_revision_) save(false);
 }
 
 const keys::SlotKeys& JsonArchiveControl::slot_keys(std::size_t slot) {

@@ -59,6 +59,9 @@ public:
     // Whether the stored save (archive file and prop slots) is this level's: another level's is
     // neither restored nor re-picked, and the first save here replaces it.
     bool holds_this_level();
+    // Whether the level's save may be restored: this level's, and the archive and the slots from
+    // one commit. Decided once, at creation, before anything is restored or re-picked.
+    bool save_usable() const { return save_usable_; }
     // Captures the level's tree into `info` and its archive text in one walk. False, with `info`
     // as it was, when there is nothing to capture: no LevelControl, or no level root (one error
     // line).
@@ -73,6 +76,12 @@ private:
     // Every write of the archive file goes here: this level becomes the level in progress, and
     // bytes the file already holds are not handed over again.
     void write_archive(std::string_view bytes);
+    // At creation: a save whose archive is missing, unreadable or not the slots' own is dropped
+    // (one line), so that nothing is applied by position.
+    void check_save();
+    // The capture and its writes; `tap` false for what the level changed by itself, which never
+    // makes it the level in progress.
+    void save(bool tap);
     const keys::SlotKeys& slot_keys(std::size_t slot);
 
     std::string scene_;  // the level scene this behaviour belongs to
@@ -85,6 +94,7 @@ private:
     std::filesystem::path path_;
     std::uint64_t saved_revision_ = 0;
     bool baseline_pending_ = false;
+    bool save_usable_ = true;
     std::uint64_t captures_ = 0;
 };
 

@@ -60,8 +60,9 @@ void LevelControl::LevelInit() {
     JsonArchiveControl* archive = JsonArchiveControl::instance.get();
     // Created before the scene's archive behaviour: the restore at first activation does it.
     if (!archive) return;
-    // Another level's save: this one starts as its scene sets it up (said once, at creation).
-    if (!archive->holds_this_level()) return;
+    // Another level's save, or one whose files do not belong together: this one starts as its
+    // scene sets it up (said once, at creation).
+    if (!archive->holds_this_level() || !archive->save_usable()) return;
     auto& files = world_ref().files();
     auto text = files.read(archive->Path);
     if (!text) {

@@ -1,5 +1,8 @@
 #include "persistence/level_in_progress.h"
 
+#include <charconv>
+#include <cstdint>
+
 #include "inventory/prop_slot.h"
 #include "persistence/JsonArchiveControl.h"
 #include "persistence/archive_file.h"
@@ -31,15 +34,35 @@ bool claim_level_save(rt::World& world, std::string_view scene) {
     rt::PrefStore& store = world.prefs();
     const bool known = store.has(keys::archive_scene);
     if (known && store.get_string(keys::archive_scene) == scene) return false;
-    rt::FileWriter& files = world.files();
-    if (known) {
-        files.remove(archive_path(world));
-        files.barrier();
-    }
+    if (known) world.files().remove(archive_path(world));
     start_saving_level(store, scene);
-    store.flush();
-    files.barrier();
     return known;
+}
+
+std::string archive_check_of(std::string_view bytes) {
+    // FNV-1a over 8-byte words: stable across builds and compilers, and cheap for a click.
+    std::uint64_t h = 1469598103934665603ull ^ bytes.size();
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t w = 0;
+        for (int b = 7; b >= 0; --b) w = (w << 8) | static_cast<unsigned char>(bytes[i + b]);
+        h = (h ^ w) * 1099511628211ull;
+    }
+    for (; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
+    char buf[17];
+    auto r = std::to_chars(buf, buf + sizeof buf, h, 16);
+    return std::string(buf, r.ptr);
+}
+
+bool archive_belongs(const rt::PrefStore& store, const std::string* bytes) {
+    if (!store.has(keys::archive_check)) return true;
+    std::string check = store.get_string(keys::archive_check);
+    return bytes ? check == archive_check_of(*bytes) : check == "none";
+}
+
+void drop_level_save(rt::PrefStore& store) {
+    reset_prop_slots(store);
+    store.set_string(keys::archive_check, "none");
 }
 
 void forget_level_in_progress(rt::PrefStore& store) {
@@ -49,9 +72,9 @@ void forget_level_in_progress(rt::PrefStore& store) {
 void clear_level_save(rt::World& world) {
     reset_prop_slots(world.prefs());
     world.files().remove(archive_path(world));
-    // The key goes after the archive: a kill between never leaves the archive without its level.
-    world.files().barrier();
+    // Lands in one commit with the delete: a kill never leaves the archive without its level.
     forget_level_in_progress(world.prefs());
+    world.prefs().remove(keys::archive_check);
     if (JsonArchiveControl* archive = JsonArchiveControl::instance.get()) archive->forget_written();
 }
 

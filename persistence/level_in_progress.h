@@ -23,11 +23,23 @@ std::string level_in_progress(const rt::PrefStore& store);
 // level are cleared, since a slot whose prop is still in the room is never written by a save.
 void start_saving_level(rt::PrefStore& store, std::string_view scene);
 
-// Before `scene` hands its archive to the file writer: it becomes the level in progress, with the
-// files ordered so that a kill at any instant never leaves one level's archive under another
-// level's key. Another level's archive is deleted first, then the key reaches the writer, and
-// what is handed over next lands after both. True when it deleted the archive file.
+// Before `scene` hands its archive to the file writer: it becomes the level in progress. Another
+// level's archive is deleted and its slots cleared; all of it lands in the frame's commit, with
+// the new archive, so a kill never leaves one level's archive under another level's key. True
+// when it deleted the archive file.
 bool claim_level_save(rt::World& world, std::string_view scene);
+
+// The check of archive bytes that binds them to the prop slots (keys::archive_check).
+std::string archive_check_of(std::string_view bytes);
+
+// Whether the stored archive `bytes` (null: no file) belongs with the prop slots in `store`.
+// A save from before the check existed is taken as it is.
+bool archive_belongs(const rt::PrefStore& store, const std::string* bytes);
+
+// The save of the level in progress cannot be used (its archive is missing, unreadable or not the
+// slots' own): the slots are reset and no archive belongs with them, so that the next save writes
+// a pair again and no start applies the old archive by position.
+void drop_level_save(rt::PrefStore& store);
 
 // No level in progress.
 void forget_level_in_progress(rt::PrefStore& store);

@@ -5,7 +5,7 @@
 //     itm_colol, Props_fjname
 //   the prop watchers (inventory/item_keys.h): Props_fj, M
 //   the sound manager (audio/volume_keys.h): level, mute
-//   the level in progress (below): archive_scene
+//   the level in progress (below): archive_scene, archive_check
 
 #include "audio/volume_keys.h"
 #include "inventory/item_keys.h"
@@ -16,5 +16,10 @@ namespace game::keys {
 // The level scene whose save the archive file and the prop slots hold (a string); missing before
 // the first save of a game, and in saves from before the key existed.
 inline constexpr const char* archive_scene = "archive_scene";
+
+// Which archive file the prop slots belong with (a string): the check of its bytes, written in the
+// same commit as the archive, or "none" when no archive does. Missing in saves from before it
+// existed, which are taken as they are.
+inline constexpr const char* archive_check = "archive_check";
 
 }  // namespace game::keys

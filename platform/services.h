@@ -47,6 +47,9 @@ struct Services {
     std::vector<Ref<Text>> dirty_labels;
     // Layout groups whose children changed, laid out at the end of the frame.
     std::vector<Ref<LayoutGroup>> dirty_layouts;
+    // True while a tap's work runs (its click, and the sequences and clips it started): what
+    // starts then holds the tap's save until it ends.
+    bool save_hold_context = false;
     // (node path, clip) of every clip played, in order.
     std::vector<std::pair<std::string, std::string>> animations_played;
     // Moves on with every change of the tree (each structure change of the world). Unchanged,

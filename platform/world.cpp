@@ -36,9 +36,12 @@ World::World(WorldConfig config)
     else
         files_ = std::make_unique<FileWriter>(log_);
     // What a killed run left half-written is junk; the files themselves are whole.
-    if (!config_.save_dir.empty()) remove_stale_temporaries(config_.save_dir);
-    if (!config_.save_dir.empty())
+    if (!config_.save_dir.empty()) {
+        remove_stale_temporaries(config_.save_dir);
+        // A frame's files land as one; a commit a kill cut short is finished before the reads.
+        files_->set_journal(config_.save_dir / "save.commit");
         prefs_ = std::make_unique<PrefStore>(*files_, config_.save_dir / "prefs.json", log_);
+    }
     resources_ = std::make_unique<Resources>(config_.resources_dir, log_);
     services_.log = &log_;
     services_.audio = config_.audio;

@@ -48,6 +48,7 @@ struct SequenceRecord {
     std::string name;
     SequenceState state = SequenceState::running;
     bool resuming = false;
+    bool holds_save = false;  // started by a tap's work: the tap's save waits for its end
     long long suspended_frame = 0;
 };
 
@@ -132,8 +133,17 @@ public:
         begin_frame(real_dt);
         end_frame();
     }
-    // Writes what is waiting: the preference store, then every file.
+    // Writes what is waiting: the preference store, then every file. What a tap's timed work still
+    // holds back stays in memory (see holds_save).
     void flush();
+    // A tap's save is one with the timed work it started (sequences, clips that end by
+    // themselves, and what those start): the frame's files are committed only once none of it
+    // runs, so a kill never leaves a state that waits for a step still due. At most
+    // kMostSaveHold of real time; then they are committed all the same.
+    bool holds_save();
+    static constexpr double kMostSaveHold = 5.0;
+    // The player's words when the files cannot be saved; empty while they are.
+    const std::string& save_notice() const { return save_notice_; }
     // The late-frame calls once more (a change since the last frame is saved), the log's runs
     // of repeats end, then flush().
     void quit();
@@ -191,6 +201,9 @@ private:
     // Gives a behaviour its registry entry (and so its execution order) when it has none yet.
     void stamp_entry(Behaviour& b) const;
     Services& services() { return services_; }
+    // Commits the frame's files unless a tap's work holds them; shows or clears the notice.
+    void commit_files();
+    void update_save_notice();
 
     // The same as guarded() for a lifecycle call; the location is only spelled out when
     // something failed. A call that fails again with the same message is counted, not logged,
@@ -266,6 +279,8 @@ private:
     bool starts_pending_ = false;
     bool press_began_ = false;
     bool paused_ = false;
+    double hold_since_ = -1;  // real time the current save hold began; -1 for none
+    std::string save_notice_;
     Vec2 screen_size_{1920, 1080};
 };
 

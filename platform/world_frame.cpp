@@ -56,7 +56,43 @@ void World::begin_frame(double real_dt) {
 
 bool World::tap(Button& button) {
     press_began_ = true;
-    return button.click();
+    bool was = services_.save_hold_context;
+    services_.save_hold_context = true;
+    bool clicked = false;
+    try {
+        clicked = button.click();
+    } catch (...) {
+        services_.save_hold_context = was;
+        throw;
+    }
+    services_.save_hold_context = was;
+    return clicked;
+}
+
+bool World::holds_save() {
+    for (auto& rec : sequences_)
+        if (rec->holds_save && rec->state == SequenceState::running) return true;
+    for (AnimationPlayer* a : active_players())
+        if (a->holds_save()) return true;
+    return false;
+}
+
+void World::update_save_notice() {
+    std::string failure = files_->failure();
+    std::string notice = failure.empty() ? "" : "Your progress can't be saved: " + failure + ".";
+    if (notice != save_notice_) save_notice_ = std::move(notice);
+}
+
+void World::commit_files() {
+    if (holds_save()) {
+        if (hold_since_ < 0) hold_since_ = time_.real_time;
+        // Work that never ends (a loop started by a tap) does not keep the files off the disk.
+        if (time_.real_time - hold_since_ < kMostSaveHold) return;
+    } else {
+        hold_since_ = -1;
+    }
+    files_->commit();
+    update_save_notice();
 }
 
 void World::set_paused(bool paused) {
@@ -88,7 +124,10 @@ void World::end_frame() {
 
 void World::flush() {
     if (prefs_) prefs_->flush();
+    commit_files();
     files_->flush();
+    // What the flush found is told at once (a failed try, or a landing after one).
+    update_save_notice();
 }
 
 void World::quit() {
@@ -181,7 +220,10 @@ void World::run_animations() {
     players_ = active_players();
     for (AnimationPlayer* a : players_) {
         if (!a->is_playing() || !live(*a)) continue;
+        // What a held clip's events start holds the save too.
+        services_.save_hold_context = a->holds_save();
         guarded_at(*a, "advance", [&] { a->advance(static_cast<float>(time_.delta)); });
+        services_.save_hold_context = false;
     }
     // Labels changed this frame, by the players' events too. One that went inactive is queued
     // again when it comes back.
@@ -215,6 +257,7 @@ void World::end_of_frame() {
     if (frame_hook_) frame_hook_->on_end_frame();
     end_frame_scene_switch();
     if (prefs_ && prefs_->is_dirty()) prefs_->flush();
+    commit_files();
 }
 
 void World::end_frame_scene_switch() {

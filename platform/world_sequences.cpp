@@ -23,6 +23,7 @@ SequenceHandle World::start_sequence(Behaviour& starter, Sequence sequence, std:
     rec->owner = starter.node();
     rec->starter = &starter;
     rec->name = std::move(name);
+    rec->holds_save = services_.save_hold_context;
     if (!rec->handle) {
         rec->state = SequenceState::done;
         return SequenceHandle(rec);
@@ -50,7 +51,11 @@ void World::finish(SequenceRecord& rec, SequenceState state) {
 
 void World::resume(const std::shared_ptr<SequenceRecord>& rec) {
     rec->resuming = true;
+    // What a held sequence's step starts holds the save too.
+    bool was = services_.save_hold_context;
+    services_.save_hold_context = rec->holds_save;
     rec->handle.resume();
+    services_.save_hold_context = was;
     rec->resuming = false;
     auto& promise = rec->handle.promise();
     if (promise.error) {

@@ -36,6 +36,7 @@ void AnimationPlayer::play(std::string_view name) {
     current_ = static_cast<int>(it - clips.begin());
     time_ = 0;
     last_played_ = it->name;
+    holds_save_ = !it->loop && services() && services()->save_hold_context;
     if (Services* s = services()) s->animations_played.emplace_back(node()->path(), it->name);
     apply(*it, 0);
     // Events at the very start fire with the first frame.

@@ -54,6 +54,9 @@ public:
     void play(std::string_view name);
     void stop();
     bool is_playing() const { return current_ >= 0; }
+    // A clip that ends by itself, played by a tap or by what a tap started: the tap's save waits
+    // for its end.
+    bool holds_save() const { return current_ >= 0 && holds_save_; }
     // Name of the clip playing, or of the last one played.
     const std::string& last_played() const { return last_played_; }
     float clip_time() const { return time_; }
@@ -68,6 +71,7 @@ private:
 
     int current_ = -1;
     float time_ = 0;
+    bool holds_save_ = false;
     std::string last_played_;
 };
 

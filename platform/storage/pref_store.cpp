@@ -114,6 +114,7 @@ bool PrefStore::parse(const std::string& bytes, std::string* reason) {
 }
 
 void PrefStore::move_aside(const std::string& reason) {
+    set_aside_ = true;
     const std::string shown = path_for_message(file_);
     const std::string head = "prefs '" + shown + "' is unreadable (" + reason + ")";
     for (int n = 1; n <= 1000; ++n) {

@@ -36,6 +36,9 @@ public:
     void
     flush();  // when dirty: serialise and hand the bytes to the writer (does not wait for disk)
     const std::filesystem::path& file() const;
+    // The file was unreadable at load and moved aside: the store started empty. What other files
+    // held beside it (a level's archive) no longer has its keys.
+    bool was_set_aside() const { return set_aside_; }
 
     // The bytes flush() would hand over (the file format).
     std::string serialise() const;
@@ -54,6 +57,7 @@ private:
     Log& log_;
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;
+    bool set_aside_ = false;
 };
 
 }  // namespace rt

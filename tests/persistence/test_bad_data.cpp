@@ -136,9 +136,10 @@ TEST_F(BadData, ProgressComesBackWhole) {
 }
 
 // An archive that does not hold a record: the level starts as the scene sets it up with one
-// error line, the preferences still restore, neither file changes before the next click, and
-// that click writes a good archive.
-TEST_F(BadData, ArchiveThatCannotBeReadLeavesTheSceneAndTheRestAlone) {
+// error line, and its prop slots with it (slots applied beside a tree they were not saved with
+// put every later entry on the wrong node); the archive stays as it is until the next click,
+// which writes a good pair that the next start restores.
+TEST_F(BadData, ArchiveThatCannotBeReadStartsTheLevelAndItsSlotsAfresh) {
     make_progress();
     std::vector<std::pair<std::string, std::string>> cases = {
         {"sound", R"({"sound": 1})"},
@@ -163,19 +164,22 @@ TEST_F(BadData, ArchiveThatCannotBeReadLeavesTheSceneAndTheRestAlone) {
         write_file(prefs_file(), prefs_);
         start();
         expect_scene_state();
-        expect_key_restored(true);
+        expect_key_restored(false);
         auto errors = error_lines();
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0].rfind("ArchiveFile.Json", 0), 0u) << errors[0];
         host_->flush();
         EXPECT_EQ(read_file(archive_file()), text);
-        EXPECT_EQ(read_file(prefs_file()), prefs_);
+        EXPECT_EQ(world().prefs().get_int("save0"), 0);
 
         tap("a");
         host_->flush();
         auto r = game::read_archive(read_file(archive_file()));
         ASSERT_EQ(r.status, game::ArchiveRead::Status::record);
-        EXPECT_EQ(r.info.activeSelf, (std::vector<bool>{true, true, false, true}));
+        start();
+        expect_saved_state();
+        expect_key_restored(false);
+        EXPECT_EQ(world().log().error_count(), 0);
     }
 }
 
@@ -220,21 +224,34 @@ TEST_F(BadData, PreferenceOfTheWrongKindReadsAsZeroAndKeepsTheOthers) {
     }
 }
 
-TEST_F(BadData, UnreadablePreferenceFileIsMovedAsideAndTheArchiveStillRestores) {
+// The archive's slots went with the unreadable preferences: applied against the slots of a new
+// game it would show the state of another progress on the wrong nodes. The level starts as the
+// scene sets it up; the archive stays on disk until the next click writes a good pair.
+TEST_F(BadData, UnreadablePreferenceFileIsMovedAsideAndTheLevelStartsAfresh) {
     make_progress();
     const std::string bad = prefs_.substr(0, prefs_.size() / 2);
     write_file(prefs_file(), bad);
     start();
-    expect_saved_state();
+    expect_scene_state();
     expect_key_restored(false);
     auto errors = error_lines();
-    ASSERT_EQ(errors.size(), 1u);
+    ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("prefs.json.unreadable"), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[1].rfind("ArchiveFile.Json lost its prop slots", 0), 0u) << errors[1];
     EXPECT_EQ(read_file(save_ / "prefs.json.unreadable"), bad);
     host_->flush();
     EXPECT_EQ(read_file(archive_file()), archive_);
-    // A good file takes its place at once.
-    EXPECT_EQ(read_file(prefs_file()), "{}");
+    // Restarting before any click still does not apply it.
+    start();
+    expect_scene_state();
+    expect_key_restored(false);
+    tap("key");
+    tap("a");
+    host_->flush();
+    start();
+    expect_saved_state();
+    expect_key_restored(true);
+    EXPECT_EQ(world().log().error_count(), 0);
 }
 
 // A scene that does not load: the level goes on, saving as before, with one error line.

@@ -14,6 +14,7 @@
 #include "platform/components/image.h"
 #include "platform/resources.h"
 #include "platform/storage/atomic_file.h"
+#include "platform/storage/commit_journal.h"
 #include "platform/storage/pref_store.h"
 
 using testing_game::GameWorld;
@@ -137,8 +138,18 @@ TEST_F(LevelSave, AKillNeverLeavesOneLevelsArchiveUnderAnothersKey) {
         std::vector<DiskState> states;
         rt::FileWriter::Watch watch;
         watch.done = [&](const std::filesystem::path&) {
+            // What the next start reads: a commit's journal, once on disk, is finished first.
             auto archive = rt::read_whole_file(save_ / "ArchiveFile.Json");
-            auto prefs = nlohmann::json::parse(read_file(save_ / "prefs.json"), nullptr, false);
+            auto prefs_bytes = rt::read_whole_file(save_ / "prefs.json");
+            if (auto journal = rt::read_whole_file(save_ / "save.commit"))
+                if (auto entries = rt::read_journal(*journal, nullptr))
+                    for (const rt::JournalEntry& e : *entries) {
+                        if (e.name == "ArchiveFile.Json")
+                            archive = e.bytes ? std::optional(*e.bytes) : std::nullopt;
+                        if (e.name == "prefs.json")
+                            prefs_bytes = e.bytes ? std::optional(*e.bytes) : std::nullopt;
+                    }
+            auto prefs = nlohmann::json::parse(prefs_bytes.value_or(""), nullptr, false);
             std::string key = "-";
             if (prefs.is_object() && prefs.contains("archive_scene"))
                 key = prefs["archive_scene"].template get<std::string>();
@@ -237,7 +248,8 @@ TEST_F(LevelSave, AClickThatChangesNothingRecordedWritesNothing) {
     EXPECT_EQ(writes(), first);
     EXPECT_EQ(archive(), saved);
     tap("c");
-    EXPECT_EQ(writes(), first + 1);
+    // One commit: the journal, the archive and the preferences with its check.
+    EXPECT_EQ(writes(), first + 3);
     EXPECT_NE(archive(), saved);
     // A save of other bytes (the record as loaded) is followed by a write of the capture.
     world_->guarded("test", [&] { archive_control().LoadJson(); });

@@ -44,7 +44,11 @@ protected:
         resource("InitArchiveFile.json",
                  "{\n  \"OpenNum\": 99,\n  \"SaveVersion\": \"2\",\n  \"activeSelf\": []\n}\n");
     }
-    void put_archive(const std::string& text) { write_file(save_ / "ArchiveFile.Json", text); }
+    // An archive put in by hand, as a save from before the slots named theirs: no check.
+    void put_archive(const std::string& text) {
+        write_file(save_ / "ArchiveFile.Json", text);
+        std::filesystem::remove(save_ / "prefs.json");
+    }
     rt::Texture* texture_of(const std::string& id) {
         return node(id).component<rt::Image>().texture();
     }

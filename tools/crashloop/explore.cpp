@@ -14,6 +14,7 @@
 #include "platform/node.h"
 #include "platform/resources.h"
 #include "platform/storage/atomic_file.h"
+#include "platform/storage/commit_journal.h"
 #include "platform/storage/file_writer.h"
 #include "platform/storage/pref_store.h"
 
@@ -22,7 +23,15 @@ namespace crashloop {
 namespace fs = std::filesystem;
 
 Files read_files(const fs::path& save_dir) {
-    return {rt::read_whole_file(save_dir / kArchive), rt::read_whole_file(save_dir / kPrefs)};
+    Files files{rt::read_whole_file(save_dir / kArchive), rt::read_whole_file(save_dir / kPrefs)};
+    if (auto journal = rt::read_whole_file(save_dir / "save.commit"))
+        if (auto entries = rt::read_journal(*journal, nullptr))
+            for (const rt::JournalEntry& e : *entries) {
+                auto bytes = e.bytes ? std::optional(*e.bytes) : std::nullopt;
+                if (e.name == kArchive) files.archive = bytes;
+                if (e.name == kPrefs) files.prefs = bytes;
+            }
+    return files;
 }
 
 void write_files(const fs::path& save_dir, const Files& files) {
@@ -94,7 +103,13 @@ const Trajectory& Explorer::from(const Files& seed) {
     // several (a level that becomes the level in progress hands its key over before its archive,
     // a click's save, the late capture).
     rt::FileWriter::Watch watch;
+    Files newest_handed = seed;
+    t.pairs.insert(seed);
+    watch.committed = [&] { t.pairs.insert(newest_handed); };
     watch.handed = [&](const fs::path& path, const std::string* bytes) {
+        auto now = bytes ? std::optional(*bytes) : std::nullopt;
+        if (path.filename() == kArchive) newest_handed.archive = now;
+        if (path.filename() == kPrefs) newest_handed.prefs = now;
         if (!bytes) return;
         if (path.filename() == kArchive) t.archives.insert(*bytes);
         if (path.filename() != kPrefs) return;

@@ -21,6 +21,7 @@ struct Files {
     friend auto operator<=>(const Files&, const Files&) = default;
 };
 
+// What the next start reads: a commit journal a kill left is finished first, as the game does.
 Files read_files(const std::filesystem::path& save_dir);
 void write_files(const std::filesystem::path& save_dir, const Files& files);
 
@@ -34,6 +35,8 @@ struct Step {
 struct Trajectory {
     std::set<std::string> archives;
     std::set<std::string> prefs;
+    // Both files as each commit left them: the pairs a kill may leave.
+    std::set<Files> pairs;
 };
 
 class Explorer {

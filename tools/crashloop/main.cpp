@@ -140,10 +140,12 @@ std::string script_of(const std::vector<Step>& steps, int passes) {
 
 struct Counts {
     int kills = 0, finished = 0, torn = 0, unknown = 0, lost = 0, moved_aside = 0, crashed = 0;
-    int restore_failures = 0, changed_by_start = 0, unsaved = 0, temporaries = 0, shown = 0;
+    int mixed = 0, restore_failures = 0, changed_by_start = 0, unsaved = 0, temporaries = 0;
+    int shown = 0;
     std::set<std::string> archives, prefs;
     int faults() const {
-        return torn + unknown + lost + moved_aside + crashed + restore_failures + changed_by_start;
+        return torn + unknown + lost + moved_aside + crashed + mixed + restore_failures +
+               changed_by_start;
     }
 };
 
@@ -245,6 +247,11 @@ int main(int argc, char** argv) {
                        c);
             check_file(round, kPrefs, before.prefs, after.prefs, reached.prefs,
                        after.prefs && readable_prefs(*after.prefs), c);
+            // One file of a commit beside the other file of another is a level put back wrong.
+            if (c.faults() == faults && after != before && !reached.pairs.count(after))
+                fault(c.mixed, round, "the archive and the preferences are from different commits",
+                      "archive: " + after.archive.value_or("-") +
+                          "\npreferences: " + after.prefs.value_or("-"));
             if (c.faults() > faults) break;
             if (after == before) ++c.unsaved;
             if (after.archive) c.archives.insert(*after.archive);
@@ -286,12 +293,13 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "crashloop: %d kills, %zu states seen (%zu archives, %zu preference files), "
-        "%d torn, %d unknown, %d lost, %d moved aside, %d crashed, %d restore failures, "
+        "%d torn, %d unknown, %d lost, %d moved aside, %d crashed, %d mixed pairs, "
+        "%d restore failures, "
         "%d changed by a start; %d restores also shown by the runner, %d kills before a new save, "
         "%d runs ended before the kill, up to %d temporaries left by kills\n",
         c.kills, c.archives.size() + c.prefs.size(), c.archives.size(), c.prefs.size(), c.torn,
-        c.unknown, c.lost, c.moved_aside, c.crashed, c.restore_failures, c.changed_by_start,
-        c.shown, c.unsaved, c.finished, c.temporaries);
+        c.unknown, c.lost, c.moved_aside, c.crashed, c.mixed, c.restore_failures,
+        c.changed_by_start, c.shown, c.unsaved, c.finished, c.temporaries);
     if (c.kills == c.unsaved) {
         std::printf("crashloop: no kill came after a save; raise --max-delay-ms\n");
         return 1;
