@@ -29,6 +29,9 @@ void animt::describe(rt::ClassInfo<animt>& c) {
 }
 
 void animt::OnAnim() {
+    // Until the card shows, a kill must find the level as it was before this tap: the card
+    // comes from the ad's signal, which no restart sends again.
+    hold_save();
     Confetti->set_active(true);
     start_sequence(back(), "back");
     play_cue(11);
@@ -56,6 +59,7 @@ void animt::on_frame() {
 rt::Sequence animt::Anim() {
     co_await rt::wait_seconds(2);
     Congratulations->set_active(true);
+    release_save();
 }
 
 void animt::OnBack() {

@@ -45,6 +45,14 @@ SequenceHandle Behaviour::start_sequence(Sequence sequence, std::string name) {
     return world_ref().start_sequence(*this, std::move(sequence), std::move(name));
 }
 
+void Behaviour::hold_save() {
+    world_ref().hold_save(*this, true);
+}
+
+void Behaviour::release_save() {
+    if (World* w = world()) w->hold_save(*this, false);
+}
+
 void Behaviour::request_late_frame(bool on) {
     if (on == late_frame_) return;
     late_frame_ = on;

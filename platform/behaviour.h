@@ -46,6 +46,12 @@ public:
     void stop_sequence(const SequenceHandle& handle);
     // Stops every running sequence this behaviour started under that name.
     void stop_sequence(std::string_view name);
+    // Keeps the frame's files off the disk while an effect this behaviour began is under way
+    // and a kill in its middle would leave the level unfinishable (steps that wait on a signal
+    // rather than on a timed sequence of the tap's). Released by release_save(), by the node
+    // going inactive and by the behaviour's end; at most World::kMostSaveHold.
+    void hold_save();
+    void release_save();
 
     // Shortcuts to the world of this behaviour's node.
     World& world_ref() const;

@@ -141,7 +141,7 @@ public:
     // runs, so a kill never leaves a state that waits for a step still due. At most
     // kMostSaveHold of real time; then they are committed all the same.
     bool holds_save();
-    static constexpr double kMostSaveHold = 5.0;
+    static constexpr double kMostSaveHold = 10.0;
     // The player's words when the files cannot be saved; empty while they are.
     const std::string& save_notice() const { return save_notice_; }
     // The late-frame calls once more (a change since the last frame is saved), the log's runs
@@ -196,6 +196,7 @@ private:
     // Hands over a root of the scene or of the survive-loads set, e.g. to re-parent it.
     std::unique_ptr<Node> take_root(Node& root);
     SequenceHandle start_sequence(Behaviour& starter, Sequence sequence, std::string name);
+    void hold_save(Behaviour& holder, bool on);
     void stop_sequence(const SequenceHandle& handle);
     void stop_sequences(Behaviour& starter, std::string_view name);
     // Gives a behaviour its registry entry (and so its execution order) when it has none yet.
@@ -280,6 +281,7 @@ private:
     bool press_began_ = false;
     bool paused_ = false;
     double hold_since_ = -1;  // real time the current save hold began; -1 for none
+    std::vector<Ref<Behaviour>> save_holders_;
     std::string save_notice_;
     Vec2 screen_size_{1920, 1080};
 };

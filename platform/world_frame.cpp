@@ -69,7 +69,14 @@ bool World::tap(Button& button) {
     return clicked;
 }
 
+void World::hold_save(Behaviour& holder, bool on) {
+    std::erase_if(save_holders_, [&](const Ref<Behaviour>& h) { return !h || h.get() == &holder; });
+    if (on) save_holders_.emplace_back(&holder);
+}
+
 bool World::holds_save() {
+    std::erase_if(save_holders_, [](const Ref<Behaviour>& h) { return !h || !h->is_active(); });
+    if (!save_holders_.empty()) return true;
     for (auto& rec : sequences_)
         if (rec->holds_save && rec->state == SequenceState::running) return true;
     for (AnimationPlayer* a : active_players())

@@ -8,6 +8,8 @@
 #include <functional>
 #include <future>
 
+#include "platform/backends/common/save_notice.h"
+
 namespace app {
 
 namespace {
@@ -101,6 +103,7 @@ void WindowApp::draw_frame() {
     renderer_->draw_world(
         world, rt::View::of(world, static_cast<int>(pixels.x), static_cast<int>(pixels.y)));
     overlay_->draw(*renderer_, pixels, world.time().real_time);
+    rt::draw_save_notice(*renderer_, pixels, world.save_notice());
 }
 
 bool WindowApp::save_screenshot() {

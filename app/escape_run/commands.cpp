@@ -77,6 +77,13 @@ void ads(Session& s, const Command& c) {
     s.host().ads().set_fill(on_off(c, c.arg(1)));
 }
 
+// A stand-in for a full device: every write fails as there, until `disk ok`.
+void disk(Session& s, const Command& c) {
+    if (c.arg(0) != "full" && c.arg(0) != "ok")
+        c.error("expected full or ok, found " + word(c.arg(0)));
+    s.world().files().set_disk_full(c.arg(0) == "full");
+}
+
 void screen(Session& s, const Command& c) {
     auto w = parse_number(c.arg(0));
     auto h = parse_number(c.arg(1));
@@ -117,6 +124,7 @@ const std::map<std::string, CommandRule, std::less<>>& rules() {
         {"foreground", {0, 0, "foreground", foreground}},
         {"network", {1, 1, "network on|off", network}},
         {"ads", {1, 2, "ads fill on|off | ads close", ads}},
+        {"disk", {1, 1, "disk full|ok", disk}},
         {"screen", {2, 2, "screen W H", screen}},
         {"pref", {2, 2, "pref KEY VALUE", pref}},
         {"dump", {0, 1, "dump [TARGET]", dump}},

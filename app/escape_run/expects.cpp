@@ -337,6 +337,15 @@ void file(const Check& k) {
     k.result(found == state, "file " + word(k.arg(0)) + " " + state, found);
 }
 
+// After a flush, so that what the writer's last try found is what the player sees.
+void notice(const Check& k) {
+    k.s.world().flush();
+    const std::string& shown = k.s.world().save_notice();
+    const std::string& want = k.c.args.at(1).quoted || k.arg(1) != "-" ? k.arg(1) : std::string();
+    k.result(shown == want, want.empty() ? "no notice" : "notice " + quoted(want),
+             shown.empty() ? "no notice" : "notice " + quoted(shown));
+}
+
 void log_line(const Check& k) {
     bool holds = false;
     for (const auto& l : k.s.world().log().lines()) holds = holds || l.text == k.arg(0);
@@ -389,6 +398,7 @@ const std::map<std::string, ExpectRule, std::less<>>& rules() {
         {"ads", {1, "expect ads \"EVENT\"", ads_event}},
         {"no", {1, "expect no ads", no_ads}},
         {"log", {1, "expect log \"TEXT\"", log_line}},
+        {"notice", {1, "expect notice \"TEXT\"|-", notice}},
         {"errors", {1, "expect errors N", errors}},
         {"ran", {1, "expect ran \"Class.Handler\"", ran}},
     };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/backends/common/save_notice.h"
+
 namespace app {
 
 namespace {
@@ -61,6 +63,7 @@ void WebApp::frame(double dt) {
     renderer_.draw_world(
         world, rt::View::of(world, static_cast<int>(pixels.x), static_cast<int>(pixels.y)));
     overlay_->draw(renderer_, pixels, world.time().real_time);
+    rt::draw_save_notice(renderer_, pixels, world.save_notice());
     renderer_.end_frame();
     if (!shown_) {
         shown_ = true;
