@@ -341,7 +341,8 @@ void file(const Check& k) {
 void notice(const Check& k) {
     k.s.world().flush();
     const std::string& shown = k.s.world().save_notice();
-    const std::string& want = k.c.args.at(1).quoted || k.arg(1) != "-" ? k.arg(1) : std::string();
+    const Token& text = k.c.args.at(1);
+    const std::string want = text.quoted || text.text != "-" ? text.text : std::string();
     k.result(shown == want, want.empty() ? "no notice" : "notice " + quoted(want),
              shown.empty() ? "no notice" : "notice " + quoted(shown));
 }

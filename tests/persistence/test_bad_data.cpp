@@ -224,6 +224,26 @@ TEST_F(BadData, PreferenceOfTheWrongKindReadsAsZeroAndKeepsTheOthers) {
     }
 }
 
+// The archive is gone (deleted by hand, lost with a folder) but the slots still hold the key as
+// picked up: they describe a tree that is not there, so they go with it.
+TEST_F(BadData, AMissingArchiveStartsTheLevelAndItsSlotsAfresh) {
+    make_progress();
+    std::filesystem::remove(archive_file());
+    start();
+    expect_scene_state();
+    expect_key_restored(false);
+    auto errors = error_lines();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("the prop slots have no ArchiveFile.Json beside them", 0), 0u)
+        << errors[0];
+    tap("a");
+    host_->flush();
+    start();
+    expect_saved_state();
+    expect_key_restored(false);
+    EXPECT_EQ(world().log().error_count(), 0);
+}
+
 // The archive's slots went with the unreadable preferences: applied against the slots of a new
 // game it would show the state of another progress on the wrong nodes. The level starts as the
 // scene sets it up; the archive stays on disk until the next click writes a good pair.
