@@ -135,6 +135,19 @@ TEST_F(BadData, ProgressComesBackWhole) {
     EXPECT_EQ(world().log().error_count(), 0);
 }
 
+// Saves from before the slots named their archive restore as they did.
+TEST_F(BadData, ASaveWithoutTheArchiveCheckComesBackWhole) {
+    make_progress();
+    auto prefs = nlohmann::json::parse(prefs_);
+    ASSERT_TRUE(prefs.contains("archive_check"));
+    prefs.erase("archive_check");
+    write_file(prefs_file(), prefs.dump());
+    start();
+    expect_saved_state();
+    expect_key_restored(true);
+    EXPECT_EQ(world().log().error_count(), 0);
+}
+
 // An archive that does not hold a record: the level starts as the scene sets it up with one
 // error line, and its prop slots with it (slots applied beside a tree they were not saved with
 // put every later entry on the wrong node); the archive stays as it is until the next click,
