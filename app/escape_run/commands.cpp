@@ -4,6 +4,7 @@
 
 #include "app/escape_run/session.h"
 #include "app/escape_run/values.h"
+#include "platform/backends/common/tap_point.h"
 #include "platform/backends/headless/headless_services.h"
 #include "platform/components/button.h"
 #include "platform/node.h"
@@ -26,10 +27,33 @@ bool on_off(const Command& c, const std::string& word) {
     c.error("expected on or off, found " + app::word(word));
 }
 
+// A finger's tap: it reaches the button only where the window's hit test leads a press to it.
+// A hidden or disabled button clicks nothing, as for a player.
 void tap(Session& s, const Command& c) {
     const std::string& target = c.arg(0);
     s.frame([&](rt::World& w) {
         // The node is looked up in the event stage, where the player's tap lands.
+        rt::Node* n = s.resolve(target);
+        if (!n) return s.fail(c.line, "a button on " + target, "no node " + target);
+        auto* button = n->get_component<rt::Button>();
+        if (!button) return s.fail(c.line, "a button on " + target, "no Button on " + target);
+        if (button->is_enabled() && n->live_and_active_in_hierarchy()) {
+            rt::TapPoint p = rt::find_tap_point(rt::collect_draw_items(w), *button);
+            if (!p.at)
+                return s.fail(c.line, "a tap to reach " + target,
+                              p.blocked_by == "nothing of it is drawn"
+                                  ? p.blocked_by
+                                  : "it covered by " + p.blocked_by);
+        }
+        w.tap(*button);
+    });
+}
+
+// The button's click with no finger: for fixtures whose buttons have no picture, and the few
+// scripts that must reach a button behind a cover.
+void click(Session& s, const Command& c) {
+    const std::string& target = c.arg(0);
+    s.frame([&](rt::World& w) {
         rt::Node* n = s.resolve(target);
         if (!n) return s.fail(c.line, "a button on " + target, "no node " + target);
         auto* button = n->get_component<rt::Button>();
@@ -117,6 +141,7 @@ void dump(Session& s, const Command& c) {
 const std::map<std::string, CommandRule, std::less<>>& rules() {
     static const std::map<std::string, CommandRule, std::less<>> table{
         {"tap", {1, 1, "tap TARGET", tap}},
+        {"click", {1, 1, "click TARGET", click}},
         {"press", {0, 0, "press", press}},
         {"wait", {1, 1, "wait SECONDS", wait}},
         {"frames", {1, 1, "frames N", frames}},

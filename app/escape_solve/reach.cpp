@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/backends/common/draw_list.h"
+#include "platform/backends/common/tap_point.h"
 #include "platform/components/button.h"
 #include "platform/node.h"
 #include "platform/world.h"
@@ -11,9 +12,6 @@
 namespace app {
 
 namespace {
-
-// Where on an item a player may put a finger: its middle first, then a grid over the rest.
-constexpr float kSpots[] = {0.f, -0.8f, -0.4f, 0.4f, 0.8f};
 
 rt::Button* owner(rt::Node* n) {
     for (; n; n = n->parent())
@@ -23,14 +21,6 @@ rt::Button* owner(rt::Node* n) {
 
 bool live(const rt::Button& b) {
     return b.is_enabled() && b.node()->live_and_active_in_hierarchy();
-}
-
-bool reached(const std::vector<rt::DrawItem>& items, const rt::DrawItem& item, rt::Button* b) {
-    for (float v : kSpots)
-        for (float u : kSpots)
-            if (rt::pick_button(items, item.at({u * item.size.x / 2, v * item.size.y / 2})) == b)
-                return true;
-    return false;
 }
 
 void in_tree_order(const rt::Node& n, const std::set<const rt::Node*>& wanted,
@@ -47,7 +37,7 @@ Reach reachable_buttons(rt::World& world) {
     for (const rt::DrawItem& item : items) {
         rt::Button* b = owner(item.node);
         if (!b || reachable.contains(b->node()) || !live(*b)) continue;
-        if (reached(items, item, b)) reachable.insert(b->node());
+        if (rt::find_tap_point(items, *b).at) reachable.insert(b->node());
     }
     std::map<const rt::Node*, std::string> ids;
     auto add_ids = [&](const auto& table) {

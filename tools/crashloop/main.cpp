@@ -132,7 +132,8 @@ std::string read_text(const fs::path& p) {
 std::string script_of(const std::vector<Step>& steps, int passes) {
     std::string one;
     for (const Step& s : steps)
-        one += s.tap.empty() ? "frames " + std::to_string(s.frames) + "\n" : "tap " + s.tap + "\n";
+        one +=
+            s.tap.empty() ? "frames " + std::to_string(s.frames) + "\n" : "click " + s.tap + "\n";
     std::string out;
     for (int i = 0; i < passes; ++i) out += one;
     return out;
