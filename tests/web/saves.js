@@ -251,7 +251,8 @@ async function faultCases(url, fail) {
     const movedLines = lines.all().filter((l) => /prefs\.json.*moved it to \/save\/prefs\.json\.unreadable/.test(l));
     expect(movedLines.length, 1, 'the console line of the entry moved aside');
     expect(lines.failed(), failedBefore, 'console lines of failed writes after the entry moved aside');
-    console.log(`the saves' faults: ${lines.all().length} console lines: ${lines.all().join(' | ')}`);
+    console.log(`the saves' faults: ${lines.failed()} runs of failed writes, each with one console line; ` +
+                `${lines.again()} landings after them; ${movedLines.length} entry moved aside`);
   });
 }
 

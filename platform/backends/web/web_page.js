@@ -574,7 +574,7 @@ var EscapeWeb = (function () {
       ++saves.serial;
     }
     if (err && !saves.logged) console.warn(`saves cannot be kept: ${describe(err)}; trying again`);
-    else if (!err && saves.logged) console.warn('saves are kept again');
+    else if (!err && saves.logged) console.info('saves are kept again');
     saves.logged = !!err;
   }
 
