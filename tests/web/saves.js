@@ -204,8 +204,9 @@ async function faultCases(url, fail) {
       expect(lines.failed(), failedBefore + 1, `${fault}: console lines of the failed tries`);
       expect(await prefsText(page), before, `${fault}: prefs.json in IndexedDB after the failed writes`);
       await setFault(null);
-      await toggle();
-      await landed(`${fault}, then the next change after it: the saves kept`);
+      // After an abort nothing changes: the page tries again on its own, a while after.
+      if (fault !== 'abort') await toggle();
+      await landed(`${fault}, then ${fault === 'abort' ? 'the retry' : 'the next change'} after it: the saves kept`);
     }
     expect(lines.again(), 4, 'the console lines of saves kept again');
 
@@ -215,7 +216,11 @@ async function faultCases(url, fail) {
     await play(`tap #play\nwait 1.1\nexpect texture #sound ${sound}\n`);
 
     // No database at start over saves kept before: the game starts afresh, and its changes do
-    // not take their place.
+    // not take their place. Kept with the sound on, the switch the fresh game turns off.
+    if (sound !== 'sound_on') {
+      await toggle();
+      await landed('the sound switched on again: the saves kept');
+    }
     const kept = sound;
     const before = await prefsText(page);
     await startWith(page, 'unavailable');
