@@ -11,7 +11,7 @@ const b = require('./browser.js');
 const replay = require('./replay.js');
 const {Stepped} = require('./walkthrough.js');
 
-const RELOADS = Number(process.env.RELOADS || 30), LATEST_MS = 60;
+const RELOADS = 30, LATEST_MS = 60;
 const NOT_AVAILABLE = "Your progress can't be saved: the browser's storage is not available.";
 const FULL = "Your progress can't be saved: the device is full.";
 const UNREAD = "Your progress can't be saved: the saves kept before could not be read.";
