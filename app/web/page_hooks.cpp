@@ -1,7 +1,8 @@
 // What the page's test surface (window.escapeWeb) asks the game: where a tap reaches a node's
 // button (or what is drawn over it) or closes the ad on screen, the active scene, the world's
-// clock, and the tree as escape-run dumps it, so that a browser test can play a walkthrough
-// script by real taps and compare its states with a headless run.
+// clock, the notice that progress is not kept, and the tree as escape-run dumps it, so that a
+// browser test can play a walkthrough script by real taps and compare its states with a
+// headless run.
 
 #include <algorithm>
 #include <cmath>
@@ -142,6 +143,12 @@ __attribute__((used)) double escape_time(app::WebApp* game) {
 
 __attribute__((used)) const char* escape_scene(app::WebApp* game) {
     game->answer = game->host().scenes().active_scene();
+    return game->answer.c_str();
+}
+
+// "Your progress can't be saved: ..." while the files are not kept, "" otherwise.
+__attribute__((used)) const char* escape_save_notice(app::WebApp* game) {
+    game->answer = game->host().world().save_notice();
     return game->answer.c_str();
 }
 }

@@ -62,8 +62,10 @@ async function until(page, fn, args, ms, what) {
 
 // A page of the game in a phone's shape; its errors go to `fail`. A ?step page (`stepped`)
 // has no frames but the test's: it is open once the game has started, before its first frame.
-async function open(browser, url, shape, fail, {scale = 1, stepped = false} = {}) {
+// `prepare(page)` runs before the page is loaded.
+async function open(browser, url, shape, fail, {scale = 1, stepped = false, prepare = null} = {}) {
   const page = await browser.newPage();
+  if (prepare) await prepare(page);
   page.on('pageerror', (err) => fail(`${shape.name}: page error: ${err.message}`));
   page.on('console', (m) => {
     if (m.type() === 'error') fail(`${shape.name}: console error: ${m.text()}`);
@@ -127,4 +129,4 @@ async function reload(page, stepped = false) {
 }
 
 module.exports = {LANDSCAPE, PORTRAIT, DT, sleep, launch, withBrowser, scratchDir, removeScratch, read, until,
-                  open, frames, step, dumpOf, press, pointOf, tap, reload};
+                  open, started, frames, step, dumpOf, press, pointOf, tap, reload};

@@ -3,11 +3,12 @@
 // opening played live by taps to a pick-up and a lock, reloaded, and resumed with the prop in the
 // bar; then the game's walkthroughs played by taps in pages that step escape-run's frames, their
 // expectations read in the page, the tree after every command as escape-run's, and the level
-// kept across reloads and a browser restart.
+// kept across reloads and a browser restart; then the saves under IndexedDB's faults and
+// reloads just after a pick-up (saves.js).
 //
 //   node tests/web/test_page.js --page build-web --escape-run build/app/escape-run
 //        --window build/app/escape --data data --walkthroughs tests/walkthroughs --out DIR
-//        [--case "first frames"|taps|live|walkthroughs]   (one case alone)
+//        [--case "first frames"|taps|live|walkthroughs|"save faults"|reloads]   (one case alone)
 //
 // Needs NODE_PATH to reach puppeteer-core; CHROMIUM names the browser (/usr/bin/chromium).
 'use strict';
@@ -18,6 +19,7 @@ const {serve} = require('../../tools/web/serve.js');
 const b = require('./browser.js');
 const replay = require('./replay.js');
 const {Stepped, playLive} = require('./walkthrough.js');
+const saves = require('./saves.js');
 
 const options = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2) options[process.argv[i].slice(2)] = process.argv[i + 1];
@@ -223,7 +225,9 @@ async function walkthrough(url, file) {
 async function main() {
   const server = await serve(options.page);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const cases = [['first frames', firstFrames], ['taps', taps], ['live', live], ['walkthroughs', walkthroughs]]
+  const cases = [['first frames', firstFrames], ['taps', taps], ['live', live], ['walkthroughs', walkthroughs],
+                 ['save faults', (u) => saves.faultCases(u, fail)],
+                 ['reloads', (u) => saves.reloads(u, fail, options.walkthroughs)]]
       .filter(([name]) => !options.case || name === options.case);
   for (const [name, run] of cases) {
     const before = failures;

@@ -70,22 +70,11 @@ var EscapeWeb = (function () {
                           .concat(sounds.map((f) => decodeSound(f).then(step))));
   }
 
-  // The app data directory lives in IndexedDB, read before main; without it (a private window
-  // in some browsers) the game runs and keeps nothing.
+  // The app data directory comes from IndexedDB before main (see "saves" below).
   Module.preRun = [].concat(Module.preRun || [], function () {
     FS.mkdir(SAVE);
     addRunDependency('escape-saves');
-    try {
-      FS.mount(IDBFS, {}, SAVE);
-      FS.syncfs(true, (err) => {
-        if (err) console.warn('saves cannot be read: ' + err);
-        else kept = true;
-        removeRunDependency('escape-saves');
-      });
-    } catch (err) {
-      console.warn('saves cannot be kept: ' + err);
-      removeRunDependency('escape-saves');
-    }
+    loadSaves().then(() => removeRunDependency('escape-saves'));
   });
 
   // Main waits until the data file is in and every picture and sound is decoded.
@@ -517,13 +506,14 @@ var EscapeWeb = (function () {
   document.addEventListener('visibilitychange', () => {
     hidden = document.visibilityState === 'hidden';
     setPaused();
+    if (hidden) writeSaves();
   });
   window.addEventListener('blur', () => { focused = false; setPaused(); });
   window.addEventListener('focus', () => { focused = true; setPaused(); });
   window.addEventListener('pagehide', () => {
     hidden = true;
     setPaused();
-    web.persist();
+    writeSaves();
   });
   window.addEventListener('pageshow', (e) => {
     if (!e.persisted) return;
@@ -545,25 +535,294 @@ var EscapeWeb = (function () {
 
   // --- saves ------------------------------------------------------------------------------------
 
-  let kept = false, syncing = false, again = false;
+  // /save is a folder in memory, a copy of one IndexedDB store: read before main, written after
+  // each commit of the game's files (web.persist), in the background and coalesced. Each write
+  // puts the whole folder in one transaction, which lands whole or not at all: a reload finds the
+  // files of one commit, never some of one beside others of another. The entries are those
+  // emscripten's IDBFS keeps (path -> {timestamp, mode, contents}), so saves of earlier pages
+  // load.
+  const DB_VERSION = 21, STORE = 'FILE_DATA';
+  const RETRY_MS = 2000;
+  // The store holds saves this page could not read at start: writing the folder over them would
+  // lose the player's progress.
+  const UNREAD = {name: 'unread', message: 'the saves kept before could not be read'};
+  const saves = {
+    db: null,
+    loading: true,
+    read: false,     // the store was read into /save (or found empty): writing it loses nothing
+    dirty: false,    // /save holds what the store does not
+    writing: false,
+    timer: 0,
+    failure: '',     // the player's words for why the files are not kept; empty while they are
+    serial: 0,       // counts changes of failure, for the C++ side
+    logged: false,   // this run of failures has had its console line
+    tries: 0,        // writes finished, landed or not
+  };
 
-  // Coalesced: while one write to IndexedDB runs, any number of changes make one more.
-  web.persist = function () {
-    if (!kept) return;
-    if (syncing) {
-      again = true;
-      return;
+  const describe = (err) => (err && (err.name || err.message) ? `${err.name}: ${err.message}` : String(err));
+
+  function wordsFor(err) {
+    if (err === UNREAD) return UNREAD.message;
+    if (err && err.name === 'QuotaExceededError') return 'the device is full';
+    return "the browser's storage is not available";
+  }
+
+  function report(err) {
+    const words = err ? wordsFor(err) : '';
+    if (words !== saves.failure) {
+      saves.failure = words;
+      ++saves.serial;
     }
-    syncing = true;
-    FS.syncfs(false, (err) => {
-      syncing = false;
-      if (err) console.warn('saves cannot be written: ' + err);
-      if (again) {
-        again = false;
-        web.persist();
+    if (err && !saves.logged) console.warn(`saves cannot be kept: ${describe(err)}; trying again`);
+    else if (!err && saves.logged) console.info('saves are kept again');
+    saves.logged = !!err;
+  }
+
+  function forgetDatabase() {
+    if (!saves.db) return;
+    try {
+      saves.db.close();
+    } catch (err) {
+      // closed already
+    }
+    saves.db = null;
+  }
+
+  function openDatabase() {
+    if (saves.db) return Promise.resolve(saves.db);
+    return new Promise((resolve, reject) => {
+      let request;
+      try {
+        request = indexedDB.open(SAVE, DB_VERSION);
+      } catch (err) {
+        return reject(err);
+      }
+      request.onupgradeneeded = () => {
+        const db = request.result;
+        const store = db.objectStoreNames.contains(STORE) ? request.transaction.objectStore(STORE)
+                                                          : db.createObjectStore(STORE);
+        if (!store.indexNames.contains('timestamp')) store.createIndex('timestamp', 'timestamp', {unique: false});
+      };
+      request.onsuccess = () => {
+        const db = request.result;
+        // Another tab wants a newer version, or the browser cleared the site's data: open anew.
+        db.onversionchange = () => {
+          if (saves.db === db) forgetDatabase();
+        };
+        db.onclose = () => {
+          if (saves.db === db) saves.db = null;
+        };
+        saves.db = db;
+        resolve(db);
+      };
+      request.onerror = (e) => {
+        e.preventDefault();
+        reject(request.error);
+      };
+    });
+  }
+
+  // One transaction on the store: `fill(store, fail)` makes its requests; resolves when it
+  // commits, rejects with why when it aborts (a failed request aborts it: nothing of it lands).
+  function transaction(db, mode, fill) {
+    return new Promise((resolve, reject) => {
+      let tx, why = null;
+      try {
+        tx = db.transaction(STORE, mode);
+      } catch (err) {
+        return reject(err);
+      }
+      const fail = (err) => {
+        why = why || err;
+        try {
+          tx.abort();
+        } catch (e) {
+          // finished already
+        }
+      };
+      tx.oncomplete = () => resolve();
+      tx.onabort = () => reject(why || tx.error || new Error('the transaction was aborted'));
+      try {
+        fill(tx.objectStore(STORE), fail);
+      } catch (err) {
+        fail(err);
       }
     });
+  }
+
+  const parentOf = (path) => path.slice(0, path.lastIndexOf('/'));
+
+  function readable(key, value) {
+    if (typeof key !== 'string' || !key.startsWith(SAVE + '/') || /\/\.\.?(\/|$)/.test(key)) return false;
+    if (!value || typeof value !== 'object') return false;
+    if (FS.isDir(value.mode)) return true;
+    return FS.isFile(value.mode) && (ArrayBuffer.isView(value.contents) || typeof value.contents === 'string');
+  }
+
+  function restoreEntry(key, value) {
+    FS.mkdirTree(FS.isDir(value.mode) ? key : parentOf(key));
+    if (FS.isFile(value.mode)) FS.writeFile(key, value.contents, {canOwn: true});
+    FS.chmod(key, value.mode);
+    if (value.timestamp instanceof Date) FS.utime(key, value.timestamp.getTime(), value.timestamp.getTime());
+  }
+
+  // The bytes of an entry that is not a file, as far as they go.
+  function salvage(value) {
+    const c = value && typeof value === 'object' && 'contents' in value ? value.contents : value;
+    if (ArrayBuffer.isView(c)) return new Uint8Array(c.buffer, c.byteOffset, c.byteLength);
+    if (c instanceof ArrayBuffer) return new Uint8Array(c);
+    if (Array.isArray(c) && c.every((n) => Number.isInteger(n) && n >= 0 && n < 256)) return Uint8Array.from(c);
+    if (typeof c === 'string') return c;
+    try {
+      const text = JSON.stringify(value);
+      if (text !== undefined) return text;
+    } catch (err) {
+      // a cycle, or a value JSON has no words for
+    }
+    return String(value);
+  }
+
+  // As the game moves an unreadable file aside: kept next to where it was, under a free name.
+  function moveAside(key, value) {
+    const name = readable(key, {mode: 0o100666, contents: ''}) ? key
+        : SAVE + '/' + String(key).replace(/[^\w.-]+/g, '_').replace(/^[_.]+/, '');
+    for (let n = 1; n <= 1000; ++n) {
+      const aside = name + (n === 1 ? '.unreadable' : '.unreadable-' + n);
+      if (FS.analyzePath(aside).exists) continue;
+      FS.mkdirTree(parentOf(aside));
+      FS.writeFile(aside, salvage(value));
+      console.warn(`saves: ${JSON.stringify(String(key))} in the browser's storage is not a file; ` +
+                   `moved it to ${aside}`);
+      return;
+    }
+  }
+
+  // The store into /save; an entry that is not a file goes aside, and the game starts all the
+  // same. Without the store the game runs on nothing kept, and says so.
+  function loadSaves() {
+    const entries = [];
+    return openDatabase()
+        .then((db) => transaction(db, 'readonly', (store, fail) => {
+          const cursor = store.openCursor();
+          cursor.onsuccess = () => {
+            const at = cursor.result;
+            if (!at) return;
+            entries.push({key: at.key, value: at.value});
+            try {
+              at.continue();
+            } catch (err) {
+              fail(err);
+            }
+          };
+          cursor.onerror = () => fail(cursor.error);
+        }))
+        .then(() => {
+          const aside = [];
+          // (No destructuring in for-of: this emscripten's minifier drops it.)
+          for (const entry of entries) {
+            if (!readable(entry.key, entry.value)) {
+              aside.push(entry);
+              continue;
+            }
+            try {
+              restoreEntry(entry.key, entry.value);
+            } catch (err) {
+              aside.push(entry);
+            }
+          }
+          for (const entry of aside) moveAside(entry.key, entry.value);
+          saves.read = true;
+          // The folder without them goes back at once.
+          if (aside.length) saves.dirty = true;
+        })
+        .catch((err) => {
+          forgetDatabase();
+          saves.dirty = true;
+          report(err);
+        })
+        .then(() => {
+          saves.loading = false;
+          writeSaves();
+        });
+  }
+
+  function snapshot() {
+    const files = new Map();
+    (function walk(dir) {
+      for (const name of FS.readdir(dir)) {
+        if (name === '.' || name === '..') continue;
+        const path = dir + '/' + name;
+        const stat = FS.stat(path);
+        if (FS.isDir(stat.mode)) {
+          files.set(path, {timestamp: stat.mtime, mode: stat.mode});
+          walk(path);
+        } else if (FS.isFile(stat.mode)) {
+          files.set(path, {timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(path)});
+        }
+      }
+    })(SAVE);
+    return files;
+  }
+
+  // The whole folder, as it is now, in one transaction; what the store holds beyond it goes.
+  function writeFolder(db, files) {
+    return transaction(db, 'readwrite', (store, fail) => {
+      const keys = store.getAllKeys();
+      keys.onsuccess = () => {
+        if (!saves.read && keys.result.length) return fail(UNREAD);
+        try {
+          files.forEach((entry, path) => store.put(entry, path));
+          for (const key of keys.result)
+            if (!files.has(key)) store.delete(key);
+        } catch (err) {
+          // The transaction went on its own (aborted): the next request throws.
+          fail(err);
+        }
+      };
+    });
+  }
+
+  // One write at a time; changes while it runs make one more after it. A failed write leaves the
+  // game playing and is tried again with the next change, after RETRY_MS, and when the page is
+  // hidden or goes away.
+  function writeSaves() {
+    if (saves.loading || saves.writing || !saves.dirty) return;
+    saves.writing = true;
+    saves.dirty = false;
+    clearTimeout(saves.timer);
+    saves.timer = 0;
+    let files;
+    try {
+      files = snapshot();
+    } catch (err) {
+      return settle(err);
+    }
+    openDatabase().then((db) => writeFolder(db, files)).then(() => settle(null), settle);
+  }
+
+  function settle(err) {
+    saves.writing = false;
+    ++saves.tries;
+    if (err) {
+      saves.dirty = true;
+      forgetDatabase();
+      report(err);
+      if (!saves.timer) saves.timer = setTimeout(() => { saves.timer = 0; writeSaves(); }, RETRY_MS);
+      return;
+    }
+    saves.read = true;
+    report(null);
+    writeSaves();
+  }
+
+  // A commit of the game's files is in /save.
+  web.persist = function () {
+    saves.dirty = true;
+    writeSaves();
   };
+
+  web.saveSerial = () => saves.serial;
+  web.saveFailure = () => saves.failure;
 
   // --- what a test may read -----------------------------------------------------------------------
 
@@ -585,7 +844,12 @@ var EscapeWeb = (function () {
     // Presses on the game's frame so far.
     presses: () => web.presses,
     audioState: () => (audio ? audio.state : 'none'),
-    persisting: () => syncing || again,
+    // The newest files are not in IndexedDB yet (being written, or waiting for a retry).
+    persisting: () => saves.writing || saves.dirty,
+    // The game's notice that progress is not being kept, "" with none.
+    saveNotice: () => Module.ccall('escape_save_notice', 'string', ['number'], [web.app]),
+    // Writes to IndexedDB finished so far, landed or not.
+    saveTries: () => saves.tries,
     links: () => web.links.slice(),
     // The point in page (CSS) pixels where a tap reaches the button of a node ("#id" or a
     // path), or null.

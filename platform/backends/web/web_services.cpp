@@ -9,6 +9,9 @@ namespace {
 EM_JS(void, page_open, (const char* url), { EscapeWeb.open(UTF8ToString(url)); });
 EM_JS(int, page_online, (), { return navigator.onLine ? 1 : 0; });
 EM_JS(void, page_persist, (), { EscapeWeb.persist(); });
+EM_JS(int, page_save_serial, (), { return EscapeWeb.saveSerial(); });
+EM_JS(void, page_save_failure, (char* out, int size),
+      { stringToUTF8(EscapeWeb.saveFailure(), out, size); });
 
 }  // namespace
 
@@ -22,6 +25,17 @@ bool WebNetwork::reachable() const {
 
 void WebFilePersistence::changed() {
     page_persist();
+}
+
+std::string WebFilePersistence::failure() const {
+    int serial = page_save_serial();
+    if (serial != serial_) {
+        serial_ = serial;
+        char words[256];
+        page_save_failure(words, sizeof words);
+        failure_ = words;
+    }
+    return failure_;
 }
 
 }  // namespace rt
