@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/object.h"
@@ -47,8 +46,6 @@ struct Services {
     std::vector<Ref<Text>> dirty_labels;
     // Layout groups whose children changed, laid out at the end of the frame.
     std::vector<Ref<LayoutGroup>> dirty_layouts;
-    // (node path, clip) of every clip played, in order.
-    std::vector<std::pair<std::string, std::string>> animations_played;
     // Moves on with every change of the tree (each structure change of the world). Unchanged,
     // with view_changes empty, means a front end may show what it drew last.
     std::uint64_t view_revision = 0;
@@ -84,6 +81,9 @@ struct Services {
     // Told the label ("Class.Handler") of every click-, callback-list or clip event entry as it
     // runs, for tools that follow a level; empty: nobody listens.
     std::function<void(const std::string& label)> entry_ran;
+    // Told the node and the clip of every clip an animation player starts, for tests and tools;
+    // empty: nobody listens, and nothing is kept.
+    std::function<void(const Node& node, const std::string& clip)> clip_played;
 };
 
 }  // namespace rt

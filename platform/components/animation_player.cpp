@@ -36,7 +36,7 @@ void AnimationPlayer::play(std::string_view name) {
     current_ = static_cast<int>(it - clips.begin());
     time_ = 0;
     last_played_ = it->name;
-    if (Services* s = services()) s->animations_played.emplace_back(node()->path(), it->name);
+    if (Services* s = services(); s && s->clip_played) s->clip_played(*node(), it->name);
     apply(*it, 0);
     // Events at the very start fire with the first frame.
     fire_events(*it, -1.f, 0.f);
