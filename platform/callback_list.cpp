@@ -101,12 +101,12 @@ void CallbackList::run(Log& log, const std::string& where,
         } catch (const std::exception& ex) {
             std::string line = where + "[" + std::to_string(i) + "]" +
                                (e.label.empty() ? "" : " " + e.label) + ": " + ex.what();
-            if (!source) {
+            if (source) {
+                log.error_from(*source, run_name(i), std::move(line));
+                *failing = true;
+            } else {
                 log.error(std::move(line));
-                continue;
             }
-            log.error_from(*source, run_name(i), std::move(line));
-            *failing = true;
             continue;
         }
         if (source && *failing) {
