@@ -1,6 +1,7 @@
 #include "platform/callback_list.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/log.h"
 #include "platform/node.h"
@@ -67,6 +68,23 @@ int CallbackList::count_key(Object* target, const HandlerKey& key) const {
 
 void CallbackList::invoke(Log& log, const std::string& where,
                           const std::function<void(const std::string&)>& ran) const {
+    run(log, where, ran, nullptr, nullptr);
+}
+
+void CallbackList::invoke_from(const Object& source, bool& failing, Log& log,
+                               const std::string& where,
+                               const std::function<void(const std::string&)>& ran) const {
+    run(log, where, ran, &source, &failing);
+}
+
+std::string CallbackList::run_name(std::size_t i) const {
+    return "list " + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "[" +
+           std::to_string(i) + "]";
+}
+
+void CallbackList::run(Log& log, const std::string& where,
+                       const std::function<void(const std::string&)>& ran, const Object* source,
+                       bool* failing) const {
     // The list as it stood when the click began: entries added or removed meanwhile wait for
     // the next invoke.
     std::vector<Entry> snapshot;
@@ -81,8 +99,19 @@ void CallbackList::invoke(Log& log, const std::string& where,
         try {
             e.call();
         } catch (const std::exception& ex) {
-            log.error(where + "[" + std::to_string(i) + "]" +
-                      (e.label.empty() ? "" : " " + e.label) + ": " + ex.what());
+            std::string line = where + "[" + std::to_string(i) + "]" +
+                               (e.label.empty() ? "" : " " + e.label) + ": " + ex.what();
+            if (source) {
+                log.error_from(*source, run_name(i), std::move(line));
+                *failing = true;
+            } else {
+                log.error(std::move(line));
+            }
+            continue;
+        }
+        if (source && *failing) {
+            log.end_run(*source, run_name(i));
+            *failing = log.has_open_calls(*source);
         }
     }
 }

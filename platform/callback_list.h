@@ -121,6 +121,12 @@ public:
     // ("/Root/Key: Button.onClick"); `ran`, when set, is told each entry's label first.
     void invoke(Log& log, const std::string& where,
                 const std::function<void(const std::string&)>& ran = {}) const;
+    // The same for a list that `source` runs: an entry that fails again with the same message
+    // is counted under it, not logged, until it succeeds once or fails another way (rt::Log,
+    // "Repeats"). `failing` is the source's mark that a run of it is open; while it is clear, a
+    // success costs nothing more.
+    void invoke_from(const Object& source, bool& failing, Log& log, const std::string& where,
+                     const std::function<void(const std::string&)>& ran = {}) const;
 
     std::size_t size() const { return wired_.size() + appended_.size() + last_.size(); }
     bool empty() const { return size() == 0; }
@@ -134,6 +140,11 @@ public:
     }
 
 private:
+    void run(Log& log, const std::string& where, const std::function<void(const std::string&)>& ran,
+             const Object* source, bool* failing) const;
+    // The name of entry i's runs in the log: this list's, apart from every other list of the
+    // source (two events of one clip share their `where`).
+    std::string run_name(std::size_t i) const;
     void push(Object* target, HandlerKey key, std::function<void()> call, std::string label);
     void push_last(Object* target, HandlerKey key, std::function<void()> call, std::string label);
     void erase(Object* target, const HandlerKey& key);

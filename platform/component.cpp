@@ -30,9 +30,9 @@ void Component::note_state_change() const {
     }
 }
 
-void Component::run_callbacks(const CallbackList& list, const std::string& where) const {
+void Component::run_callbacks(const CallbackList& list, const std::string& where) {
     if (Services* s = services()) {
-        list.invoke(*s->log, where, s->entry_ran);
+        list.invoke_from(*this, failing_, *s->log, where, s->entry_ran);
         return;
     }
     Log detached;

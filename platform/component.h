@@ -39,9 +39,10 @@ public:
     bool is_activated() const { return activated_; }
 
 protected:
-    // Runs a click or callback list; errors go to the log of the node's world, or to standard
-    // error outside one.
-    void run_callbacks(const CallbackList& list, const std::string& where) const;
+    // Runs a click or callback list; errors go to the log of the node's world, where an entry
+    // that keeps failing the same way is one line and a count, as a lifecycle call is, or to
+    // standard error outside one.
+    void run_callbacks(const CallbackList& list, const std::string& where);
     // What the world shows of this component changed (Services::view_changes); nothing outside
     // a world.
     void note_view_change() const;
@@ -55,7 +56,8 @@ private:
     Node* node_ = nullptr;
     // on_activate ran and on_deactivate has not yet.
     bool activated_ = false;
-    // A lifecycle call of it failed and the log counts its repeats (World::guarded_at).
+    // A lifecycle call of it (World::guarded_at) or an entry of a list it runs failed, and the
+    // log counts its repeats.
     bool failing_ = false;
 };
 

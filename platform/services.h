@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/object.h"
@@ -50,8 +49,6 @@ struct Services {
     // True while a tap's work runs (its click, and the sequences and clips it started): what
     // starts then holds the tap's save until it ends.
     bool save_hold_context = false;
-    // (node path, clip) of every clip played, in order.
-    std::vector<std::pair<std::string, std::string>> animations_played;
     // Moves on with every change of the tree (each structure change of the world). Unchanged,
     // with view_changes empty, means a front end may show what it drew last.
     std::uint64_t view_revision = 0;
@@ -87,6 +84,9 @@ struct Services {
     // Told the label ("Class.Handler") of every click-, callback-list or clip event entry as it
     // runs, for tools that follow a level; empty: nobody listens.
     std::function<void(const std::string& label)> entry_ran;
+    // Told the node and the clip of every clip an animation player starts, for tests and tools;
+    // empty: nobody listens, and nothing is kept.
+    std::function<void(const Node& node, const std::string& clip)> clip_played;
 };
 
 }  // namespace rt

@@ -163,9 +163,10 @@ public:
     void set_entry_observer(std::function<void(const std::string& label)> observer) {
         services_.entry_ran = std::move(observer);
     }
-    // (node path, clip) of every clip played, in order.
-    const std::vector<std::pair<std::string, std::string>>& animations_played() const {
-        return services_.animations_played;
+    // Told every clip an animation player starts (Services::clip_played); empty for none.
+    void set_clip_observer(
+        std::function<void(const Node& node, const std::string& clip)> observer) {
+        services_.clip_played = std::move(observer);
     }
 
     // Runs f; an exception becomes one error line "where: what".

@@ -37,7 +37,7 @@ void AnimationPlayer::play(std::string_view name) {
     time_ = 0;
     last_played_ = it->name;
     holds_save_ = !it->loop && services() && services()->save_hold_context;
-    if (Services* s = services()) s->animations_played.emplace_back(node()->path(), it->name);
+    if (Services* s = services(); s && s->clip_played) s->clip_played(*node(), it->name);
     apply(*it, 0);
     // Events at the very start fire with the first frame.
     fire_events(*it, -1.f, 0.f);

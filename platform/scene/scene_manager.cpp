@@ -1,6 +1,7 @@
 #include "platform/scene/scene_manager.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <nlohmann/json.hpp>
 
@@ -130,6 +131,13 @@ std::shared_ptr<AsyncLoad> SceneManager::load_async(const std::string& name) {
 }
 
 void SceneManager::poll() {
+    // A held load that only the manager still holds can never be released: its scene is freed,
+    // once no thread is building it (one never begun, without threads, is never built).
+    std::erase_if(loads_, [](const std::shared_ptr<AsyncLoad>& l) {
+        return l.use_count() == 1 && !l->released_ &&
+               (!l->preparing_.valid() ||
+                l->preparing_.wait_for(std::chrono::seconds(0)) != std::future_status::timeout);
+    });
     for (auto& l : loads_) {
         if (l->ready_ || l->failed_ || !l->preparing_.valid()) continue;
         bool finished =

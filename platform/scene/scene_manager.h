@@ -1,9 +1,12 @@
 #pragma once
 // Loading scenes by name: at once (the switch happens at the end of the frame), or in the
 // background and held back until released. Several held loads may wait at once; releasing one
-// switches to its scene. Either way the file is read, parsed and built into nodes, and its
-// pictures decoded, off the main thread; the main thread only installs the tree.
+// switches to its scene. A held load whose last handle outside the manager is gone (its holder
+// went with its scene) is freed, built scene and all. Either way the file is read, parsed and built
+// into nodes, and its pictures decoded, off the main thread; the main thread only installs the
+// tree.
 
+#include <cstddef>
 #include <exception>
 #include <filesystem>
 #include <future>
@@ -84,11 +87,14 @@ public:
 
     const std::string& active_scene() const;
     int active_build_index() const;
+    // Background loads begun and neither switched nor failed yet, for tests and tools.
+    std::size_t live_loads() const { return loads_.size(); }
 
 private:
     void on_begin_frame() override;
     void on_end_frame() override;
-    // Start of a frame: background loads that finished, released loads that can switch.
+    // Start of a frame: held loads nobody can release any more are freed, then background loads
+    // that finished are taken, and released loads that can switch do.
     void poll();
     // End of a frame, before the pending switch: a ready load released during the frame
     // switches with it.

@@ -1,6 +1,6 @@
-// The error boundary of per-frame and fixed-step calls: a call that fails the same way frame
-// after frame logs one line, until it succeeds once or fails another way; a behaviour's own
-// line written every frame is written once and counted.
+// The error boundary of per-frame and fixed-step calls, clip events and callback lists: a call
+// that fails the same way frame after frame logs one line, until it succeeds once or fails
+// another way; a behaviour's own line written every frame is written once and counted.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "platform/callback_list.h"
+#include "platform/components/animation_player.h"
 #include "platform/error.h"
 #include "platform/node.h"
 #include "platform/world.h"
@@ -121,6 +123,85 @@ TEST_F(ErrorBoundary, ABehavioursOwnLineEveryFrameIsWrittenOnceAndCountedAtQuit)
     c->log_info("OK");
     c->log_info("OK");
     EXPECT_EQ(world().log().lines().size(), 2u);
+}
+
+// Reads the entry it is told to; fails while its list lacks it.
+class Reader : public Behaviour {
+public:
+    std::vector<int> values;
+    int which = 0;
+    void Read() { (void)at(values, which); }
+};
+
+// Runs its callback list every frame, as a watcher that tells others does.
+class Relay : public Behaviour {
+public:
+    CallbackList done;
+    void on_frame() override { run_callbacks(done, node()->path() + ": Relay.done"); }
+};
+
+TEST_F(ErrorBoundary, AListEntryThatKeepsFailingLogsOneLineUntilItSucceedsOrFailsAnotherWay) {
+    struct Case {
+        const char* what;
+        // Frames of 1/16 s from one run of the entry to the next.
+        int every;
+        std::string where;
+    };
+    const Case cases[] = {
+        {"a callback list run every frame", 1, "/Relay: Relay.done[0] Reader.Read: "},
+        {"the event of a looping clip", 4,
+         "/Lamp: AnimationPlayer \"blink\" event[0] Reader.Read: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        make_world();
+        auto* reader = add_root("Reader")->add_component<Reader>();
+        auto* relay = add_root("Relay")->add_component<Relay>();
+        AnimationPlayer* player = add_root("Lamp")->add_component<AnimationPlayer>();
+        if (c.every == 1) {
+            relay->done.append(reader, &Reader::Read, "Reader.Read");
+        } else {
+            relay->node()->set_active(false);
+            AnimationClip clip;
+            clip.name = "blink";
+            clip.length = 0.25f;
+            clip.loop = true;
+            clip.events.push_back({0.125f, {}});
+            clip.events.back().call.append(reader, &Reader::Read, "Reader.Read");
+            player->clips.push_back(std::move(clip));
+            player->play("blink");
+        }
+        auto runs = [&](int n) { frames(n * c.every, 0.0625); };
+        const std::string missing = c.where + "index 0 is outside a list of 0";
+
+        // Ten seconds of a clip's loops, or of frames.
+        runs(160 / c.every);
+        EXPECT_EQ(errors(), std::vector<std::string>{missing});
+        int calls = 160 / c.every;
+
+        // One run that reads: the run ends with its count, and the next failure is new.
+        reader->values = {7};
+        runs(1);
+        auto got = errors();
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_EQ(got[1], missing + " (repeated " + std::to_string(calls - 1) + " more times)");
+        reader->values.clear();
+        runs(3);
+        got = errors();
+        ASSERT_EQ(got.size(), 3u);
+        EXPECT_EQ(got[2], missing);
+
+        // Another message is logged at once, the old run's count first; quitting closes the run.
+        reader->values = {7};
+        reader->which = 5;
+        runs(2);
+        world().quit();
+        got = errors();
+        ASSERT_EQ(got.size(), 6u);
+        EXPECT_EQ(got[3], missing + " (repeated 2 more times)");
+        EXPECT_EQ(got[4], c.where + "index 5 is outside a list of 1");
+        EXPECT_EQ(got[5], c.where + "index 5 is outside a list of 1 (repeated 1 more time)");
+    }
 }
 
 TEST_F(ErrorBoundary, SourcesThatDoNotRepeatAreAllLogged) {

@@ -84,9 +84,12 @@ TEST_F(Triggers, AFadeMissingItsPlayerClipOrObjChangesNothing) {
         {"no clip", R"("anim": "#player:AnimationPlayer", "obj": "#ghost")"},
         {"no obj", R"("anim": "#fader:AnimationPlayer")"},
     };
+    int played = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         start();
+        played = 0;
+        world_->set_clip_observer([&](const rt::Node&, const std::string&) { ++played; });
         load(std::string(R"({"nodes": [
             {"name": "Fade", "id": "fade", "components": [{"type": "playChangeTran", )") +
              c.fields + R"(}]},
@@ -96,7 +99,7 @@ TEST_F(Triggers, AFadeMissingItsPlayerClipOrObjChangesNothing) {
                "clips": [{"name": "changeTransparency"}]}]}]})");
         EXPECT_EQ(errors(), 1);
         EXPECT_FALSE(node("ghost").active_self());
-        EXPECT_TRUE(world_->animations_played().empty());
+        EXPECT_EQ(played, 0);
         EXPECT_EQ(world_->running_sequences(), 0u);
     }
 }

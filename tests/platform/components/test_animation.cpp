@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -74,6 +75,9 @@ protected:
 };
 
 TEST_F(Animation, TracksEventsAndTheEndOfTheClip) {
+    std::vector<std::pair<std::string, std::string>> played;
+    world().set_clip_observer(
+        [&](const Node& n, const std::string& clip) { played.emplace_back(n.path(), clip); });
     player->play("fade");
     EXPECT_TRUE(player->is_playing());
     EXPECT_EQ(image->color().a, 0);
@@ -101,9 +105,8 @@ TEST_F(Animation, TracksEventsAndTheEndOfTheClip) {
     EXPECT_EQ(listener->dings, 1);
     EXPECT_FLOAT_EQ(player->clip_time(), 1);
     EXPECT_EQ(player->last_played(), "fade");
-    ASSERT_EQ(world().animations_played().size(), 1u);
-    EXPECT_EQ(world().animations_played()[0],
-              std::make_pair(std::string("/Lamp"), std::string("fade")));
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0], std::make_pair(std::string("/Lamp"), std::string("fade")));
     EXPECT_TRUE(errors().empty());
 }
 

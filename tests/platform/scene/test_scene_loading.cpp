@@ -522,6 +522,9 @@ constexpr const char* kRuntimeClicks = R"({"nodes": [
       "playOnStart": true}]}]}]})";
 
 TEST_F(SceneFixture, AClickListCallsEveryRuntimeHandler) {
+    std::vector<std::pair<std::string, std::string>> played;
+    world().set_clip_observer(
+        [&](const Node& n, const std::string& clip) { played.emplace_back(n.path(), clip); });
     load(kRuntimeClicks);
     world().frame(0.02);
     Vec3 mover_before = node("mover").world_position();
@@ -545,9 +548,8 @@ TEST_F(SceneFixture, AClickListCallsEveryRuntimeHandler) {
     EXPECT_EQ(get<Image>("pic").color(), (Color{0.5f, 0.25f, 0, 1}));
     EXPECT_EQ(get<Text>("label").text(), "Opened");
     EXPECT_EQ(get<AnimationPlayer>("anim").last_played(), "open");
-    ASSERT_FALSE(world().animations_played().empty());
-    EXPECT_EQ(world().animations_played().back(),
-              (std::pair<std::string, std::string>{"/Root/Anim", "open"}));
+    ASSERT_FALSE(played.empty());
+    EXPECT_EQ(played.back(), (std::pair<std::string, std::string>{"/Root/Anim", "open"}));
 
     using Kind = AudioEvent::Kind;
     std::vector<std::pair<Kind, std::uint64_t>> events;

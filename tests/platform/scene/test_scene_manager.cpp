@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -109,6 +110,18 @@ public:
 };
 Ref<Solo> Solo::instance;
 
+// Counts its instances alive, built into a world's scene or into a held load's (on the loads'
+// threads).
+class Tally : public Behaviour {
+public:
+    static std::atomic<int> live;
+    Tally() { ++live; }
+    Tally(const Tally& other) : Behaviour(other) { ++live; }
+    ~Tally() override { --live; }
+    static void describe(ClassInfo<Tally>&) {}
+};
+std::atomic<int> Tally::live = 0;
+
 // A picture a behaviour shows now and then, as the game's props keep theirs.
 class Painter : public Behaviour {
 public:
@@ -189,6 +202,7 @@ protected:
         registry_.add<Loader>("Loader");
         registry_.add<Solo>("Solo");
         registry_.add<Transition>("Transition");
+        registry_.add<Tally>("Tally");
 
         std::string error;
         auto config = load_game_config(data_, &error);
@@ -483,6 +497,63 @@ TEST_F(SceneManagerTest, OfTwoHeldLoadsTheReleasedOneSwitches) {
     to_b->release();
     world().frame(0.02);
     EXPECT_EQ(scenes_->active_scene(), "b");
+    EXPECT_TRUE(errors().empty());
+}
+
+// A hub with four ways to a large room that are never taken, and one way out that is.
+constexpr const char* kHub = R"({"nodes": [
+  {"name": "T0", "components": [{"type": "Transition", "scene": "solo2"}]},
+  {"name": "T1", "components": [{"type": "Transition", "scene": "solo2"}]},
+  {"name": "T2", "components": [{"type": "Transition", "scene": "solo2"}]},
+  {"name": "T3", "components": [{"type": "Transition", "scene": "solo2"}]},
+  {"name": "Exit", "id": "exit", "components": [{"type": "Transition", "scene": "c"}]}]})";
+
+std::string tally_room(int nodes) {
+    std::string s = R"({"nodes": [)";
+    for (int i = 0; i < nodes; ++i)
+        s += std::string(i ? "," : "") + R"({"name": "N", "components": [{"type": "Tally"}]})";
+    return s + "]}";
+}
+
+TEST_F(SceneManagerTest, HeldLoadsNeverReleasedGoWithTheSceneThatHeldThem) {
+    constexpr int kRoom = 50;
+    scene("solo1", kHub);
+    scene("solo2", tally_room(kRoom));
+    Tally::live = 0;
+    for (int visit = 1; visit <= 20; ++visit) {
+        SCOPED_TRACE(visit);
+        ASSERT_TRUE(scenes_->load_now("solo1"));
+        world().frame(0.02);
+        // Each way holds a room of its own, built and waiting.
+        EXPECT_EQ(scenes_->live_loads(), 5u);
+        EXPECT_EQ(Tally::live, 4 * kRoom);
+        get<Transition>("exit").load->release();
+        world().frame(0.02);
+        ASSERT_EQ(scenes_->active_scene(), "c");
+        world().frame(0.02);
+        EXPECT_EQ(scenes_->live_loads(), 0u);
+        EXPECT_EQ(Tally::live, 0);
+    }
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(SceneManagerTest, AHeldLoadNotYetBuiltWhenItsHolderGoesIsNeverBuilt) {
+    scene("solo1", kHub);
+    scene("solo2", tally_room(3));
+    Tally::live = 0;
+    // Without threads a load is built when polled, here once 5 s have passed.
+    scenes_->set_threaded(false);
+    scenes_->set_background_seconds(5);
+    ASSERT_TRUE(scenes_->load_now("solo1"));
+    world().frame(0.02);
+    EXPECT_EQ(scenes_->live_loads(), 5u);
+    ASSERT_TRUE(scenes_->load("c"));
+    world().frame(0.02);
+    world().frame(0.02);
+    EXPECT_EQ(scenes_->live_loads(), 0u);
+    for (int i = 0; i < 300; ++i) world().frame(0.02);
+    EXPECT_EQ(Tally::live, 0);
+    EXPECT_EQ(scenes_->active_scene(), "c");
     EXPECT_TRUE(errors().empty());
 }
 
