@@ -9,6 +9,7 @@
 
 #include "game_fixture.h"
 #include "persistence/GameInfo.h"
+#include "platform/storage/file_writer.h"
 
 namespace {
 
@@ -89,6 +90,12 @@ TEST_F(ArchiveCrash, KilledMidSaveAlwaysLeavesAWholeArchive) {
         int status = 0;
         waitpid(child, &status, 0);
         ++kills;
+        {
+            // What the next start reads: a commit the kill cut short is finished first.
+            rt::Log log;
+            rt::FileWriter writer(log);
+            writer.set_journal(save_ / "save.commit");
+        }
         auto path = save_ / "ArchiveFile.Json";
         if (!std::filesystem::exists(path)) continue;
         auto r = game::read_archive(testing_game::read_file(path));
