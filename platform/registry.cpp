@@ -10,6 +10,7 @@
 #include "platform/components/image.h"
 #include "platform/components/layout_group.h"
 #include "platform/components/text.h"
+#include "platform/data_limits.h"
 
 namespace rt {
 
@@ -148,7 +149,13 @@ void Registry::add_runtime_classes() {
             .property(
                 "color", [](const Text& t) { return t.color(); },
                 [](Text& t, Color v) { t.set_color(v); })
-            .handler("SetText", &Text::set_text);
+            .handler("SetText", &Text::set_text)
+            .validate([](const Text& t) -> std::optional<FieldFault> {
+                if (!t.cut_from()) return std::nullopt;
+                return FieldFault{"text", "a label holds at most " +
+                                              std::to_string(limits::kLabelBytes) + " bytes, not " +
+                                              std::to_string(t.cut_from())};
+            });
     });
     add<Button>("Button", [](ClassInfo<Button>& c) {
         c.property(

@@ -47,6 +47,11 @@ struct Services {
     std::vector<Ref<Text>> dirty_labels;
     // Layout groups whose children changed, laid out at the end of the frame.
     std::vector<Ref<LayoutGroup>> dirty_layouts;
+    // Clip starts under way one inside another (a start event starting a clip), and whether
+    // their chain was cut for nesting past limits::kClipStartNesting: it stays cut until the
+    // outermost start is over.
+    int clip_starts = 0;
+    bool clip_starts_cut = false;
     // (node path, clip) of every clip played, in order.
     std::vector<std::pair<std::string, std::string>> animations_played;
     // Moves on with every change of the tree (each structure change of the world). Unchanged,
