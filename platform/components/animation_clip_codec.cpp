@@ -97,7 +97,7 @@ void Codec<AnimationClip>::read(AnimationClip& out, const Json& j, LoadContext& 
         }
     }
     // A lap shorter than this never moves a frame's time on: the clip would loop for good.
-    if (out.loop && !(out.length >= limits::kLeastLoopLength)) {
+    if (out.loop && !(out.length >= static_cast<float>(limits::kLeastLoopLength))) {
         ctx.field = base + ".length";
         auto given = j.find("length");
         ctx.fail("a looping clip lasts at least " + Json(limits::kLeastLoopLength).dump() +
