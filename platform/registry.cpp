@@ -11,6 +11,7 @@
 #include "platform/components/layout_group.h"
 #include "platform/components/text.h"
 #include "platform/data_limits.h"
+#include "platform/lint/clip_lint.h"
 
 namespace rt {
 
@@ -179,12 +180,14 @@ void Registry::add_runtime_classes() {
     });
     add<AnimationPlayer>("AnimationPlayer", [](ClassInfo<AnimationPlayer>& c) {
         c.field("clips", &AnimationPlayer::clips)
-            .custom_handler("Play", "string", [](Object& t, const Json& arg, LoadContext& ctx) {
-                std::string clip;
-                Codec<std::string>::read(clip, arg, ctx);
-                auto* a = static_cast<AnimationPlayer*>(&t);
-                return std::function<void()>([a, clip] { a->play(clip); });
-            });
+            .custom_handler("Play", "string",
+                            [](Object& t, const Json& arg, LoadContext& ctx) {
+                                std::string clip;
+                                Codec<std::string>::read(clip, arg, ctx);
+                                auto* a = static_cast<AnimationPlayer*>(&t);
+                                return std::function<void()>([a, clip] { a->play(clip); });
+                            })
+            .lint(lint_clip_starts);
     });
     add<AudioSource>("AudioSource", [](ClassInfo<AudioSource>& c) {
         c.property(
