@@ -11,7 +11,7 @@
 #include "platform/components/layout_group.h"
 #include "platform/components/text.h"
 #include "platform/data_limits.h"
-#include "platform/lint/clip_lint.h"
+#include "platform/lint/runtime_lint.h"
 
 namespace rt {
 
@@ -156,7 +156,8 @@ void Registry::add_runtime_classes() {
                 return FieldFault{"text", "a label holds at most " +
                                               std::to_string(limits::kLabelBytes) + " bytes, not " +
                                               std::to_string(t.cut_from())};
-            });
+            })
+            .lint(lint_label_calls);
     });
     add<Button>("Button", [](ClassInfo<Button>& c) {
         c.property(

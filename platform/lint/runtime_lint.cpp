@@ -1,4 +1,4 @@
-#include "platform/lint/clip_lint.h"
+#include "platform/lint/runtime_lint.h"
 
 #include <cstdio>
 #include <map>
@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/components/animation_player.h"
+#include "platform/components/text.h"
+#include "platform/data_limits.h"
 #include "platform/lint/lint_context.h"
 
 namespace rt {
@@ -73,6 +75,16 @@ void lint_clip_starts(const AnimationPlayer& player, LintContext& ctx) {
             break;
         }
     }
+}
+
+void lint_label_calls(const Text&, LintContext& ctx) {
+    for (const BoundCall* call : ctx.calls("SetText"))
+        if (call->arg && call->arg->is_string() &&
+            call->arg->get_ref<const std::string&>().size() > limits::kLabelBytes)
+            ctx.error(*call, "sets a label of " +
+                                 std::to_string(call->arg->get_ref<const std::string&>().size()) +
+                                 " bytes; a label holds at most " +
+                                 std::to_string(limits::kLabelBytes) + ", and the rest is cut");
 }
 
 }  // namespace rt
