@@ -4,6 +4,7 @@
 #include "platform/data_limits.h"
 #include "platform/node.h"
 #include "platform/registry.h"
+#include "platform/text_escape.h"
 #include "platform/values/load_context.h"
 #include "platform/world.h"
 
@@ -188,11 +189,12 @@ std::unique_ptr<Scene> build_scene(const Json& doc, const std::string& file,
 }
 
 Json read_scene_json(const std::filesystem::path& path, const std::string& file) {
+    // The file's name comes from game.json.
     std::string error;
     auto text = read_data_file(path, limits::kSceneFileBytes, &error);
-    if (!text) throw LoadError(file, error);
+    if (!text) throw LoadError(escape_control(file), error);
     auto doc = parse_data_json(*text, &error);
-    if (!doc) throw LoadError(file, error);
+    if (!doc) throw LoadError(escape_control(file), error);
     return std::move(*doc);
 }
 

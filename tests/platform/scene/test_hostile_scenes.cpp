@@ -3,6 +3,7 @@
 // nothing crashes, hangs or takes the memory.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -81,6 +82,31 @@ TEST_F(HostileScenes, AMisfitDeepDownNamesItsWholePath) {
                   {"name": "B", "children": [{"name": "C"}]},
                   {"name": "D", "children": [{"name": "E", "active": 3}]}]}]})"),
               "scenes/paths.json: /A/D/E: active: expected true or false, found an int 3");
+}
+
+TEST_F(HostileScenes, AFileThatIsNoSceneFileIsOneLineAndNeverBlocks) {
+    fs::path scenes = dir() / "data" / "scenes";
+    fs::create_directories(scenes);
+    ASSERT_EQ(::mkfifo((scenes / "fifo.json").c_str(), 0600), 0);
+    fs::create_directory(scenes / "folder.json");
+    {
+        // Spaces after the object: valid JSON, one byte past the size.
+        std::ofstream big(scenes / "big.json", std::ios::binary);
+        big << R"({"nodes": []})" << std::string(limits::kSceneFileBytes - 12, ' ');
+    }
+    const std::pair<std::string, std::string> cases[] = {
+        {"fifo", "scenes/fifo.json: is not a regular file"},
+        {"folder", "scenes/folder.json: is a folder, not a file"},
+        {"big", "scenes/big.json: is larger than 16777216 bytes"},
+    };
+    for (const auto& [name, message] : cases) {
+        try {
+            read_scene_json(scenes / (name + ".json"), "scenes/" + name + ".json");
+            ADD_FAILURE() << name << " read";
+        } catch (const LoadError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
 }
 
 TEST_F(HostileScenes, AKeyGivenTwiceIsAnErrorNamingItAndItsFile) {
