@@ -42,7 +42,6 @@ void AnimationPlayer::play(std::string_view name) {
     last_played_ = it->name;
     if (s) s->animations_played.emplace_back(node()->path(), it->name);
     apply(*it, 0);
-    // Events at the very start fire with the first frame.
     struct Nested {
         Services* s;
         explicit Nested(Services* s) : s(s) {
@@ -52,6 +51,7 @@ void AnimationPlayer::play(std::string_view name) {
             if (s && --s->clip_starts == 0) s->clip_starts_cut = false;
         }
     } nested(s);
+    // Events at the very start fire with the first frame.
     fire_events(*it, -1.f, 0.f);
 }
 
