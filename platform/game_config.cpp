@@ -1,10 +1,13 @@
 #include "platform/game_config.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/data_file.h"
+#include "platform/data_limits.h"
+#include "platform/resources.h"
+#include "platform/text_escape.h"
 
 namespace rt {
 
@@ -21,21 +24,30 @@ std::string GameConfig::setting(const std::string& key) const {
 std::optional<GameConfig> load_game_config(const std::filesystem::path& data_dir,
                                            std::string* error) {
     auto fail = [&](const std::string& what) -> std::optional<GameConfig> {
-        if (error) *error = "game.json: " + what;
+        // Names and paths in it come from outside.
+        if (error) *error = "game.json: " + escape_control(what);
         return std::nullopt;
     };
-    std::ifstream in(data_dir / "game.json", std::ios::binary);
-    if (!in) return fail("cannot be read in " + data_dir.string());
-    std::stringstream s;
-    s << in.rdbuf();
-    auto doc = nlohmann::json::parse(s.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return fail("is not a JSON object");
+    std::string why;
+    auto text = read_data_file(data_dir / "game.json", limits::kGameFileBytes, &why);
+    if (!text)
+        return fail(why == "cannot be read" ? "cannot be read in " + data_dir.string() : why);
+    auto parsed = parse_data_json(*text, &why);
+    if (!parsed) return fail(why);
+    const nlohmann::json& doc = *parsed;
+    if (!doc.is_object()) return fail("is not a JSON object");
     GameConfig c;
     if (!doc.contains("scenes") || !doc["scenes"].is_array())
         return fail("\"scenes\" must be a list of names");
     for (auto& n : doc["scenes"]) {
         if (!n.is_string()) return fail("\"scenes\" must be a list of names");
-        c.scenes.push_back(n.get<std::string>());
+        std::string name = n.get<std::string>();
+        // A name is a file under data/scenes, never a way out of it.
+        if (!Resources::is_plain_path(name))
+            return fail("scenes[" + std::to_string(c.scenes.size()) + "] \"" + name +
+                        "\" is not a scene name: a name of a file under data/scenes, without "
+                        "\"..\", \"\\\", \":\" or a leading \"/\"");
+        c.scenes.push_back(std::move(name));
     }
     if (c.scenes.empty()) return fail("\"scenes\" is empty");
     c.first_scene = c.scenes.front();
@@ -48,6 +60,10 @@ std::optional<GameConfig> load_game_config(const std::filesystem::path& data_dir
     if (doc.contains("fixedStep")) {
         if (!doc["fixedStep"].is_number() || doc["fixedStep"].get<double>() <= 0)
             return fail("\"fixedStep\" must be a positive number of seconds");
+        // A step too small to move the time on would run the fixed steps for good.
+        if (doc["fixedStep"].get<double>() < limits::kLeastFixedStep)
+            return fail("\"fixedStep\" " + doc["fixedStep"].dump() + " is below the least step, " +
+                        nlohmann::json(limits::kLeastFixedStep).dump() + " s");
         c.fixed_step = doc["fixedStep"].get<double>();
     }
     if (doc.contains("settings")) {

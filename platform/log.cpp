@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/object.h"
+#include "platform/text_escape.h"
 
 namespace rt {
 
@@ -12,6 +13,8 @@ void Log::write(LogLevel level, std::string text, int repeats) {
 }
 
 void Log::append(LogLevel level, std::string text, int repeats) {
+    // Lines carry names and links from files: a line stays one line, whole, on any terminal.
+    text = escape_control(text);
     if (echo_) {
         std::fprintf(echo_, "%s%s\n", level == LogLevel::error ? "error: " : "", text.c_str());
         std::fflush(echo_);

@@ -10,6 +10,8 @@
 #include "platform/components/image.h"
 #include "platform/components/layout_group.h"
 #include "platform/components/text.h"
+#include "platform/data_limits.h"
+#include "platform/lint/runtime_lint.h"
 
 namespace rt {
 
@@ -148,7 +150,14 @@ void Registry::add_runtime_classes() {
             .property(
                 "color", [](const Text& t) { return t.color(); },
                 [](Text& t, Color v) { t.set_color(v); })
-            .handler("SetText", &Text::set_text);
+            .handler("SetText", &Text::set_text)
+            .validate([](const Text& t) -> std::optional<FieldFault> {
+                if (!t.cut_from()) return std::nullopt;
+                return FieldFault{"text", "a label holds at most " +
+                                              std::to_string(limits::kLabelBytes) + " bytes, not " +
+                                              std::to_string(t.cut_from())};
+            })
+            .lint(lint_label_calls);
     });
     add<Button>("Button", [](ClassInfo<Button>& c) {
         c.property(
@@ -172,12 +181,14 @@ void Registry::add_runtime_classes() {
     });
     add<AnimationPlayer>("AnimationPlayer", [](ClassInfo<AnimationPlayer>& c) {
         c.field("clips", &AnimationPlayer::clips)
-            .custom_handler("Play", "string", [](Object& t, const Json& arg, LoadContext& ctx) {
-                std::string clip;
-                Codec<std::string>::read(clip, arg, ctx);
-                auto* a = static_cast<AnimationPlayer*>(&t);
-                return std::function<void()>([a, clip] { a->play(clip); });
-            });
+            .custom_handler("Play", "string",
+                            [](Object& t, const Json& arg, LoadContext& ctx) {
+                                std::string clip;
+                                Codec<std::string>::read(clip, arg, ctx);
+                                auto* a = static_cast<AnimationPlayer*>(&t);
+                                return std::function<void()>([a, clip] { a->play(clip); });
+                            })
+            .lint(lint_clip_starts);
     });
     add<AudioSource>("AudioSource", [](ClassInfo<AudioSource>& c) {
         c.property(

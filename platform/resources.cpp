@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
-
+#include "platform/data_file.h"
+#include "platform/data_limits.h"
 #include "platform/log.h"
 
 namespace rt {
@@ -44,12 +43,7 @@ Resource::Resource(std::string path, std::filesystem::path file)
 const std::optional<std::string>& TextAsset::text() const {
     if (!loaded_) {
         loaded_ = true;
-        std::ifstream in(file(), std::ios::binary);
-        if (in) {
-            std::ostringstream s;
-            s << in.rdbuf();
-            text_ = s.str();
-        }
+        text_ = read_data_file(file(), limits::kTextAssetBytes, nullptr);
     }
     return text_;
 }
@@ -57,13 +51,21 @@ const std::optional<std::string>& TextAsset::text() const {
 Resources::Resources(std::filesystem::path root, Log& log) : root_(std::move(root)), log_(log) {
     std::error_code ec;
     if (root_.empty() || !std::filesystem::is_directory(root_, ec)) return;
+    // Links may point anywhere in the data folder that holds the resources, never out of it.
+    auto data = root_.lexically_normal();
+    if (data.filename().empty()) data = data.parent_path();
+    data = data.has_parent_path() ? data.parent_path() : std::filesystem::path(".");
     for (auto it = std::filesystem::recursive_directory_iterator(root_, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         auto kind = kind_of(it->path().extension().string());
         if (!kind) continue;
-        // The walk's paths start with root_: no link needs resolving (a start of every world).
+        // The walk's paths start with root_: only a link needs resolving (a start of every world).
         auto rel = it->path().lexically_relative(root_);
+        if (it->is_symlink(ec) && !resolves_inside(data, it->path())) {
+            refuse(rel, "a link to a file outside the data folder");
+            continue;
+        }
         std::string key = (rel.parent_path() / rel.stem()).generic_string();
         auto& slot = index_[static_cast<int>(*kind)];
         // Two files that differ only by extension: the first in name order wins, every run.
@@ -74,6 +76,12 @@ Resources::Resources(std::filesystem::path root, Log& log) : root_(std::move(roo
 }
 
 Resources::~Resources() = default;
+
+void Resources::refuse(const std::filesystem::path& rel, std::string why) {
+    Refusal r{"Resources/" + rel.generic_string(), std::move(why)};
+    log_.error(r.file + ": refused, " + r.why);
+    refused_.push_back(std::move(r));
+}
 
 bool Resources::is_plain_path(std::string_view path) {
     bool bad = path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||

@@ -49,7 +49,8 @@ public:
 class TextAsset : public Resource {
 public:
     using Resource::Resource;
-    // The whole file, read on first use; nullopt when it cannot be read.
+    // The whole file, read on first use; nullopt when it cannot be read (or is not a regular
+    // file, or is larger than limits::kTextAssetBytes).
     const std::optional<std::string>& text() const;
 
 private:
@@ -81,6 +82,13 @@ public:
     // Every indexed path of a kind, sorted.
     std::vector<std::string> paths(ResourceKind kind) const;
 
+    // Files found but not indexed, each told in an error line when the index was built.
+    struct Refusal {
+        std::string file;  // "Resources/mate1/item10.png"
+        std::string why;
+    };
+    const std::vector<Refusal>& refused() const { return refused_; }
+
     // A path that could leave the folder (absolute, "..", backslash) is refused with an error
     // line; it is never looked up.
     bool is_valid_path(std::string_view path) const;
@@ -93,12 +101,14 @@ private:
         std::unique_ptr<Resource> object;
     };
     Resource* find(std::string_view path, ResourceKind kind);
+    void refuse(const std::filesystem::path& rel, std::string why);
 
     std::filesystem::path root_;
     Log& log_;
     // The index's paths never change after the constructor; the objects are made under the lock.
     std::map<std::string, Entry, std::less<>> index_[3];
     std::mutex objects_;
+    std::vector<Refusal> refused_;
 };
 
 }  // namespace rt

@@ -49,6 +49,11 @@ struct Services {
     // True while a tap's work runs (its click, and the sequences and clips it started): what
     // starts then holds the tap's save until it ends.
     bool save_hold_context = false;
+    // Clip starts under way one inside another (a start event starting a clip), and whether
+    // their chain was cut for nesting past limits::kClipStartNesting: it stays cut until the
+    // outermost start is over.
+    int clip_starts = 0;
+    bool clip_starts_cut = false;
     // Moves on with every change of the tree (each structure change of the world). Unchanged,
     // with view_changes empty, means a front end may show what it drew last.
     std::uint64_t view_revision = 0;

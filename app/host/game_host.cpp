@@ -71,17 +71,7 @@ bool GameHost::start(std::string* error) {
     scenes_->set_picture_decoder(options_.pictures);
     scenes_->set_background_seconds(options_.load_seconds);
     scenes_->set_threaded(options_.threads);
-    if (!scenes_->load_now(first)) {
-        if (error) {
-            auto lines = world_->log().lines();
-            *error = lines.empty() ? "scene \"" + first + "\" did not load" : lines.back().text;
-            // There is no current scene to stay at start-up.
-            const std::string stays = "; the current scene stays";
-            if (error->ends_with(stays)) error->resize(error->size() - stays.size());
-        }
-        return false;
-    }
-    return true;
+    return scenes_->load_now(first, error);
 }
 
 rt::HeadlessAudio* GameHost::headless_audio() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/components/animation_player.h"
+#include "platform/data_limits.h"
 #include "platform/scene/callback_list_codec.h"
 
 namespace rt {
@@ -94,6 +95,13 @@ void Codec<AnimationClip>::read(AnimationClip& out, const Json& j, LoadContext& 
         } else {
             ctx.fail("unknown key \"" + k + "\" in a clip");
         }
+    }
+    // A lap shorter than this never moves a frame's time on: the clip would loop for good.
+    if (out.loop && !(out.length >= static_cast<float>(limits::kLeastLoopLength))) {
+        ctx.field = base + ".length";
+        auto given = j.find("length");
+        ctx.fail("a looping clip lasts at least " + Json(limits::kLeastLoopLength).dump() +
+                 " s, not " + (given == j.end() ? Json(out.length).dump() : given->dump()));
     }
     ctx.field = base;
 }

@@ -4,6 +4,8 @@
 
 #include "platform/components/image.h"
 #include "platform/components/text.h"
+#include "platform/data_limits.h"
+#include "platform/log.h"
 #include "platform/node.h"
 #include "platform/services.h"
 
@@ -33,14 +35,39 @@ void AnimationPlayer::play(std::string_view name) {
     auto it = std::find_if(clips.begin(), clips.end(), [&](auto& c) { return c.name == name; });
     if (it == clips.end())
         throw Error("AnimationPlayer has no clip named \"" + std::string(name) + "\"");
+    Services* s = services();
+    if (s && !may_start(*s, *it)) return;
     current_ = static_cast<int>(it - clips.begin());
     time_ = 0;
     last_played_ = it->name;
-    holds_save_ = !it->loop && services() && services()->save_hold_context;
-    if (Services* s = services(); s && s->clip_played) s->clip_played(*node(), it->name);
+    holds_save_ = !it->loop && s && s->save_hold_context;
+    if (s && s->clip_played) s->clip_played(*node(), it->name);
     apply(*it, 0);
+    struct Nested {
+        Services* s;
+        explicit Nested(Services* s) : s(s) {
+            if (s) ++s->clip_starts;
+        }
+        ~Nested() {
+            if (s && --s->clip_starts == 0) s->clip_starts_cut = false;
+        }
+    } nested(s);
     // Events at the very start fire with the first frame.
     fire_events(*it, -1.f, 0.f);
+}
+
+bool AnimationPlayer::may_start(Services& s, const AnimationClip& clip) {
+    // Clips whose start events start each other (or themselves) would recurse for good: past
+    // the limit the chain is cut, once, and every clip it asks for stops.
+    if (s.clip_starts < limits::kClipStartNesting && !s.clip_starts_cut) return true;
+    current_ = -1;
+    if (!s.clip_starts_cut && s.log)
+        s.log->error_from(*this, "Play",
+                          node()->path() + ": AnimationPlayer \"" + clip.name +
+                              "\": clips start each other from their start events more than " +
+                              std::to_string(limits::kClipStartNesting) + " deep; the clip stops");
+    s.clip_starts_cut = true;
+    return false;
 }
 
 void AnimationPlayer::stop() {

@@ -14,6 +14,7 @@
 namespace rt {
 
 class Node;
+struct Services;
 
 struct AnimationKey {
     float time = 0;
@@ -68,6 +69,8 @@ public:
 private:
     void apply(const AnimationClip& clip, float t);
     void fire_events(const AnimationClip& clip, float from, float to);
+    // False, with the clip stopped, where starting it would nest clip starts too deep.
+    bool may_start(Services& s, const AnimationClip& clip);
 
     int current_ = -1;
     float time_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/components/text.h"
 
+#include "platform/data_limits.h"
 #include "platform/log.h"
 #include "platform/node.h"
 #include "platform/services.h"
@@ -44,6 +45,18 @@ std::u32string decode_utf8(const std::string& s) {
 }
 
 void Text::set_text(std::string text) {
+    cut_from_ = 0;
+    if (text.size() > limits::kLabelBytes) {
+        // Each byte may become a quad: the rest is dropped, at a character's start.
+        cut_from_ = text.size();
+        std::size_t end = limits::kLabelBytes;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) --end;
+        text.resize(end);
+        if (Services* s = services(); s && s->log)
+            s->log->error_from(*this, "SetText",
+                               node()->path() + ": Text: a label of " + std::to_string(cut_from_) +
+                                   " bytes is cut to " + std::to_string(limits::kLabelBytes));
+    }
     if (text == text_) return;
     text_ = std::move(text);
     mark_mesh_dirty();

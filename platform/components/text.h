@@ -57,7 +57,10 @@ public:
 class Text final : public RuntimeComponent<Text, "Text"> {
 public:
     const std::string& text() const { return text_; }
+    // A text past limits::kLabelBytes is cut there, with an error line.
     void set_text(std::string text);
+    // The size of the text last given when it was cut, else 0.
+    std::size_t cut_from() const { return cut_from_; }
     int font_size() const { return font_size_; }
     void set_font_size(int size);
     const Color& color() const { return color_; }
@@ -90,6 +93,7 @@ private:
     std::u32string code_points_;
     bool mesh_dirty_ = true;
     int rebuilds_ = 0;
+    std::size_t cut_from_ = 0;
 };
 
 // Splits UTF-8 into code points; bad bytes become U+FFFD one byte at a time.

@@ -6,6 +6,7 @@
 
 #include "platform/components/image.h"
 #include "platform/log.h"
+#include "platform/picture_header.h"
 #include "platform/registry.h"
 #include "platform/resources.h"
 #include "platform/scene/scene_loader.h"
@@ -32,13 +33,13 @@ std::vector<fs::path> scene_files(const fs::path& dir) {
     std::vector<fs::path> out;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json")
-            out.push_back(entry.path());
+        // Whatever the file is: one that is not a regular file is the loader's to refuse.
+        if (entry.path().extension() == ".json") out.push_back(entry.path());
     std::sort(out.begin(), out.end());
     return out;
 }
 
-// A scene with every fault it holds; null scene when one was found.
+// A scene with every fault it holds; null scene when the file is not one at all.
 LintScene load(const fs::path& path, const GameConfig& game, bool has_game,
                const Registry& registry, Resources& resources, std::vector<Finding>& out) {
     LintScene s;
@@ -54,11 +55,13 @@ LintScene load(const fs::path& path, const GameConfig& game, bool has_game,
         out.push_back(from_load_error(e, s.file));
         return s;
     }
-    bool faults = false;
     LoadObserver observer;
     observer.fault = [&](const LoadError& e) {
         out.push_back(from_load_error(e, s.file));
-        faults = true;
+        s.refused = true;
+    };
+    observer.fault_at = [&](const LoadPlace& at) {
+        if (at.node && !at.component.empty()) s.misfits.emplace(at.node, at.component);
     };
     observer.reference = [&](const Node& to, const LoadPlace& from) {
         s.references.push_back({from, &to});
@@ -67,16 +70,16 @@ LintScene load(const fs::path& path, const GameConfig& game, bool has_game,
     try {
         s.scene = build_scene(doc, s.file, registry, resources, &observer);
     } catch (const LoadError& e) {
+        // The file's shape itself: nothing of it to check further.
         observer.fault(e);
     }
-    // The rules look only at what the game would load.
-    if (faults) s.scene.reset();
     return s;
 }
 
 // What images show before any rule runs: their own texture and every Image.SetTexture entry.
 void note_images(const Node& n, LintContext& ctx) {
-    if (const Image* image = n.get_component<Image>()) {
+    if (const Image* image = n.get_component<Image>();
+        image && !ctx.scene().is_misfit(n, "Image")) {
         ctx.begin_component(n, *image, "Image");
         ctx.may_show(n, image->texture(), "texture");
     }
@@ -99,7 +102,7 @@ void run_rules(const Node& n, const Registry& registry, LintContext& ctx) {
     for (const auto& c : n.components()) {
         const Component& component = *c;
         const ClassEntry* entry = registry.find(std::type_index(typeid(component)));
-        if (!entry) continue;
+        if (!entry || ctx.scene().is_misfit(n, entry->name)) continue;
         ctx.begin_component(n, *c, entry->name);
         for (const auto& rule : entry->lints) {
             try {
@@ -136,6 +139,16 @@ std::vector<Finding> lint_data(const fs::path& data_dir, const Registry& registr
 
     Log log;
     Resources resources(data_dir / "Resources", log);
+    for (const auto& r : resources.refused()) out.push_back({Severity::error, r.file, r.why});
+    // What the window would not decode, for the size its header claims (a file that is no
+    // picture at all fails its decoding anyway).
+    for (const auto& path : resources.paths(ResourceKind::texture)) {
+        const fs::path& file = resources.texture(path)->file();
+        if (!read_picture_size(file)) continue;
+        if (auto fault = picture_size_fault(file))
+            out.push_back({Severity::error, file.lexically_relative(data_dir).generic_string(),
+                           "the picture " + *fault});
+    }
     std::vector<LintScene> scenes;
     for (const auto& path : files) {
         LintScene s = load(path, game, config.has_value(), registry, resources, out);

@@ -20,7 +20,7 @@ LintContext::LintContext(const GameConfig& game, const std::vector<LintScene>& s
 
 const LintScene* LintContext::scene_named(std::string_view name) const {
     for (const auto& s : scenes_)
-        if (s.name == name) return &s;
+        if (s.name == name) return s.refused ? nullptr : &s;
     return nullptr;
 }
 

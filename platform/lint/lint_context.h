@@ -7,7 +7,7 @@
 //       ctx.check_indices("Switch", {{"bulbs", l.bulbs.size()}});  // click arguments
 //   })
 //
-// A rule runs on a scene that loaded, once per component of its class, and may look at the
+// A rule runs once per component of its class that loaded whole, and may look at the
 // component's node, the other components of the scene, the scenes of game.json and the
 // resources. Each finding is one line: "scenes/a.json: /Root/Lamp: Lamp.bulbs: error: ...".
 
@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -57,6 +58,14 @@ struct LintScene {
         const Node* to;
     };
     std::vector<Reference> references;
+    // (node, class) of the components that did not load whole: the loader said what is wrong
+    // with them, and their rules do not run. The rest of the scene is checked all the same.
+    std::set<std::pair<const Node*, std::string>> misfits;
+    // Some part of it did not fit: the game would not load the file.
+    bool refused = false;
+    bool is_misfit(const Node& node, const std::string& class_name) const {
+        return misfits.count({&node, class_name}) > 0;
+    }
 };
 
 class LintContext {
@@ -74,8 +83,10 @@ public:
     // --- What the rule looks at.
     const Node& node() const { return *node_; }
     const LintScene& scene() const { return *scene_; }
-    // Every scene file of the data folder that loaded, in file-name order.
+    // Every scene file of the data folder that was a scene, in file-name order, the refused
+    // ones among them.
     const std::vector<LintScene>& scenes() const { return scenes_; }
+    // The scene of that name the game would load; null for one it refuses.
     const LintScene* scene_named(std::string_view name) const;
     const GameConfig& game() const { return game_; }
     Resources& resources() const { return resources_; }

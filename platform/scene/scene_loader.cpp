@@ -1,9 +1,10 @@
 #include "platform/scene/scene_loader.h"
 
-#include <fstream>
-
+#include "platform/data_file.h"
+#include "platform/data_limits.h"
 #include "platform/node.h"
 #include "platform/registry.h"
+#include "platform/text_escape.h"
 #include "platform/values/load_context.h"
 #include "platform/world.h"
 
@@ -112,8 +113,11 @@ void read_node_key(Node& node, const std::string& k, const Json& value, LoadCont
     }
 }
 
-std::unique_ptr<Node> read_node(const Json& j, const std::string& parent_path, LoadContext& ctx) {
-    ctx.node_path = parent_path + "/?";
+// Enters with the parent's path in ctx.node_path and leaves this node's there: a path is held
+// once, not copied at every level (the file's nesting is bounded as it is parsed).
+std::unique_ptr<Node> read_node(const Json& j, LoadContext& ctx) {
+    const std::size_t parent_end = ctx.node_path.size();
+    ctx.node_path += "/?";
     ctx.component.clear();
     ctx.field.clear();
     if (!j.is_object()) ctx.fail("expected a node {\"name\", ...}, found " + short_json(j));
@@ -122,8 +126,10 @@ std::unique_ptr<Node> read_node(const Json& j, const std::string& parent_path, L
         if (!j["name"].is_string()) ctx.fail("\"name\" must be a string");
         name = j["name"].get<std::string>();
     }
-    std::string path = parent_path + "/" + name;
-    ctx.node_path = path;
+    ctx.node_path.resize(parent_end);
+    ctx.node_path += '/';
+    ctx.node_path += name;
+    const std::size_t path_end = ctx.node_path.size();
     auto node = std::make_unique<Node>(name);
     ctx.node = node.get();
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -149,10 +155,11 @@ std::unique_ptr<Node> read_node(const Json& j, const std::string& parent_path, L
         ctx.field.clear();
     }
     if (list("children")) {
-        for (auto& c : j["children"])
-            ctx.attempt([&] { node->add_child(read_node(c, path, ctx)); });
-        ctx.node_path = path;
-        ctx.node = node.get();
+        for (auto& c : j["children"]) {
+            ctx.attempt([&] { node->add_child(read_node(c, ctx)); });
+            ctx.node_path.resize(path_end);
+            ctx.node = node.get();
+        }
     }
     return node;
 }
@@ -171,7 +178,10 @@ std::unique_ptr<Scene> build_scene(const Json& doc, const std::string& file,
     if (!doc.contains("nodes") || !doc["nodes"].is_array()) ctx.fail("\"nodes\" must be a list");
     auto scene = std::make_unique<Scene>();
     for (auto& n : doc["nodes"])
-        ctx.attempt([&] { scene->roots.push_back(read_node(n, "", ctx)); });
+        ctx.attempt([&] {
+            ctx.node_path.clear();
+            scene->roots.push_back(read_node(n, ctx));
+        });
     ctx.node_path.clear();
     ctx.run_deferred();
     for (auto& [id, node] : ctx.ids) scene->ids.emplace(id, Ref<Node>(node));
@@ -179,22 +189,13 @@ std::unique_ptr<Scene> build_scene(const Json& doc, const std::string& file,
 }
 
 Json read_scene_json(const std::filesystem::path& path, const std::string& file) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LoadError(file, "cannot be read");
-    // Straight into one string of the file's size: the text is held once. What has no size (a
-    // folder) reads as nothing, which is not JSON.
-    std::string text;
-    std::error_code ec;
-    auto size = std::filesystem::file_size(path, ec);
-    if (!ec) text.resize(static_cast<std::size_t>(size));
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    try {
-        return Json::parse(text);
-    } catch (const Json::exception& e) {
-        // A number too large to hold is refused like a syntax error, not thrown past the loader.
-        throw LoadError(file, std::string("not valid JSON: ") + e.what());
-    }
+    // The file's name comes from game.json.
+    std::string error;
+    auto text = read_data_file(path, limits::kSceneFileBytes, &error);
+    if (!text) throw LoadError(escape_control(file), error);
+    auto doc = parse_data_json(*text, &error);
+    if (!doc) throw LoadError(escape_control(file), error);
+    return std::move(*doc);
 }
 
 }  // namespace rt

@@ -22,7 +22,8 @@ std::unique_ptr<Scene> build_scene(const nlohmann::json& doc, const std::string&
                                    const Registry& registry, Resources& resources,
                                    const LoadObserver* observer = nullptr);
 
-// Reads and parses a file; throws LoadError when it cannot be read or is not JSON.
+// Reads and parses a file; throws LoadError when it cannot be read, is not a regular file, is
+// too large or is not JSON the game takes (data_file.h).
 nlohmann::json read_scene_json(const std::filesystem::path& path, const std::string& file);
 
 }  // namespace rt

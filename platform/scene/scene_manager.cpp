@@ -94,23 +94,30 @@ void SceneManager::switch_to(PreparedScene prepared) {
 }
 
 bool SceneManager::load(const std::string& name) {
-    if (config_.build_index(name) < 0) {
-        world_.log().error("no scene named \"" + name + "\" in game.json; the current scene stays");
+    return load(name, nullptr);
+}
+
+bool SceneManager::load(const std::string& name, std::string* error) {
+    auto fail = [&](const std::string& what) {
+        if (error)
+            *error = what;
+        else
+            world_.log().error(what + "; the current scene stays");
         return false;
-    }
+    };
+    if (config_.build_index(name) < 0) return fail("no scene named \"" + name + "\" in game.json");
     try {
         // Made on a thread of its own all the same, so that the document's memory never mixes
         // with the main thread's.
         switch_to(prepare(name).get());
         return true;
     } catch (const LoadError& e) {
-        world_.log().error(std::string(e.what()) + "; the current scene stays");
-        return false;
+        return fail(e.what());
     }
 }
 
-bool SceneManager::load_now(const std::string& name) {
-    if (!load(name)) return false;
+bool SceneManager::load_now(const std::string& name, std::string* error) {
+    if (!load(name, error)) return false;
     world_.end_frame_scene_switch();
     return true;
 }

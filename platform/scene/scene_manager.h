@@ -81,8 +81,9 @@ public:
     // The scene switches at the end of this frame. False, with an error line, when the name is
     // unknown or the file does not load; the current scene stays.
     bool load(const std::string& name);
-    // The same, switching at once: start-up and restarts.
-    bool load_now(const std::string& name);
+    // The same, switching at once: start-up and restarts. With `error` the failure is told
+    // there instead, in one line (start-up, where no scene stays).
+    bool load_now(const std::string& name, std::string* error = nullptr);
     std::shared_ptr<AsyncLoad> load_async(const std::string& name);
 
     const std::string& active_scene() const;
@@ -103,6 +104,7 @@ private:
     std::future<PreparedScene> prepare(const std::string& name);
     // The prepared scene goes to the world, or its build error is thrown.
     void switch_to(PreparedScene prepared);
+    bool load(const std::string& name, std::string* error);
 
     World& world_;
     const Registry& registry_;

@@ -33,6 +33,7 @@ bool LoadContext::attempt(const std::function<void()>& read) const {
         return true;
     } catch (const LoadError& e) {
         observer->fault(e);
+        if (observer->fault_at) observer->fault_at(place());
         return false;
     }
 }

@@ -54,6 +54,8 @@ struct BoundCall;
 // playing); without it the first one throws.
 struct LoadObserver {
     std::function<void(const LoadError&)> fault;
+    // Where each fault was met, heard after `fault`: the component there did not load whole.
+    std::function<void(const LoadPlace&)> fault_at;
     // Every "#id" resolved, with the place that names it.
     std::function<void(const Node& to, const LoadPlace& from)> reference;
     // Every callback bound to its handler.

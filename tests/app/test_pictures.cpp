@@ -3,6 +3,11 @@
 
 #include "sdl_fixture.h"
 
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "platform/backends/sdl/sdl_pictures.h"
 #include "platform/components/image.h"
 #include "platform/resources.h"
@@ -11,6 +16,55 @@ namespace rt::test {
 namespace {
 
 class Pictures : public SdlTest {};
+
+// SDL's log lines, for as long as it lives.
+class SdlLogLines {
+public:
+    SdlLogLines() {
+        SDL_LogGetOutputFunction(&old_, &old_data_);
+        SDL_LogSetOutputFunction(
+            [](void* self, int, SDL_LogPriority, const char* line) {
+                static_cast<SdlLogLines*>(self)->lines.emplace_back(line);
+            },
+            this);
+    }
+    ~SdlLogLines() { SDL_LogSetOutputFunction(old_, old_data_); }
+    std::vector<std::string> lines;
+
+private:
+    SDL_LogOutputFunction old_ = nullptr;
+    void* old_data_ = nullptr;
+};
+
+TEST_F(Pictures, AHeaderClaimingTooManyPixelsIsNeverDecoded) {
+    // A real picture's header with its size raised to 30000 x 30000: decoding would take 3.6 GB.
+    write_png(dir() / "Resources/pics/huge.png", 255, 0, 0, 8);
+    std::string bytes;
+    {
+        std::ifstream in(dir() / "Resources/pics/huge.png", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(bytes.size(), 24u);
+    for (int at : {16, 20}) {
+        const unsigned char side[4] = {0, 0, 0x75, 0x30};
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(side[i]);
+    }
+    std::ofstream(dir() / "Resources/pics/huge.png", std::ios::binary) << bytes;
+    World& world = make_world();
+    Texture* huge = world.resources().texture("pics/huge");
+    ASSERT_NE(huge, nullptr);
+    SdlPictures pictures;
+    pictures.decode({huge});
+    EXPECT_EQ(pictures.take(*huge), nullptr);
+    SdlLogLines log;
+    SdlRenderer renderer(renderer_, nullptr, &pictures);
+    EXPECT_EQ(renderer.texture(*huge), nullptr);
+    EXPECT_EQ(renderer.texture(*huge), nullptr);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0],
+              "cannot decode \"pics/huge\": it claims 30000 x 30000 pixels, more than 8192 a side "
+              "or 16777216 in all: not decoded");
+}
 
 TEST_F(Pictures, EachIsHandedOverOnceAndNeverDecodedAgain) {
     write_png(dir() / "Resources/pics/a.png", 255, 0, 0, 8);

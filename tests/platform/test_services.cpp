@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <string>
 #include <vector>
 
@@ -84,6 +86,24 @@ TEST_F(Services, OnlyHttpAndHttpsLinksAreOpened) {
             EXPECT_EQ(errors().size(), 1u);
         }
     }
+}
+
+TEST_F(Services, ARefusedLinkIsToldInOneEscapedLine) {
+    // A newline would split the line, an escape reach the terminal, a NUL cut it short.
+    std::FILE* echo = std::tmpfile();
+    ASSERT_NE(echo, nullptr);
+    world().log().set_echo(echo);
+    EXPECT_FALSE(world().open_url(std::string("javascript:a\nb\x1b[2J\0c", 20)));
+    world().log().set_echo(nullptr);
+    const std::string line =
+        "refused to open \"javascript:a\\nb\\x1b[2J\\x00c\": only http and https links are opened";
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0], line);
+    std::rewind(echo);
+    char buf[256] = {};
+    std::size_t n = std::fread(buf, 1, sizeof buf - 1, echo);
+    std::fclose(echo);
+    EXPECT_EQ(std::string(buf, n), "error: " + line + "\n");
 }
 
 TEST_F(Services, HeadlessAudioRecordsEveryCallAtScaledTime) {

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/picture_header.h"
+
 namespace rt {
 
 namespace {
@@ -19,6 +21,8 @@ constexpr unsigned kDecoders = 4;
 // The picture in the pixel format renderers take as it is (SDL's software renderer and its
 // window surfaces among them), so that the upload is a copy and drawing converts nothing.
 SDL_Surface* decode_file(const std::filesystem::path& file) {
+    // Left to the renderer, which says why.
+    if (picture_size_fault(file)) return nullptr;
     SDL_Surface* decoded = IMG_Load(file.string().c_str());
     if (!decoded || decoded->format->format == SDL_PIXELFORMAT_ARGB8888) return decoded;
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);

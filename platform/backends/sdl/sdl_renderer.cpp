@@ -12,7 +12,9 @@
 #include "platform/backends/sdl/sdl_pictures.h"
 #include "platform/backends/sdl/sdl_quad.h"
 #include "platform/components/text.h"
+#include "platform/picture_header.h"
 #include "platform/resources.h"
+#include "platform/text_escape.h"
 #include "platform/world.h"
 
 namespace rt {
@@ -55,6 +57,11 @@ SDL_Texture* SdlRenderer::texture(Texture& texture) {
     if (SDL_Surface* decoded = pictures_ ? pictures_->take(texture) : nullptr) {
         t = SDL_CreateTextureFromSurface(renderer_, decoded);
         SDL_FreeSurface(decoded);
+    } else if (auto fault = picture_size_fault(texture.file())) {
+        // Decoding allocates for what the header claims.
+        SDL_Log("cannot decode \"%s\": it %s", escape_control(texture.path()).c_str(),
+                fault->c_str());
+        return nullptr;
     } else {
         t = IMG_LoadTexture(renderer_, texture.file().string().c_str());
     }

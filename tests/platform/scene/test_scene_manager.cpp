@@ -696,7 +696,10 @@ TEST(SceneGameConfig, AFileThatDoesNotFitGivesOneLine) {
     TestDir dir("game-config");
     const std::pair<std::string, std::string> cases[] = {
         {"[1]", "game.json: is not a JSON object"},
-        {"{", "game.json: is not a JSON object"},
+        {"{",
+         "game.json: not valid JSON: [json.exception.parse_error.101] parse error at line 1, "
+         "column 2: syntax error while parsing object key - unexpected end of input; "
+         "expected string literal"},
         {R"({"scenes": "a"})", "game.json: \"scenes\" must be a list of names"},
         {R"({"scenes": [1]})", "game.json: \"scenes\" must be a list of names"},
         {R"({"scenes": []})", "game.json: \"scenes\" is empty"},
@@ -706,6 +709,24 @@ TEST(SceneGameConfig, AFileThatDoesNotFitGivesOneLine) {
          "game.json: \"fixedStep\" must be a positive number of seconds"},
         {R"({"scenes": ["a"], "settings": {"adAppId": 3}})",
          "game.json: setting \"adAppId\" must be a string"},
+        // Each says what is wrong, not only that the file is not an object.
+        {R"({"scenes": ["a"], "fixedStep": 1e400})", "game.json: the number 1e400 is out of range"},
+        {R"({"scenes": ["a"], "fixedStep": 1e-300})",
+         "game.json: \"fixedStep\" 1e-300 is below the least step, 0.001 s"},
+        {R"({"scenes": ["a"], "scenes": ["b"]})",
+         "game.json: the key \"scenes\" is given twice in one object"},
+        {R"({"scenes": ["a", "../../../../outside/evilscene"]})",
+         "game.json: scenes[1] \"../../../../outside/evilscene\" is not a scene name: a name of a "
+         "file under data/scenes, without \"..\", \"\\\", \":\" or a leading \"/\""},
+        {R"({"scenes": ["/tmp/evilscene"]})",
+         "game.json: scenes[0] \"/tmp/evilscene\" is not a scene name: a name of a file under "
+         "data/scenes, without \"..\", \"\\\", \":\" or a leading \"/\""},
+        {"{\"scenes\": [\"a\\u001b[31m\"], \"firstScene\": \"b\"}",
+         "game.json: \"firstScene\" \"b\" is not in \"scenes\""},
+        {"{\"scenes\": [\"a\"], \"firstScene\": \"\\u001b[31m\"}",
+         "game.json: \"firstScene\" \"\\x1b[31m\" is not in \"scenes\""},
+        {R"({"scenes": ["a"], "x": )" + std::string(1u << 20, ' ') + "1}",
+         "game.json: is larger than 1048576 bytes"},
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(text);
@@ -717,6 +738,15 @@ TEST(SceneGameConfig, AFileThatDoesNotFitGivesOneLine) {
     std::string error;
     EXPECT_FALSE(load_game_config(dir / "missing", &error));
     EXPECT_EQ(error.rfind("game.json: cannot be read in ", 0), 0u) << error;
+    // Not a file at all: an endless device is never read, a folder is not taken for one.
+    std::filesystem::remove(dir / "game.json");
+    std::filesystem::create_symlink("/dev/zero", dir / "game.json");
+    EXPECT_FALSE(load_game_config(dir.path(), &error));
+    EXPECT_EQ(error, "game.json: is not a regular file");
+    std::filesystem::remove(dir / "game.json");
+    std::filesystem::create_directory(dir / "game.json");
+    EXPECT_FALSE(load_game_config(dir.path(), &error));
+    EXPECT_EQ(error, "game.json: is a folder, not a file");
 }
 
 }  // namespace
