@@ -29,7 +29,7 @@ WEB_PACKAGES  = emscripten nodejs chromium
 PUPPETEER     = puppeteer-core@24.43.1
 EM_ENV        = NODE_PATH=/usr/share/nodejs
 
-.PHONY: test play bench fuzz build build-asan deps-test deps-play deps-fuzz clean format art \
+.PHONY: test play bench fuzz tsan build build-asan deps-test deps-play deps-fuzz clean format art \
         scenes web serve-web test-web deps-web deps-web-test
 
 test: deps-test build build-asan
@@ -63,11 +63,17 @@ bench: deps-test
 	$(BUILD_BENCH)/tools/starttime/starttime
 
 # libFuzzer targets (clang, ASan+UBSan), each run FUZZ_SECONDS from its seeds in
-# tests/fuzz_corpus/TARGET; a crash stops with the input in $(BUILD_FUZZ)/findings: keep it in
-# tests/fuzz_corpus/regressions/TARGET so that `make test` replays it.
-BUILD_FUZZ   ?= build-fuzz
-FUZZ_SECONDS ?= 60
-FUZZ_TARGETS  = archive prefs scene script
+# tests/fuzz_corpus/TARGET and the hostile files in FUZZ_HOSTILE (tests/fuzz_corpus/hostile/TARGET,
+# and those too large for git that CMake writes under $(BUILD_FUZZ)/fuzz_seeds/hostile/TARGET;
+# `make fuzz FUZZ_HOSTILE=` leaves them out). A crash stops with the input in
+# $(BUILD_FUZZ)/findings: keep it in tests/fuzz_corpus/regressions/TARGET so that `make test`
+# replays it. Scene files may be as large as the deepest hostile seed.
+BUILD_FUZZ         ?= build-fuzz
+FUZZ_SECONDS       ?= 60
+FUZZ_TARGETS        = archive prefs scene script
+FUZZ_HOSTILE       ?= tests/fuzz_corpus/hostile $(BUILD_FUZZ)/fuzz_seeds/hostile
+FUZZ_MAX_LEN       ?= 8192
+FUZZ_SCENE_MAX_LEN ?= 524288
 
 fuzz: deps-fuzz
 	cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -76,11 +82,23 @@ fuzz: deps-fuzz
 	@for t in $(FUZZ_TARGETS); do \
 	    mkdir -p $(BUILD_FUZZ)/corpus/$$t $(BUILD_FUZZ)/findings; \
 	    dict=; [ -f tests/fuzz_corpus/$$t.dict ] && dict=-dict=tests/fuzz_corpus/$$t.dict; \
+	    seeds=tests/fuzz_corpus/$$t; \
+	    for h in $(FUZZ_HOSTILE); do [ -d $$h/$$t ] && seeds="$$seeds $$h/$$t"; done; \
+	    len=$(FUZZ_MAX_LEN); [ $$t = scene ] && len=$(FUZZ_SCENE_MAX_LEN); \
 	    echo "fuzz $$t for $(FUZZ_SECONDS) s"; \
-	    $(BUILD_FUZZ)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -timeout=10 \
+	    $(BUILD_FUZZ)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=$$len -timeout=10 \
 	        -print_final_stats=1 $$dict -artifact_prefix=$(BUILD_FUZZ)/findings/$$t- \
-	        $(BUILD_FUZZ)/corpus/$$t tests/fuzz_corpus/$$t || exit 1; \
+	        $(BUILD_FUZZ)/corpus/$$t $$seeds || exit 1; \
 	done
+
+# Every test again in a ThreadSanitizer build; a data race stops its test with the report.
+BUILD_TSAN ?= build-tsan
+
+tsan: deps-test
+	cmake -S . -B $(BUILD_TSAN) $(CMAKE_FLAGS) -DESCAPE_TSAN=ON
+	cmake --build $(BUILD_TSAN) -j $(JOBS)
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	    ctest --test-dir $(BUILD_TSAN) --output-on-failure -j $(JOBS)
 
 build:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)

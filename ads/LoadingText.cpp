@@ -29,13 +29,15 @@ void LoadingText::on_deactivate() {
 }
 
 rt::Sequence LoadingText::UpdateText() {
-    co_await rt::wait_real_seconds(0.5);
-    // "Loading..." is ten characters: after three dots it starts again.
-    if (text->text().size() < 10)
-        text->set_text(text->text() + ".");
-    else
-        text->set_text(kLoading);
-    start_sequence(UpdateText(), "UpdateText");
+    // Until the node goes inactive, which stops it.
+    for (;;) {
+        co_await rt::wait_real_seconds(0.5);
+        // "Loading..." is ten characters: after three dots it starts again.
+        if (text->text().size() < 10)
+            text->set_text(text->text() + ".");
+        else
+            text->set_text(kLoading);
+    }
 }
 
 }  // namespace game

@@ -21,21 +21,23 @@ void NetworkErrorWindow::on_deactivate() {
 }
 
 rt::Sequence NetworkErrorWindow::UpdateSignal() {
-    // Real time: the indicator runs on whatever the game's time scale is.
-    co_await rt::wait_real_seconds(0.5);
-    bool all_lit = !signal.empty();
-    for (const auto& light : signal) {
-        rt::Node* n = light.get();
-        if (n && !n->active_self()) {
-            n->set_active(true);
-            all_lit = false;
-            break;
+    // Until the node goes inactive, which stops it.
+    for (;;) {
+        // Real time: the indicator runs on whatever the game's time scale is.
+        co_await rt::wait_real_seconds(0.5);
+        bool all_lit = !signal.empty();
+        for (const auto& light : signal) {
+            rt::Node* n = light.get();
+            if (n && !n->active_self()) {
+                n->set_active(true);
+                all_lit = false;
+                break;
+            }
         }
+        if (all_lit)
+            for (const auto& light : signal)
+                if (rt::Node* n = light.get()) n->set_active(false);
     }
-    if (all_lit)
-        for (const auto& light : signal)
-            if (rt::Node* n = light.get()) n->set_active(false);
-    running_ = start_sequence(UpdateSignal(), "UpdateSignal");
 }
 
 }  // namespace game

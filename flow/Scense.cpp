@@ -102,7 +102,8 @@ void Scense::leave(const char* handler, const char* name) {
         async->release();
 }
 
-rt::Sequence Scense::release_later(rt::Ref<Scense> self, std::shared_ptr<rt::AsyncLoad> load) {
+RT_FREE_SEQUENCE rt::Sequence Scense::release_later(rt::Ref<Scense> self,
+                                                    std::shared_ptr<rt::AsyncLoad> load) {
     co_await rt::wait_seconds(1);
     // Gone with its scene: the player has left some other way.
     if (self) load->release();

@@ -19,7 +19,8 @@ void archive(std::string_view bytes);
 // is left alone and its good members load; what the store writes reads back the same.
 void prefs(std::string_view bytes);
 // The bytes as a scene file of a small data folder, built with the game's registry; a scene that
-// loads is run for a few frames with every button tapped.
+// loads is run for a few frames with every button tapped. What follows a NUL byte, if one does,
+// is the folder's game.json (the world takes its fixed step).
 void scene(std::string_view bytes);
 // Every line through escape-run's tokenizer, checked against the documented word rules, and the
 // whole text through its script reader.

@@ -26,7 +26,7 @@ bool none_active(const NodeList& nodes) {
     return true;
 }
 
-rt::Sequence success_steps(NodeList open, NodeList close, int cue) {
+RT_FREE_SEQUENCE rt::Sequence success_steps(NodeList open, NodeList close, int cue) {
     co_await rt::wait_seconds(0.2);
     for (auto& n : open)
         if (n) n->set_active(true);

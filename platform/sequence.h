@@ -16,6 +16,17 @@
 
 #include "platform/coroutine.h"
 
+// Before clang 17, -fsanitize=function puts a type signature ahead of every function that is not
+// a member; a coroutine's split parts copy their ramp's, and under libFuzzer's coverage each part
+// sits in a section of its own that the signature cannot refer across ("Cannot represent a
+// difference across sections"). A free or static sequence goes without it: only checked indirect
+// calls read it, and sequences are called directly.
+#if defined(__clang__) && __clang_major__ < 17
+#define RT_FREE_SEQUENCE __attribute__((no_sanitize("function")))
+#else
+#define RT_FREE_SEQUENCE
+#endif
+
 namespace rt {
 
 struct Wait {

@@ -19,8 +19,8 @@ void set_live(const NodeList& nodes, bool active) {
 
 }  // namespace
 
-rt::Sequence own_success(double seconds, NodeList Open, NodeList close, int cue,
-                         rt::Ref<rt::Node> hide_after) {
+RT_FREE_SEQUENCE rt::Sequence own_success(double seconds, NodeList Open, NodeList close, int cue,
+                                          rt::Ref<rt::Node> hide_after) {
     co_await rt::wait_seconds(seconds);
     set_live(Open, true);
     set_live(close, false);

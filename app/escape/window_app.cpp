@@ -37,8 +37,8 @@ WindowApp::~WindowApp() {
 }
 
 bool WindowApp::start(std::string* error) {
-    // SDL itself first: the sound device opens beside everything that follows.
     if (!window_.start(error)) return false;
+    // Takes the game's first sounds while it starts; the device opens once the window is open.
     audio_ = std::make_unique<rt::SdlAudio>();
     pictures_ = std::make_unique<rt::SdlPictures>();
 
@@ -52,12 +52,12 @@ bool WindowApp::start(std::string* error) {
     host.browser = &browser_;
     host.pictures = pictures_.get();
     // The game starts (its first scene read, built and its pictures decoded) while the window
-    // opens; nothing of the window is touched until both are done.
+    // opens; nothing of the window is touched until both are done. Of SDL it only decodes
+    // pictures, which SDL allows on any thread.
     std::string host_error;
     auto starting = std::async(std::launch::async, [&] {
         host_ = std::make_unique<GameHost>(std::move(host));
         bool ok = host_->start(&host_error);
-        // Its scene's sounds may have reached SDL.
         rt::end_sdl_thread();
         return ok;
     });
@@ -76,6 +76,9 @@ bool WindowApp::start(std::string* error) {
         *error = host_error;
         return false;
     }
+    // SDL's parts are started and no other thread calls it: the sound device may open now,
+    // beside the frames.
+    audio_->open();
 
     // Labels laid out while the scene loaded get the real advances.
     if (font_->is_open()) host_->use_font_metrics(font_.get());

@@ -41,13 +41,14 @@ void read_node(const rt::Node& n, const rt::Registry& registry, const Goal& goal
         std::string type = c->type_name();
         for (const std::string& handler : goal.handlers)
             if (handler.starts_with(type + ".")) facts.celebrates = true;
-        const rt::ClassEntry* entry = registry.find(std::type_index(typeid(*c)));
+        const rt::Component& component = *c;
+        const rt::ClassEntry* entry = registry.find(std::type_index(typeid(component)));
         if (!entry || !entry->is_behaviour) continue;
         for (const auto& f : entry->fields) {
             if (std::find(std::begin(kAnswerFields), std::end(kAnswerFields), f.name) ==
                 std::end(kAnswerFields))
                 continue;
-            nlohmann::json v = f.write(*c);
+            nlohmann::json v = f.write(component);
             std::size_t length = v.is_string() ? v.get<std::string>().size() : 0;
             facts.longest_code = std::max(facts.longest_code, length);
         }

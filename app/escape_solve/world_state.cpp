@@ -65,8 +65,9 @@ public:
         std::size_t text = components.size();
         bool behaviour = false;
         for (std::size_t i = 0; i < components.size(); ++i) {
-            if (components[i]->type_name() == "Text") text = i;
-            const rt::ClassEntry* entry = registry.find(std::type_index(typeid(*components[i])));
+            const rt::Component& component = *components[i];
+            if (component.type_name() == "Text") text = i;
+            const rt::ClassEntry* entry = registry.find(std::type_index(typeid(component)));
             if (entry && entry->is_behaviour) behaviour = true;
         }
         if (text < components.size() && !behaviour) {

@@ -40,6 +40,7 @@ protected:
 
 TEST_F(Audio, OneShotsOverlapAndStopCutsEveryCueOfTheSource) {
     SdlAudio audio;
+    audio.open();
     ASSERT_TRUE(audio.is_open());
     AudioClip clip("sounds/long", dir_ / "long.wav");
     audio.play_one_shot(1, clip, 1, false);
@@ -54,6 +55,7 @@ TEST_F(Audio, OneShotsOverlapAndStopCutsEveryCueOfTheSource) {
 
 TEST_F(Audio, PlayReplacesTheSourcesOwnClipButNotItsOneShots) {
     SdlAudio audio;
+    audio.open();
     ASSERT_TRUE(audio.is_open());
     AudioClip clip("sounds/long", dir_ / "long.wav");
     audio.play_one_shot(1, clip, 1, false);
@@ -64,6 +66,7 @@ TEST_F(Audio, PlayReplacesTheSourcesOwnClipButNotItsOneShots) {
 
 TEST_F(Audio, MuteAndVolumeReachEverySoundOfTheSource) {
     SdlAudio audio;
+    audio.open();
     ASSERT_TRUE(audio.is_open());
     AudioClip clip("sounds/long", dir_ / "long.wav");
     audio.play(1, clip, 0.5f, true, false);
@@ -86,6 +89,7 @@ TEST_F(Audio, MuteAndVolumeReachEverySoundOfTheSource) {
 
 TEST_F(Audio, ManyCuesAtOnceGetMoreChannels) {
     SdlAudio audio;
+    audio.open();
     ASSERT_TRUE(audio.is_open());
     AudioClip clip("sounds/long", dir_ / "long.wav");
     for (int i = 0; i < 40; ++i) audio.play_one_shot(7, clip, 1, false);
@@ -94,6 +98,7 @@ TEST_F(Audio, ManyCuesAtOnceGetMoreChannels) {
 
 TEST_F(Audio, MusicAskedForWhileTheDeviceOpensSoundsOnceItIsOpen) {
     SdlAudio audio;
+    audio.open();
     AudioClip clip("sounds/long", dir_ / "long.wav");
     // Most likely still opening here; either way the music must end up sounding.
     audio.play(3, clip, 0.5f, true, false);
@@ -103,11 +108,31 @@ TEST_F(Audio, MusicAskedForWhileTheDeviceOpensSoundsOnceItIsOpen) {
     EXPECT_EQ(audio.channel_volume(audio.channels_of(3).front()), 64);
 }
 
+// The game starts on a thread of its own while the window opens: what it asks for then must not
+// reach SDL, whose parts are being started on the main thread.
+TEST_F(Audio, NothingReachesSdlBeforeOpenAndTheMusicAskedForThenSoundsOnceItIs) {
+    SdlAudio audio;
+    AudioClip clip("sounds/long", dir_ / "long.wav");
+    audio.play(3, clip, 0.5f, true, false);
+    audio.play_one_shot(4, clip, 1, false);
+    audio.set_mute(4, true);
+    audio.update();
+    EXPECT_FALSE(audio.is_open());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the audio subsystem was started";
+    audio.open();
+    ASSERT_TRUE(audio.is_open());
+    audio.update();
+    ASSERT_EQ(audio.channels_of(3).size(), 1u);
+    EXPECT_EQ(audio.channel_volume(audio.channels_of(3).front()), 64);
+    EXPECT_TRUE(audio.channels_of(4).empty()) << "a one-shot asked for before open() is dropped";
+}
+
 TEST_F(Audio, ADeviceThatDoesNotOpenTakesEveryCallAndSoundsNothing) {
     std::string driver = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     {
         SdlAudio audio;
+        audio.open();
         AudioClip clip("sounds/long", dir_ / "long.wav");
         audio.play(1, clip, 1, true, false);
         audio.play_one_shot(1, clip, 1, false);

@@ -1,6 +1,7 @@
 // Replays the fuzz corpus through the same entry points the fuzzers use: the seeds in
-// tests/fuzz_corpus/TARGET and every input a fuzzer once broke, kept in
-// tests/fuzz_corpus/regressions/TARGET.
+// tests/fuzz_corpus/TARGET (and those CMake writes into the build, fuzz_seeds/TARGET) and every
+// input a fuzzer once broke, kept in tests/fuzz_corpus/regressions/TARGET. The hostile seeds
+// (hostile/TARGET) are not replayed.
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ TEST_P(FuzzCorpus, EveryKeptInputHoldsItsTargetsInvariants) {
     ASSERT_NE(run, nullptr);
     std::vector<fs::path> all = inputs(root / GetParam());
     for (auto& p : inputs(root / "regressions" / GetParam())) all.push_back(p);
+    for (auto& p : inputs(fs::path(ESCAPE_FUZZ_SEEDS) / GetParam())) all.push_back(p);
     ASSERT_FALSE(all.empty()) << "no seeds for " << GetParam();
     for (const fs::path& p : all) {
         SCOPED_TRACE(p.string());

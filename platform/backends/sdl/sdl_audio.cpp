@@ -22,8 +22,11 @@ int mixer_volume(float volume, bool muted) {
 
 }  // namespace
 
-SdlAudio::SdlAudio() {
-    // In the body: every member the thread writes is made by now.
+SdlAudio::SdlAudio() = default;
+
+void SdlAudio::open() {
+    if (begun_) return;
+    begun_ = true;
     opening_ = std::thread([this] { open_device(); });
 }
 
@@ -60,6 +63,7 @@ void SdlAudio::open_device() {
 }
 
 bool SdlAudio::settled() {
+    if (!begun_) return false;
     if (!opening_.joinable()) return true;
     if (!opened_) return false;
     finish_opening();
@@ -78,7 +82,7 @@ void SdlAudio::finish_opening() {
 
 bool SdlAudio::is_open() {
     if (opening_.joinable()) finish_opening();
-    return open_;
+    return begun_ && open_;
 }
 
 void SdlAudio::update() {

@@ -4,7 +4,8 @@
 // and muting one silences them. A looping play() is the music of a source.
 // The device opens on a thread of its own, so that neither the start nor a device that does
 // not open (SDL waits for its device thread then) holds up a frame: one-shots asked for before
-// it is open are dropped, music starts once it is.
+// it is open are dropped, music starts once it is. Until open() nothing reaches SDL, so the game
+// may start (and ask for its first sounds) on another thread while the window opens.
 
 #include <atomic>
 #include <cstdint>
@@ -20,14 +21,18 @@ namespace rt {
 
 class SdlAudio : public AudioDevice {
 public:
-    // Starts opening the default output (SDL itself must be started); without one every call
-    // is accepted and nothing sounds.
+    // Takes every call at once; SDL is not touched before open().
     SdlAudio();
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    // Waits for the opening to end.
+    // Starts opening the default output (SDL itself must be started); without one every call
+    // is accepted and nothing sounds. Once, on the thread that calls SDL from then on, when no
+    // other thread is starting a part of SDL: SDL's audio is set up beside the frames, which
+    // leave it alone until it is open.
+    void open();
+    // Waits for the opening to end; false before open().
     bool is_open();
     // Once a frame: when the device has just opened, the music asked for meanwhile starts.
     void update();
@@ -56,13 +61,15 @@ private:
     };
     // Runs on the opening thread.
     void open_device();
-    // False while the device is opening; the opening thread is joined the first time it is done.
+    // False before open() and while the device is opening; the opening thread is joined the
+    // first time it is done.
     bool settled();
     void finish_opening();
     Mix_Chunk* chunk(const AudioClip& clip);
     int start(std::uint64_t source, Mix_Chunk* chunk, int loops);
     void apply_volume(std::uint64_t source);
 
+    bool begun_ = false;  // open() was called
     std::thread opening_;
     std::atomic<bool> opened_{false};  // the opening thread is done
     bool subsystem_ = false;           // SDL's audio was started (by the opening thread)

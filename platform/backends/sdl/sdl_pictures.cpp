@@ -35,11 +35,18 @@ SDL_Surface* decode_file(const std::filesystem::path& file) {
 SdlPictures::SdlPictures() {
     // Once, here, before threads decode: SDL_image's own start is not made for them.
     IMG_Init(IMG_INIT_PNG);
+    // SDL keeps one pixel format of a kind for every surface, counted under a lock of its own
+    // that ThreadSanitizer cannot see into. The kinds pictures decode to (and are turned into)
+    // are made here, before any decoder runs, and held: decoders only ever share a format made
+    // ahead of them, and never free one.
+    for (Uint32 kind : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGB24})
+        if (SDL_PixelFormat* f = SDL_AllocFormat(kind)) formats_.push_back(f);
 }
 
 SdlPictures::~SdlPictures() {
     for (auto& [texture, e] : pictures_)
         if (e.surface) SDL_FreeSurface(e.surface);
+    for (SDL_PixelFormat* f : formats_) SDL_FreeFormat(f);
 }
 
 void SdlPictures::decode(const std::vector<Texture*>& textures) {

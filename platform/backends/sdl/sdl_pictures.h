@@ -9,6 +9,7 @@
 
 #include "platform/resources.h"
 
+struct SDL_PixelFormat;
 struct SDL_Surface;
 
 namespace rt {
@@ -36,6 +37,7 @@ private:
 
     std::mutex mutex_;
     std::map<const Texture*, Entry> pictures_;
+    std::vector<SDL_PixelFormat*> formats_;
 };
 
 }  // namespace rt
