@@ -63,15 +63,14 @@ bench: deps-test
 	$(BUILD_BENCH)/tools/starttime/starttime
 
 # libFuzzer targets (clang, ASan+UBSan), each run FUZZ_SECONDS from its seeds in
-# tests/fuzz_corpus/TARGET and the hostile files in FUZZ_HOSTILE (tests/fuzz_corpus/hostile/TARGET,
-# and those too large for git that CMake writes under $(BUILD_FUZZ)/fuzz_seeds/hostile/TARGET;
-# `make fuzz FUZZ_HOSTILE=` leaves them out). A crash stops with the input in
-# $(BUILD_FUZZ)/findings: keep it in tests/fuzz_corpus/regressions/TARGET so that `make test`
-# replays it. Scene files may be as large as the deepest hostile seed.
+# tests/fuzz_corpus/TARGET, the inputs that once failed (tests/fuzz_corpus/regressions/TARGET) and
+# those too large for git that CMake writes under $(BUILD_FUZZ)/fuzz_seeds/TARGET. A crash stops
+# with the input in $(BUILD_FUZZ)/findings: keep it in tests/fuzz_corpus/regressions/TARGET so that
+# `make test` replays it. Scene files may be as large as the deepest of those seeds.
 BUILD_FUZZ         ?= build-fuzz
 FUZZ_SECONDS       ?= 60
 FUZZ_TARGETS        = archive prefs scene script
-FUZZ_HOSTILE       ?= tests/fuzz_corpus/hostile $(BUILD_FUZZ)/fuzz_seeds/hostile
+FUZZ_SEEDS         ?= tests/fuzz_corpus/regressions $(BUILD_FUZZ)/fuzz_seeds
 FUZZ_MAX_LEN       ?= 8192
 FUZZ_SCENE_MAX_LEN ?= 524288
 
@@ -83,7 +82,7 @@ fuzz: deps-fuzz
 	    mkdir -p $(BUILD_FUZZ)/corpus/$$t $(BUILD_FUZZ)/findings; \
 	    dict=; [ -f tests/fuzz_corpus/$$t.dict ] && dict=-dict=tests/fuzz_corpus/$$t.dict; \
 	    seeds=tests/fuzz_corpus/$$t; \
-	    for h in $(FUZZ_HOSTILE); do [ -d $$h/$$t ] && seeds="$$seeds $$h/$$t"; done; \
+	    for h in $(FUZZ_SEEDS); do [ -d $$h/$$t ] && seeds="$$seeds $$h/$$t"; done; \
 	    len=$(FUZZ_MAX_LEN); [ $$t = scene ] && len=$(FUZZ_SCENE_MAX_LEN); \
 	    echo "fuzz $$t for $(FUZZ_SECONDS) s"; \
 	    $(BUILD_FUZZ)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=$$len -timeout=10 \

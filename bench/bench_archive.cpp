@@ -74,6 +74,7 @@ void DurableWrite(benchmark::State& state) {
     auto& files = l.world->files();
     for (auto _ : state) {
         files.write(l.archive->Path, bytes);
+        files.commit();
         files.flush();
     }
 }
@@ -103,6 +104,7 @@ void WritesSideBySide(benchmark::State& state) {
             state.SkipWithError(error.c_str());
         auto t1 = Clock::now();
         files.write(l.archive->Path, bytes);
+        files.commit();
         files.flush();
         auto t2 = Clock::now();
         bare += std::chrono::duration<double, std::micro>(t1 - t0).count();

@@ -72,7 +72,7 @@ void JsonArchiveControl::check_save() {
                    : "the prop slots have no " + std::string(kArchiveFileName) + " beside them";
     } else if (!text) {
         // Slots saved here with no archive beside them (it was deleted): they describe nothing.
-        bool saved = level_in_progress(store) == scene_;
+        bool saved = store.has(keys::archive_scene) && level_in_progress(store) == scene_;
         for (int i = 0; i < keys::kSlots && !saved; ++i) saved = store.get_int(keys::save(i)) != 0;
         if (!saved) return;
         why = "the prop slots have no " + std::string(kArchiveFileName) + " beside them";
