@@ -36,6 +36,7 @@ void LevelGame::describe(rt::ClassInfo<LevelGame>& c) {
         .field("Music", &LevelGame::Music)
         .lint(lint_completion)
         .handler("Onlevel", &LevelGame::Onlevel)
+        .ends_level()
         .handler("OnGameover", &LevelGame::OnGameover)
         .handler("OnBacks", &LevelGame::OnBacks);
 }

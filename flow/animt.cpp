@@ -16,6 +16,7 @@ void animt::describe(rt::ClassInfo<animt>& c) {
     c.field("Congratulations", &animt::Congratulations)
         .field("Confetti", &animt::Confetti)
         .handler("OnAnim", &animt::OnAnim)
+        .ends_level()
         .handler("OnBack", &animt::OnBack)
         .handler("Onea", &animt::Onea)
         .lint([](const animt& a, rt::LintContext& ctx) {

@@ -34,8 +34,9 @@ bool is_mate1_picture(const rt::Texture& t, const std::string& name) {
 }  // namespace
 
 void LevelControl::describe(rt::ClassInfo<LevelControl>& c) {
-    // Restores the level once the archive behaviour exists.
+    // Restores the level once the archive behaviour exists; a scene holding one is a level.
     c.order(200)
+        .marks_level()
         .field("Root", &LevelControl::Root)
         .handler("LevelInit", &LevelControl::LevelInit)
         .handler("SetInfo", &LevelControl::SetInfo)

@@ -65,6 +65,8 @@ struct FieldInfo {
     std::optional<Range> range;
     // The JSON Schema of the values it reads, before range and default.
     Json (*schema)() = nullptr;
+    // The code a player must enter (a lock's answer): tools size their search by it.
+    bool answer = false;
 };
 
 struct HandlerInfo {
@@ -72,6 +74,8 @@ struct HandlerInfo {
     std::string arg;  // "" for none, else the argument's type name
     // Makes the call for a target; the argument is read (and checked) at load time.
     std::function<std::function<void()>(Object& target, const Json& arg, LoadContext& ctx)> bind;
+    // The level is finished once it runs (its celebration): tools take it as the goal.
+    bool ends_level = false;
 };
 
 // A component that its fields alone cannot refuse: the field at fault and why.
@@ -85,6 +89,9 @@ struct ClassEntry {
     std::type_index type = typeid(void);
     int order = 0;
     bool is_behaviour = false;
+    // A scene that holds one is a level, whose state is saved; tools tell levels from the other
+    // scenes (the title, the level select) by it.
+    bool marks_level = false;
     std::function<std::unique_ptr<Component>()> create;  // null for Node
     std::function<std::unique_ptr<Component>(const Component&)> copy;
     // The object of this class on a node: the node itself for "Node", else the first such
@@ -204,6 +211,24 @@ public:
         set_range(entry_, last_field_, last_rangeable_, Range{min, max});
         return *this;
     }
+    // The field described just before holds the code the player must enter.
+    ClassInfo& answer() {
+        if (!last_field_) throw Error(entry_.name + ": answer() must follow the field it marks");
+        last_field_->answer = true;
+        return *this;
+    }
+    // The handler described just before finishes the level.
+    ClassInfo& ends_level() {
+        if (!last_handler_)
+            throw Error(entry_.name + ": ends_level() must follow the handler it marks");
+        last_handler_->ends_level = true;
+        return *this;
+    }
+    // A scene holding this class is a level.
+    ClassInfo& marks_level() {
+        entry_.marks_level = true;
+        return *this;
+    }
 
     // A handler without an argument, T's or a base's. handler<>(...) picks that overload of an
     // overloaded name.
@@ -265,6 +290,7 @@ private:
                                  std::move(write), std::nullopt, std::nullopt, &schema_of<V>});
         last_field_ = &entry_.fields.back();
         last_rangeable_ = kRangeable<V>;
+        last_handler_ = nullptr;
         return *this;
     }
     template <class A>
@@ -281,11 +307,13 @@ private:
     ClassInfo& add_handler(std::string name, std::string arg, decltype(HandlerInfo::bind) bind) {
         entry_.handlers.push_back({std::move(name), std::move(arg), std::move(bind)});
         last_field_ = nullptr;
+        last_handler_ = &entry_.handlers.back();
         return *this;
     }
 
     ClassEntry& entry_;
     FieldInfo* last_field_ = nullptr;
+    HandlerInfo* last_handler_ = nullptr;
     bool last_rangeable_ = false;
 };
 

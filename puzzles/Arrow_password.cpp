@@ -31,6 +31,7 @@ void Arrow_password::describe(rt::ClassInfo<Arrow_password>& c) {
         .field("Disappear", &Arrow_password::Disappear)
         .field("Open", &Arrow_password::Open)
         .field("num", &Arrow_password::num)
+        .answer()
         .handler("On_Num", &Arrow_password::On_Num)
         .handler("Onback", &Arrow_password::Onback)
         .validate([](const Arrow_password& a) -> std::optional<rt::FieldFault> {

@@ -13,6 +13,7 @@ void BoxPassword::describe(rt::ClassInfo<BoxPassword>& c) {
         .field("Open", &BoxPassword::Open)
         .field("Close", &BoxPassword::Close)
         .field("result", &BoxPassword::result)
+        .answer()
         .field("anwser", &BoxPassword::anwser)
         .handler("OnbuttonClick", &BoxPassword::OnbuttonClick)
         .handler("Onback", &BoxPassword::Onback)

@@ -14,6 +14,7 @@ void EndPassWord::describe(rt::ClassInfo<EndPassWord>& c) {
         .field("nub", &EndPassWord::nub)
         .field("buttonlist", &EndPassWord::buttonlist)
         .field("reslut", &EndPassWord::reslut)
+        .answer()
         .field("IsTrue", &EndPassWord::IsTrue)
         .handler("OnbuttonClick", &EndPassWord::OnbuttonClick)
         .handler("Onback", &EndPassWord::Onback)

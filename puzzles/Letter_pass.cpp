@@ -24,6 +24,7 @@ void Letter_pass::describe(rt::ClassInfo<Letter_pass>& c) {
         .field("Lock_name", &Letter_pass::Lock_name)
         .field("Le", &Letter_pass::Le)
         .field("num", &Letter_pass::num)
+        .answer()
         .handler("On_Num", &Letter_pass::On_Num)
         .handler("Onback", &Letter_pass::Onback)
         .validate([](const Letter_pass& l) -> std::optional<rt::FieldFault> {

@@ -21,6 +21,7 @@ void LockPass::describe(rt::ClassInfo<LockPass>& c) {
         .field("MytextList", &LockPass::MytextList)
         .field("MyLockText", &LockPass::MyLockText)
         .field("result", &LockPass::result)
+        .answer()
         .field("awnser", &LockPass::awnser)
         .handler("OnbuttonClick", &LockPass::OnbuttonClick)
         .handler("Onback", &LockPass::Onback)

@@ -13,6 +13,7 @@ void Matrix_password::describe(rt::ClassInfo<Matrix_password>& c) {
         .field("Open", &Matrix_password::Open)
         .field("number", &Matrix_password::number)
         .field("value1", &Matrix_password::value1)
+        .answer()
         .field("value2", &Matrix_password::value2)
         .handler("OnPassword", &Matrix_password::OnPassword)
         .handler("Onback", &Matrix_password::Onback)

@@ -18,6 +18,7 @@ void number::describe(rt::RecordInfo<number>& r) {
 void Password::describe(rt::ClassInfo<Password>& c) {
     c.field("sounds", &Password::sounds)
         .field("num", &Password::num)
+        .answer()
         .field("Prompt_information", &Password::Prompt_information)
         .field("xyy_1", &Password::xyy_1)
         .field("xyy_2", &Password::xyy_2)
@@ -25,6 +26,7 @@ void Password::describe(rt::ClassInfo<Password>& c) {
         .field("xyy_4", &Password::xyy_4)
         .field("Initial", &Password::Initial)
         .field("Answer", &Password::Answer)
+        .answer()
         .handler("On_Num", &Password::On_Num)
         .handler("Onback", &Password::Onback)
         .lint(lint_picture_wheels);

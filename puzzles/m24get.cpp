@@ -10,6 +10,7 @@ namespace game {
 void m24get::describe(rt::ClassInfo<m24get>& c) {
     c.field("imagelist", &m24get::imagelist)
         .field("Passnub", &m24get::Passnub)
+        .answer()
         .field("Open", &m24get::Open)
         .field("Close", &m24get::Close)
         .field("Truelist", &m24get::Truelist)

@@ -12,6 +12,7 @@ void my30control::describe(rt::ClassInfo<my30control>& c) {
         .field("Open", &my30control::Open)
         .field("Close", &my30control::Close)
         .field("password", &my30control::password)
+        .answer()
         .field("mypassword", &my30control::mypassword)
         .handler("Onaddbtn", &my30control::Onaddbtn)
         .handler("Onendbtn", &my30control::Onendbtn)

@@ -20,6 +20,7 @@ void my31cont::describe(rt::ClassInfo<my31cont>& c) {
         .field("Close", &my31cont::Close)
         .field("mypassword", &my31cont::mypassword)
         .field("password", &my31cont::password)
+        .answer()
         .handler("Onbtn", &my31cont::Onbtn)
         .handler("Onback", &my31cont::Onback)
         .lint(lint_label_cycles);

@@ -9,6 +9,7 @@ namespace game {
 void my35controll::describe(rt::ClassInfo<my35controll>& c) {
     c.field("RawimageList", &my35controll::RawimageList)
         .field("PassWord", &my35controll::PassWord)
+        .answer()
         .field("_PassWord", &my35controll::_PassWord)
         .field("Mypassword", &my35controll::Mypassword)
         .field("TrueList", &my35controll::TrueList)

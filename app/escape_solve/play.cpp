@@ -4,11 +4,11 @@
 
 #include "app/escape_run/values.h"
 #include "app/host/game_host.h"
-#include "persistence/LevelControl.h"
 #include "persistence/archive_file.h"
 #include "platform/components/animation_player.h"
 #include "platform/components/button.h"
 #include "platform/node.h"
+#include "platform/registry.h"
 #include "platform/storage/file_writer.h"
 #include "platform/storage/pref_store.h"
 
@@ -134,7 +134,27 @@ void Play::note_scene() {
     if (!ended_.empty() || !config_.goal.leaving) return;
     const std::string& now = host_->scenes().active_scene();
     if (now == config_.scene) return;
-    if (now == "start" || !game::LevelControl::instance) ended_ = "expect scene " + word(now);
+    if (now == "start" || !holds_level()) ended_ = "expect scene " + word(now);
+}
+
+// Whether the active scene holds a class that marks a level (one whose state is saved).
+bool Play::holds_level() {
+    rt::World& w = world();
+    const rt::Registry* registry = w.registry();
+    if (!registry) return false;
+    std::vector<const rt::Node*> todo;
+    for (auto& root : w.scene().roots) todo.push_back(root.get());
+    while (!todo.empty()) {
+        const rt::Node* n = todo.back();
+        todo.pop_back();
+        for (const auto& c : n->components()) {
+            const rt::Component& component = *c;
+            const rt::ClassEntry* entry = registry->find(std::type_index(typeid(component)));
+            if (entry && entry->marks_level) return true;
+        }
+        for (const auto& child : n->children()) todo.push_back(child.get());
+    }
+    return false;
 }
 
 bool Play::left() const {

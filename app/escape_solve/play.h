@@ -36,7 +36,8 @@ struct SavedFiles {
 // What ends the level: one of `handlers` ran ("Class.Handler"), or, with `leaving`, the scene was
 // left for "start" or for a scene that holds no level (the level select).
 struct Goal {
-    std::set<std::string> handlers{"LevelGame.Onlevel", "animt.OnAnim"};
+    // Filled from the registry: every handler whose class marks it as ending the level.
+    std::set<std::string> handlers;
     bool leaving = true;
 };
 
@@ -75,6 +76,8 @@ public:
     const std::string& ended() const { return ended_; }
     // The player is out of the level: another scene is on, and it is not the level's end.
     bool left() const;
+    // Whether the active scene holds a class that marks a level.
+    bool holds_level();
     // Timed work still ran when the last settle gave up.
     bool settle_cut() const { return settle_cut_; }
     // The error lines the game wrote.

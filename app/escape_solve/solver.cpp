@@ -26,9 +26,6 @@ namespace {
 constexpr double kSettleSeconds = 60;
 // Taps searched from each saved state when the level takes no longer code.
 constexpr int kMinDepth = 4;
-// The fields in which the game's locks keep their answers, as strings.
-constexpr const char* kAnswerFields[] = {"result", "reslut", "Result", "password", "PassWord",
-                                         "Answer", "num",    "value1", "Passnub"};
 
 struct LevelFacts {
     bool celebrates = false;
@@ -44,10 +41,9 @@ void read_node(const rt::Node& n, const rt::Registry& registry, const Goal& goal
         const rt::Component& component = *c;
         const rt::ClassEntry* entry = registry.find(std::type_index(typeid(component)));
         if (!entry || !entry->is_behaviour) continue;
+        // What each class says of itself: the fields that hold a lock's answer.
         for (const auto& f : entry->fields) {
-            if (std::find(std::begin(kAnswerFields), std::end(kAnswerFields), f.name) ==
-                std::end(kAnswerFields))
-                continue;
+            if (!f.answer) continue;
             nlohmann::json v = f.write(component);
             std::size_t length = v.is_string() ? v.get<std::string>().size() : 0;
             facts.longest_code = std::max(facts.longest_code, length);
@@ -63,6 +59,16 @@ LevelFacts read_level(const PlayConfig& config) {
     for (rt::Node* root : play.world().roots())
         read_node(*root, *play.world().registry(), config.goal, facts);
     return facts;
+}
+
+// "Class.Handler" of every handler that a class marks as ending the level.
+std::set<std::string> level_ends(const PlayConfig& config) {
+    Play play(config, {});
+    std::set<std::string> out;
+    for (const auto& entry : play.world().registry()->entries())
+        for (const auto& h : entry->handlers)
+            if (h.ends_level) out.insert(entry->name + "." + h.name);
+    return out;
 }
 
 // The app data directory the search starts its games in, gone when the search is. Its files are
@@ -129,6 +135,7 @@ int run_solve(int argc, char** argv, const std::function<void(rt::Registry&)>& e
         config.dt = options->dt;
         config.settle_frames = static_cast<int>(kSettleSeconds / options->dt);
         config.extra_classes = extra_classes;
+        config.goal.handlers = level_ends(config);
         LevelFacts facts = read_level(config);
         // A level that celebrates ends there; one that does not, when it is left.
         config.goal.leaving = !facts.celebrates;
