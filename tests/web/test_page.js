@@ -7,7 +7,7 @@
 //
 //   node tests/web/test_page.js --page build-web --escape-run build/app/escape-run
 //        --window build/app/escape --data data --walkthroughs tests/walkthroughs --out DIR
-//        [--case "first frames"|taps|live|walkthroughs]   (one case alone)
+//        [--case "first frames"|taps|live|"slow phone"|walkthroughs]   (one case alone)
 //
 // Needs NODE_PATH to reach puppeteer-core; CHROMIUM names the browser (/usr/bin/chromium).
 'use strict';
@@ -18,6 +18,7 @@ const {serve} = require('../../tools/web/serve.js');
 const b = require('./browser.js');
 const replay = require('./replay.js');
 const {Stepped, playLive} = require('./walkthrough.js');
+const figures = require('./figures.js');
 
 const options = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2) options[process.argv[i].slice(2)] = process.argv[i + 1];
@@ -138,17 +139,31 @@ async function taps(url) {
 
 // The study's walkthrough, live, up to the end of what it expects after its first restart: a
 // new game, the key picked up, the drawer opened with it, a reload, the key in the bar.
-async function live(url) {
+function liveCommands() {
   const file = path.join(options.walkthroughs, 'level1.run');
   const commands = replay.commands(fs.readFileSync(file, 'utf8'));
   const restart = commands.findIndex((c) => c.name === 'restart');
   let end = restart + 1;
   while (end < commands.length && commands[end].line === commands[end - 1].line + 1) ++end;
+  return commands.slice(0, end);
+}
+
+async function live(url) {
+  const commands = liveCommands();
   await b.withBrowser(freshProfile(), async (browser) => {
     const page = await b.open(browser, url, b.LANDSCAPE, fail, {scale: 2});
-    await playLive(page, commands.slice(0, end), 'level1.run', fail);
-    console.log(`level1.run live: lines 1 to ${commands[end - 1].line}`);
+    await playLive(page, commands, 'level1.run', fail);
+    console.log(`level1.run live: lines 1 to ${commands[commands.length - 1].line}`);
   });
+}
+
+// The slow phone's figures: printed, not held against goals.
+async function slowPhone(url) {
+  await figures.visits(url, fail);
+  // Up to the restart: a reload is no part of a played stretch.
+  const commands = liveCommands();
+  await figures.playedFrames(url, commands.slice(0, commands.findIndex((c) => c.name === 'restart')), fail);
+  await figures.versusBareCanvas(url, options.data, fail);
 }
 
 // The trees of a walkthrough's page against those escape-run gives the page's commands.
@@ -223,7 +238,8 @@ async function walkthrough(url, file) {
 async function main() {
   const server = await serve(options.page);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const cases = [['first frames', firstFrames], ['taps', taps], ['live', live], ['walkthroughs', walkthroughs]]
+  const cases = [['first frames', firstFrames], ['taps', taps], ['live', live], ['slow phone', slowPhone],
+                 ['walkthroughs', walkthroughs]]
       .filter(([name]) => !options.case || name === options.case);
   for (const [name, run] of cases) {
     const before = failures;

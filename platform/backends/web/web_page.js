@@ -92,8 +92,11 @@ var EscapeWeb = (function () {
   Module.noInitialRun = true;
   Module.onRuntimeInitialized = function () {
     if (!startDrawing()) return fail('This browser cannot draw the game: it has no WebGL.');
-    decodeAll().then(() => Module.callMain([]),
-                     (err) => fail('The game data cannot be decoded: ' + err));
+    decodeAll().then(() => {
+      // What a test or a tool does to the files before the game reads them.
+      for (const f of [].concat(Module.beforeMain || [])) f(FS);
+      Module.callMain([]);
+    }, (err) => fail('The game data cannot be decoded: ' + err));
   };
 
   web.shown = function () {
