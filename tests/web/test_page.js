@@ -1,5 +1,5 @@
-// The web page in headless Chromium (puppeteer-core): the first frame against the window's, in a
-// phone's two shapes; taps by mouse and by touch; the sound after the first tap; the study's
+// The web page in headless Chromium (puppeteer-core): the first frame against the window's, the
+// turn screen of a phone held upright; taps by mouse and by touch; the sound after the first tap; the study's
 // opening played live by taps to a pick-up and a lock, reloaded, and resumed with the prop in the
 // bar; then the game's walkthroughs played by taps in pages that step escape-run's frames, their
 // expectations read in the page, the tree after every command as escape-run's, and the level
@@ -96,27 +96,48 @@ function windowShot(width, height, file) {
 
 // --- the cases -----------------------------------------------------------------------------------
 
+// The page's first frame against the window's at the same size; its time printed.
+async function comparedFrame(browser, page, shape, label) {
+  const shot = path.join(options.out, `web-${label}.png`);
+  await page.screenshot({path: shot});
+  const windowFile = path.join(options.out, `window-${shape.name}.png`);
+  const windowMs = windowShot(shape.width, shape.height, windowFile);
+  const seen = await comparePixels(browser, shot, windowFile, 0, 40);
+  console.log(`${label}: ${(100 * seen.close).toFixed(1)}% of the frame as the window draws it ` +
+              `(the window's first frame: ${windowMs.toFixed(0)} ms)`);
+  if (seen.close < 0.95) fail(`${label}: only ${(100 * seen.close).toFixed(1)}% of the frame is as the window draws it`);
+  return windowMs;
+}
+
+const turnScreenShown = (page) => b.read(page, () => getComputedStyle(document.getElementById('turn')).display !== 'none');
+
+// Landscape: the game as the window draws it. Upright: the turn screen over the game, which
+// runs on behind it (a pause would bring an ad); turned on its side, the game again.
 async function firstFrames(url) {
-  for (const shape of [b.LANDSCAPE, b.PORTRAIT]) {
-    await b.withBrowser(freshProfile(), async (browser) => {
-      const page = await b.open(browser, url, shape, fail);
-      const ms = await b.read(page, () => escapeWeb.firstFrameMs());
-      const shot = path.join(options.out, `web-${shape.name}.png`);
-      await page.screenshot({path: shot});
-      // A portrait page letterboxes the game to 4:3 across its width.
-      const h = shape.width / shape.height < 4 / 3 ? Math.round(shape.width * 3 / 4) : shape.height;
-      const top = Math.floor((shape.height - h) / 2);
-      const windowFile = path.join(options.out, `window-${shape.name}.png`);
-      const windowMs = windowShot(shape.width, h, windowFile);
-      const seen = await comparePixels(browser, shot, windowFile, top, 40);
-      console.log(`${shape.name}: first frame after ${ms.toFixed(0)} ms (the window's: ${windowMs.toFixed(0)} ms); ` +
-                  `${(100 * seen.close).toFixed(1)}% of the frame as the window draws it`);
-      console.log(`figure web_first_frame_${shape.name} ${ms.toFixed(0)} ms`);
-      console.log(`figure window_first_frame_${shape.name} ${windowMs.toFixed(0)} ms`);
-      if (seen.close < 0.95) fail(`${shape.name}: only ${(100 * seen.close).toFixed(1)}% of the frame is as the window draws it`);
-      if (!seen.barsBlack) fail(`${shape.name}: the letterbox bars are not black`);
-    });
-  }
+  await b.withBrowser(freshProfile(), async (browser) => {
+    const page = await b.open(browser, url, b.LANDSCAPE, fail);
+    const ms = await b.read(page, () => escapeWeb.firstFrameMs());
+    const windowMs = await comparedFrame(browser, page, b.LANDSCAPE, 'landscape');
+    console.log(`landscape: first frame after ${ms.toFixed(0)} ms`);
+    console.log(`figure web_first_frame_landscape ${ms.toFixed(0)} ms`);
+    console.log(`figure window_first_frame_landscape ${windowMs.toFixed(0)} ms`);
+    expectEqual(await turnScreenShown(page), false, 'landscape: the turn screen');
+  });
+  await b.withBrowser(freshProfile(), async (browser) => {
+    const page = await b.open(browser, url, b.PORTRAIT, fail);
+    const ms = await b.read(page, () => escapeWeb.firstFrameMs());
+    console.log(`figure web_first_frame_portrait ${ms.toFixed(0)} ms`);
+    expectEqual(await turnScreenShown(page), true, 'portrait: the turn screen');
+    expectEqual(await b.read(page, () => escapeWeb.upright()), true, 'portrait: the page upright');
+    await page.screenshot({path: path.join(options.out, 'web-turn-screen.png')});
+    const before = await b.read(page, () => escapeWeb.time());
+    await page.setViewport({width: b.LANDSCAPE.width, height: b.LANDSCAPE.height, isMobile: true, hasTouch: true});
+    await b.frames(page, 3);
+    expectEqual(await b.read(page, () => escapeWeb.paused()), false, 'turned: the game paused');
+    expectEqual(await turnScreenShown(page), false, 'turned: the turn screen');
+    if (!(await b.read(page, () => escapeWeb.time()) > before)) fail('turned: the world\'s clock does not move');
+    await comparedFrame(browser, page, b.LANDSCAPE, 'turned');
+  });
 }
 
 async function taps(url) {

@@ -32,6 +32,8 @@ int WebRenderer::texture(Texture& texture) {
     if (auto it = textures_.find(&texture); it != textures_.end()) return it->second;
     int size[2] = {0, 0};
     int id = gl_texture(texture.file().string().c_str(), size);
+    // Still coming: not drawn this frame, asked for again the next.
+    if (id < 0) return 0;
     textures_[&texture] = id;
     if (!id) {
         std::fprintf(stderr, "cannot decode \"%s\"\n", texture.path().c_str());

@@ -39,8 +39,9 @@ public:
     // The page draws the frame's quads.
     void end_frame();
 
-    // The page's texture of a picture (decoded before the first frame); its width and height are
-    // filled in on first use. 0 when the page could not decode it (reported once).
+    // The page's texture of a picture; its width and height are filled in on first use. 0 while
+    // the page is still fetching it (the page then keeps the last frame on screen), and when
+    // it cannot be decoded (reported once).
     int texture(Texture& texture);
     std::size_t quad_count() const { return vertices_.size() / kFloatsPerQuad; }
 
