@@ -7,7 +7,7 @@
 //
 //   node tests/web/test_page.js --page build-web --escape-run build/app/escape-run
 //        --window build/app/escape --data data --walkthroughs tests/walkthroughs --out DIR
-//        [--case "first frames"|taps|live|"slow phone"|walkthroughs]   (one case alone)
+//        [--case "first frames"|taps|live|offline|"slow phone"|walkthroughs|"new build"]   (one case alone)
 //
 // Needs NODE_PATH to reach puppeteer-core; CHROMIUM names the browser (/usr/bin/chromium).
 'use strict';
@@ -19,6 +19,7 @@ const b = require('./browser.js');
 const replay = require('./replay.js');
 const {Stepped, playLive} = require('./walkthrough.js');
 const figures = require('./figures.js');
+const installed = require('./installed.js');
 
 const options = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2) options[process.argv[i].slice(2)] = process.argv[i + 1];
@@ -178,6 +179,14 @@ async function live(url) {
   });
 }
 
+async function offlinePage(server) {
+  try {
+    await installed.offline({server, pageDir: options.page, out: options.out, commands: liveCommands(), fail});
+  } finally {
+    server.root(options.page);
+  }
+}
+
 // The slow phone's figures: printed, not held against goals.
 async function slowPhone(url) {
   await figures.visits(url, fail);
@@ -259,8 +268,14 @@ async function walkthrough(url, file) {
 async function main() {
   const server = await serve(options.page);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const cases = [['first frames', firstFrames], ['taps', taps], ['live', live], ['slow phone', slowPhone],
-                 ['walkthroughs', walkthroughs]]
+  // A new build's first visit comes first and its move to the new build last: the browser
+  // looks for a new service worker once a minute at most, and the cases between take longer.
+  const second = await serve(options.page);
+  let visit = null;
+  const cases = [['new build', async () => { visit = await installed.firstVisit({server: second, pageDir: options.page, fail}); }],
+                 ['first frames', firstFrames], ['taps', taps], ['live', live], ['offline', () => offlinePage(server)],
+                 ['slow phone', slowPhone], ['walkthroughs', walkthroughs],
+                 ['new build', () => visit && installed.newBuild(visit, options.data, fail)]]
       .filter(([name]) => !options.case || name === options.case);
   for (const [name, run] of cases) {
     const before = failures;
@@ -275,6 +290,7 @@ async function main() {
   for (const file of ['index.wasm', 'index.data', 'index.js'])
     console.log(`figure web_${file.replace('.', '_')} ${fs.statSync(path.join(options.page, file)).size} bytes`);
   server.close();
+  second.close();
   b.removeScratch();
   process.exit(failures ? 1 : 0);
 }

@@ -792,6 +792,7 @@ var EscapeWeb = (function () {
   // 'none' (no service worker here), 'keeping' (the build's files on their way into the cache),
   // 'ready' (the game starts without the network), 'refused' (it could not keep them).
   let offline = 'none', waitingWorker = null, takingOver = false;
+  let look = () => Promise.resolve(false);
 
   function offerUpdate(worker) {
     waitingWorker = worker;
@@ -823,6 +824,11 @@ var EscapeWeb = (function () {
       if (registration.waiting && navigator.serviceWorker.controller) offerUpdate(registration.waiting);
       watch(registration.installing);
       registration.addEventListener('updatefound', () => watch(registration.installing));
+      // A new build is looked for at every start (the browser's own look on a navigation may
+      // wait a day) and every half hour of play; offline, the look fails and nothing changes.
+      look = () => registration.update().then(() => true, () => false);
+      if (navigator.serviceWorker.controller) look();
+      setInterval(look, 30 * 60 * 1000);
       return navigator.serviceWorker.ready;
     }).then(() => { offline = 'ready'; }, (err) => {
       offline = 'refused';
@@ -857,6 +863,8 @@ var EscapeWeb = (function () {
     offline: () => offline,
     // A new build is installed and waits for the player's tap on the notice.
     updateReady: () => waitingWorker !== null,
+    // Looks for a new build now, as the page does every half hour; false when it cannot.
+    lookForUpdate: () => look(),
     // Pictures and sounds still to fetch or decode.
     pending: () => web.pending(),
     upright: () => upright,
