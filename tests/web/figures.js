@@ -181,7 +181,7 @@ async function versusBareCanvas(url, data, fail) {
           new Blob([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], {type: 'image/png'}))));
       const ctx = document.getElementById('c').getContext('2d');
       const s = h / 1080;
-      window.drawBare = () => {
+      window.drawBare = (readBack) => {
         ctx.setTransform(1, 0, 0, 1, 0, 0);
         ctx.fillStyle = '#000';
         ctx.fillRect(0, 0, w, h);
@@ -192,24 +192,31 @@ async function versusBareCanvas(url, data, fail) {
           if (p.rotation) ctx.rotate(-p.rotation * Math.PI / 180);
           ctx.drawImage(bitmaps[p.texture], -size / 2, -size / 2, size, size);
         }
-        ctx.getImageData(0, 0, 1, 1);
+        if (readBack) ctx.getImageData(0, 0, 1, 1);
       };
     }, files.map((f) => fs.readFileSync(f, 'base64')), benchPictures(), W, H);
 
-    const gameTimes = [], bareTimes = [];
+    // Each frame with its pixels read back (all its drawing done), and without (the main
+    // thread's part: the browser may still be drawing).
+    const times = {game: [], bare: [], gameMain: [], bareMain: []};
     for (let round = 0; round < 6; ++round) {
       await game.bringToFront();
-      gameTimes.push(...await timeFrames(game, 20, () => {
+      times.game.push(...await timeFrames(game, 20, () => {
         escapeWeb.step(1, 0.02);
         const gl = document.getElementById('canvas').getContext('webgl');
         gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(4));
       }));
+      times.gameMain.push(...await timeFrames(game, 20, () => escapeWeb.step(1, 0.02)));
       await bare.bringToFront();
-      bareTimes.push(...await timeFrames(bare, 20, () => drawBare()));
+      times.bare.push(...await timeFrames(bare, 20, () => drawBare(true)));
+      times.bareMain.push(...await timeFrames(bare, 20, () => drawBare(false)));
     }
-    const g = quantile(gameTimes, 0.5), r = quantile(bareTimes, 0.5);
-    console.log(`${BENCH} pictures: the page's frame ${g.toFixed(2)} ms, the bare canvas's ${r.toFixed(2)} ms (medians)`);
-    figure('web_frame_vs_bare_canvas_1000', (g / r).toFixed(2), 'x');
+    const m = {};
+    for (const [k, v] of Object.entries(times)) m[k] = quantile(v, 0.5);
+    console.log(`${BENCH} pictures, medians: the page's frame ${m.game.toFixed(2)} ms, the bare canvas's ${m.bare.toFixed(2)} ms; ` +
+                `their main threads' part ${m.gameMain.toFixed(2)} ms and ${m.bareMain.toFixed(2)} ms`);
+    figure('web_frame_vs_bare_canvas_1000', (m.game / m.bare).toFixed(2), 'x');
+    figure('web_frame_main_thread_vs_bare_canvas_1000', (m.gameMain / m.bareMain).toFixed(2), 'x');
   });
 }
 

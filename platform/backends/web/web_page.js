@@ -284,7 +284,7 @@ var EscapeWeb = (function () {
   }
 
   function startDrawing() {
-    gl = canvas.getContext('webgl', {alpha: false, antialias: true, preserveDrawingBuffer: true});
+    gl = canvas.getContext('webgl', {alpha: false, antialias: false, preserveDrawingBuffer: true});
     if (!gl) return false;
     program = gl.createProgram();
     gl.attachShader(program, compile(gl.VERTEX_SHADER, `
