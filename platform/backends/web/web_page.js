@@ -11,7 +11,6 @@
 var EscapeWeb = (function () {
   'use strict';
 
-  const DATA = '/data';
   const SAVE = '/save';
   // The game's frame is never narrower than this: a narrower page shows it letterboxed.
   const NARROWEST = 4 / 3;
