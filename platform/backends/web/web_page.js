@@ -330,6 +330,39 @@ var EscapeWeb = (function () {
     return textures.length - 1;
   }
 
+  // Pictures share sheets of this size, so that a frame's runs of one texture are long (a draw
+  // call each) though its pictures take turns; a picture larger than half a sheet, or a
+  // browser whose textures cannot be that big, keeps a texture of its own.
+  const SHEET = 2048, SHEET_GAP = 2;
+  let sheet = null;
+
+  function newSheet() {
+    const t = gl.createTexture();
+    gl.bindTexture(gl.TEXTURE_2D, t);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, SHEET, SHEET, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+    textures.push(t);
+    return {id: textures.length - 1, x: 0, y: 0, row: 0};
+  }
+
+  // Where a w x h picture goes on a sheet (shelves, left to right, top down); null: on its own.
+  function placePicture(w, h) {
+    if (w > SHEET / 2 || h > SHEET / 2 || gl.getParameter(gl.MAX_TEXTURE_SIZE) < SHEET) return null;
+    if (sheet && sheet.x + w > SHEET) {
+      sheet.x = 0;
+      sheet.y += sheet.row + SHEET_GAP;
+      sheet.row = 0;
+    }
+    if (!sheet || sheet.y + h > SHEET) sheet = newSheet();
+    const spot = {id: sheet.id, x: sheet.x, y: sheet.y};
+    sheet.x += w + SHEET_GAP;
+    sheet.row = Math.max(sheet.row, h);
+    return spot;
+  }
+
   async function decodePicture(file, bytes) {
     const type = /\.png$/i.test(file) ? 'image/png' : /\.webp$/i.test(file) ? 'image/webp' : 'image/jpeg';
     const blob = new Blob([bytes], {type});
@@ -357,7 +390,17 @@ var EscapeWeb = (function () {
   function uploadDecoded(file) {
     const image = decoded.get(file);
     decoded.delete(file);
-    pictures.set(file, {id: addTexture(image), w: image.width, h: image.height});
+    const w = image.width, h = image.height;
+    const spot = placePicture(w, h);
+    if (spot) {
+      gl.bindTexture(gl.TEXTURE_2D, textures[spot.id]);
+      gl.texSubImage2D(gl.TEXTURE_2D, 0, spot.x, spot.y, gl.RGBA, gl.UNSIGNED_BYTE, image);
+      // Half a texel in from each edge: filtering never reaches a neighbour on the sheet.
+      pictures.set(file, {id: spot.id, w, h, uv: [(spot.x + 0.5) / SHEET, (spot.y + 0.5) / SHEET,
+                                                   (spot.x + w - 0.5) / SHEET, (spot.y + h - 0.5) / SHEET]});
+    } else {
+      pictures.set(file, {id: addTexture(image), w, h, uv: [0, 0, 1, 1]});
+    }
     if (image.close) image.close();
   }
 
@@ -373,8 +416,8 @@ var EscapeWeb = (function () {
   let incomplete = false;
 
   // The picture's texture; -1 while it is still coming (asked for at once), 0 when it cannot be
-  // had.
-  web.texture = function (file, size) {
+  // had. `out`: its width and height, and its part of the texture (u0, v0, u1, v1).
+  web.texture = function (file, out) {
     if (decoded.has(file)) uploadDecoded(file);
     const p = pictures.get(file);
     if (!p) {
@@ -385,8 +428,7 @@ var EscapeWeb = (function () {
       incomplete = true;
       return -1;
     }
-    HEAP32[size >> 2] = p.w;
-    HEAP32[(size >> 2) + 1] = p.h;
+    HEAPF32.set([p.w, p.h, ...p.uv], out >> 2);
     return p.id;
   };
 
