@@ -54,6 +54,14 @@ async function visits(url, fail) {
 async function playedFrames(url, commands, fail) {
   await b.withBrowser(b.scratchDir('profile'), async (browser) => {
     const page = await b.open(browser, url, b.LANDSCAPE, fail, {scale: 2});
+    // Played once the title has had the time to bring the rest in (and the service worker to
+    // keep the build), as a player who looks at it for a moment.
+    const rest = await b.read(page, async () => {
+      while ((escapeWeb.pending && escapeWeb.pending() > 0) || (escapeWeb.offline && escapeWeb.offline() === 'keeping'))
+        await new Promise((resolve) => setTimeout(resolve, 20));
+      return performance.now() - escapeWeb.firstFrameMs();
+    });
+    console.log(`the rest of the pictures and sounds in ${rest.toFixed(0)} ms after the first frame`);
     await throttled(page, false);
     await b.read(page, () => {
       window.frameGaps = [];
