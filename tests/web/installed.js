@@ -84,9 +84,9 @@ async function offline({server, pageDir, out, commands, fail}) {
   }
 }
 
-// A new build, in two parts: the first visit, on a server and a profile of its own, then, once
-// the browser will look for a new service worker again (it looks once a minute at most), the
-// new build served, offered, taken with a tap on the notice, and the page all of it.
+// A new build, in two parts: the first visit, on a server and a profile of its own, then, after
+// the other cases, the new build served, offered, taken with a tap on the notice, and the page
+// all of it.
 async function firstVisit({server, pageDir, fail}) {
   const a = copyPage(pageDir, b.scratchDir('build-a'));
   server.root(a);
@@ -108,7 +108,8 @@ async function newBuild({server, url, profile, a, visited}, data, fail) {
     // The page looks at its start; and again here, as it does every half hour.
     const asking = Date.now();
     for (let waited = 0; !await b.read(page, () => escapeWeb.updateReady()); waited += 1000) {
-      if (waited >= 90000) throw new Error('the new version: not offered within 90 s');
+      // Headless Chromium has been seen to hold a look back for about a minute.
+      if (waited >= 180000) throw new Error('the new version: not offered within 180 s');
       await b.read(page, () => escapeWeb.lookForUpdate());
       await b.sleep(1000);
     }

@@ -268,8 +268,9 @@ async function walkthrough(url, file) {
 async function main() {
   const server = await serve(options.page);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  // A new build's first visit comes first and its move to the new build last: the browser
-  // looks for a new service worker once a minute at most, and the cases between take longer.
+  // A new build's first visit comes first and its move to the new build last: headless
+  // Chromium has been seen to hold a look for a new service worker back for about a minute
+  // after a visit, and the cases between often take longer.
   const second = await serve(options.page);
   let visit = null;
   const cases = [['new build', async () => { visit = await installed.firstVisit({server: second, pageDir: options.page, fail}); }],
