@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -16,6 +17,8 @@ namespace {
 
 // A frame longer than this (a stall, a debugger) counts as this long.
 constexpr double kLongestFrame = 0.1;
+// Pictures decoded ahead are made into textures for this long in each frame (at least one).
+constexpr std::chrono::microseconds kUploadsPerFrame{1000};
 // Frames never come faster than this: without vsync, or where a driver claims it but does not
 // wait (software GL under Xvfb).
 constexpr double kFpsWithoutVsync = 60;
@@ -107,6 +110,8 @@ void WindowApp::draw_frame() {
         world, rt::View::of(world, static_cast<int>(pixels.x), static_cast<int>(pixels.y)));
     overlay_->draw(*renderer_, pixels, world.time().real_time);
     rt::draw_save_notice(*renderer_, pixels, world.save_notice());
+    // What a background load has decoded goes up a little each frame, before the load switches.
+    renderer_->upload_decoded(kUploadsPerFrame);
 }
 
 bool WindowApp::save_screenshot() {

@@ -3,6 +3,7 @@
 
 #include "sdl_fixture.h"
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -116,6 +117,38 @@ TEST_F(Pictures, APictureDecodedAheadIsDrawnAsAnyOther) {
     SDL_FreeSurface(s);
     EXPECT_EQ(grey->width, 8) << "the size is filled in on upload";
     EXPECT_EQ(pictures.take(*grey), nullptr) << "the renderer took it";
+}
+
+// A background load's pictures go up in the frames before its switch: each once, taken from
+// the decoded ones, and the switch's first draw finds them up with their sizes.
+TEST_F(Pictures, PicturesMadeIntoTexturesAheadAreDrawnWithoutBeingTakenAgain) {
+    write_png(dir() / "Resources/pics/grey.png", 128, 128, 128, 6);
+    write_png(dir() / "Resources/pics/red.png", 255, 0, 0, 4);
+    World& world = make_world();
+    Texture* grey = world.resources().texture("pics/grey");
+    Texture* red = world.resources().texture("pics/red");
+    auto n = std::make_unique<Node>("Pic");
+    n->rect().size = {300, 300};
+    n->add_component<Image>()->set_texture(grey);
+    add_canvas().add_child(std::move(n));
+
+    SdlPictures pictures;
+    pictures.decode({grey, red});
+    SdlRenderer ahead(renderer_, nullptr, &pictures);
+    // A frame with no time left still makes one: two such frames make both.
+    ahead.upload_decoded(std::chrono::microseconds(0));
+    ahead.upload_decoded(std::chrono::microseconds(0));
+    EXPECT_EQ(pictures.take_decoded().first, nullptr) << "both went up";
+    EXPECT_EQ(pictures.take(*grey), nullptr);
+    EXPECT_EQ(grey->width, 0) << "not drawn yet";
+    SDL_Surface* s = render_to_surface(renderer_, 640, 360,
+                                       [&] { ahead.draw_world(world, View::of(world, 640, 360)); });
+    ASSERT_NE(s, nullptr);
+    EXPECT_NEAR(surface_pixel(s, 320, 180).r, 0.5f, 0.02f);
+    SDL_FreeSurface(s);
+    EXPECT_EQ(grey->width, 6) << "the size is filled in on its first draw";
+    ASSERT_NE(ahead.texture(*red), nullptr);
+    EXPECT_EQ(red->width, 4);
 }
 
 }  // namespace

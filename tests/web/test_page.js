@@ -1,5 +1,5 @@
-// The web page in headless Chromium (puppeteer-core): the first frame against the window's, in a
-// phone's two shapes; taps by mouse and by touch; the sound after the first tap; the study's
+// The web page in headless Chromium (puppeteer-core): the first frame against the window's, the
+// turn screen of a phone held upright; taps by mouse and by touch; the sound after the first tap; the study's
 // opening played live by taps to a pick-up and a lock, reloaded, and resumed with the prop in the
 // bar; then the game's walkthroughs played by taps in pages that step escape-run's frames, their
 // expectations read in the page, the tree after every command as escape-run's, and the level
@@ -8,7 +8,8 @@
 //
 //   node tests/web/test_page.js --page build-web --escape-run build/app/escape-run
 //        --window build/app/escape --data data --walkthroughs tests/walkthroughs --out DIR
-//        [--case "first frames"|taps|live|walkthroughs|"save faults"|reloads]   (one case alone)
+//        [--case "first frames"|taps|live|offline|"slow phone"|walkthroughs|"save faults"|reloads|"new build"]
+//        (one case alone)
 //
 // Needs NODE_PATH to reach puppeteer-core; CHROMIUM names the browser (/usr/bin/chromium).
 'use strict';
@@ -20,6 +21,8 @@ const b = require('./browser.js');
 const replay = require('./replay.js');
 const {Stepped, playLive} = require('./walkthrough.js');
 const saves = require('./saves.js');
+const figures = require('./figures.js');
+const installed = require('./installed.js');
 
 const options = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2) options[process.argv[i].slice(2)] = process.argv[i + 1];
@@ -97,27 +100,48 @@ function windowShot(width, height, file) {
 
 // --- the cases -----------------------------------------------------------------------------------
 
+// The page's first frame against the window's at the same size; its time printed.
+async function comparedFrame(browser, page, shape, label) {
+  const shot = path.join(options.out, `web-${label}.png`);
+  await page.screenshot({path: shot});
+  const windowFile = path.join(options.out, `window-${shape.name}.png`);
+  const windowMs = windowShot(shape.width, shape.height, windowFile);
+  const seen = await comparePixels(browser, shot, windowFile, 0, 40);
+  console.log(`${label}: ${(100 * seen.close).toFixed(1)}% of the frame as the window draws it ` +
+              `(the window's first frame: ${windowMs.toFixed(0)} ms)`);
+  if (seen.close < 0.95) fail(`${label}: only ${(100 * seen.close).toFixed(1)}% of the frame is as the window draws it`);
+  return windowMs;
+}
+
+const turnScreenShown = (page) => b.read(page, () => getComputedStyle(document.getElementById('turn')).display !== 'none');
+
+// Landscape: the game as the window draws it. Upright: the turn screen over the game, which
+// runs on behind it (a pause would bring an ad); turned on its side, the game again.
 async function firstFrames(url) {
-  for (const shape of [b.LANDSCAPE, b.PORTRAIT]) {
-    await b.withBrowser(freshProfile(), async (browser) => {
-      const page = await b.open(browser, url, shape, fail);
-      const ms = await b.read(page, () => escapeWeb.firstFrameMs());
-      const shot = path.join(options.out, `web-${shape.name}.png`);
-      await page.screenshot({path: shot});
-      // A portrait page letterboxes the game to 4:3 across its width.
-      const h = shape.width / shape.height < 4 / 3 ? Math.round(shape.width * 3 / 4) : shape.height;
-      const top = Math.floor((shape.height - h) / 2);
-      const windowFile = path.join(options.out, `window-${shape.name}.png`);
-      const windowMs = windowShot(shape.width, h, windowFile);
-      const seen = await comparePixels(browser, shot, windowFile, top, 40);
-      console.log(`${shape.name}: first frame after ${ms.toFixed(0)} ms (the window's: ${windowMs.toFixed(0)} ms); ` +
-                  `${(100 * seen.close).toFixed(1)}% of the frame as the window draws it`);
-      console.log(`figure web_first_frame_${shape.name} ${ms.toFixed(0)} ms`);
-      console.log(`figure window_first_frame_${shape.name} ${windowMs.toFixed(0)} ms`);
-      if (seen.close < 0.95) fail(`${shape.name}: only ${(100 * seen.close).toFixed(1)}% of the frame is as the window draws it`);
-      if (!seen.barsBlack) fail(`${shape.name}: the letterbox bars are not black`);
-    });
-  }
+  await b.withBrowser(freshProfile(), async (browser) => {
+    const page = await b.open(browser, url, b.LANDSCAPE, fail);
+    const ms = await b.read(page, () => escapeWeb.firstFrameMs());
+    const windowMs = await comparedFrame(browser, page, b.LANDSCAPE, 'landscape');
+    console.log(`landscape: first frame after ${ms.toFixed(0)} ms`);
+    console.log(`figure web_first_frame_landscape ${ms.toFixed(0)} ms`);
+    console.log(`figure window_first_frame_landscape ${windowMs.toFixed(0)} ms`);
+    expectEqual(await turnScreenShown(page), false, 'landscape: the turn screen');
+  });
+  await b.withBrowser(freshProfile(), async (browser) => {
+    const page = await b.open(browser, url, b.PORTRAIT, fail);
+    const ms = await b.read(page, () => escapeWeb.firstFrameMs());
+    console.log(`figure web_first_frame_portrait ${ms.toFixed(0)} ms`);
+    expectEqual(await turnScreenShown(page), true, 'portrait: the turn screen');
+    expectEqual(await b.read(page, () => escapeWeb.upright()), true, 'portrait: the page upright');
+    await page.screenshot({path: path.join(options.out, 'web-turn-screen.png')});
+    const before = await b.read(page, () => escapeWeb.time());
+    await page.setViewport({width: b.LANDSCAPE.width, height: b.LANDSCAPE.height, isMobile: true, hasTouch: true});
+    await b.frames(page, 3);
+    expectEqual(await b.read(page, () => escapeWeb.paused()), false, 'turned: the game paused');
+    expectEqual(await turnScreenShown(page), false, 'turned: the turn screen');
+    if (!(await b.read(page, () => escapeWeb.time()) > before)) fail('turned: the world\'s clock does not move');
+    await comparedFrame(browser, page, b.LANDSCAPE, 'turned');
+  });
 }
 
 async function taps(url) {
@@ -140,17 +164,39 @@ async function taps(url) {
 
 // The study's walkthrough, live, up to the end of what it expects after its first restart: a
 // new game, the key picked up, the drawer opened with it, a reload, the key in the bar.
-async function live(url) {
+function liveCommands() {
   const file = path.join(options.walkthroughs, 'level1.run');
   const commands = replay.commands(fs.readFileSync(file, 'utf8'));
   const restart = commands.findIndex((c) => c.name === 'restart');
   let end = restart + 1;
   while (end < commands.length && commands[end].line === commands[end - 1].line + 1) ++end;
+  return commands.slice(0, end);
+}
+
+async function live(url) {
+  const commands = liveCommands();
   await b.withBrowser(freshProfile(), async (browser) => {
     const page = await b.open(browser, url, b.LANDSCAPE, fail, {scale: 2});
-    await playLive(page, commands.slice(0, end), 'level1.run', fail);
-    console.log(`level1.run live: lines 1 to ${commands[end - 1].line}`);
+    await playLive(page, commands, 'level1.run', fail);
+    console.log(`level1.run live: lines 1 to ${commands[commands.length - 1].line}`);
   });
+}
+
+async function offlinePage(server) {
+  try {
+    await installed.offline({server, pageDir: options.page, out: options.out, commands: liveCommands(), fail});
+  } finally {
+    server.root(options.page);
+  }
+}
+
+// The slow phone's figures: printed, not held against goals.
+async function slowPhone(url) {
+  await figures.visits(url, fail);
+  // Up to the restart: a reload is no part of a played stretch.
+  const commands = liveCommands();
+  await figures.playedFrames(url, commands.slice(0, commands.findIndex((c) => c.name === 'restart')), fail);
+  await figures.versusBareCanvas(url, options.data, fail);
 }
 
 // The trees of a walkthrough's page against those escape-run gives the page's commands.
@@ -225,9 +271,17 @@ async function walkthrough(url, file) {
 async function main() {
   const server = await serve(options.page);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const cases = [['first frames', firstFrames], ['taps', taps], ['live', live], ['walkthroughs', walkthroughs],
+  // A new build's first visit comes first and its move to the new build last: headless
+  // Chromium has been seen to hold a look for a new service worker back for about a minute
+  // after a visit, and the cases between often take longer.
+  const second = await serve(options.page);
+  let visit = null;
+  const cases = [['new build', async () => { visit = await installed.firstVisit({server: second, pageDir: options.page, fail}); }],
+                 ['first frames', firstFrames], ['taps', taps], ['live', live], ['offline', () => offlinePage(server)],
+                 ['slow phone', slowPhone], ['walkthroughs', walkthroughs],
                  ['save faults', (u) => saves.faultCases(u, fail)],
-                 ['reloads', (u) => saves.reloads(u, fail, options.walkthroughs)]]
+                 ['reloads', (u) => saves.reloads(u, fail, options.walkthroughs)],
+                 ['new build', () => visit && installed.newBuild(visit, options.data, fail)]]
       .filter(([name]) => !options.case || name === options.case);
   for (const [name, run] of cases) {
     const before = failures;
@@ -242,6 +296,7 @@ async function main() {
   for (const file of ['index.wasm', 'index.data', 'index.js'])
     console.log(`figure web_${file.replace('.', '_')} ${fs.statSync(path.join(options.page, file)).size} bytes`);
   server.close();
+  second.close();
   b.removeScratch();
   process.exit(failures ? 1 : 0);
 }

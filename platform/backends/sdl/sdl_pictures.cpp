@@ -80,6 +80,22 @@ void SdlPictures::store(const Texture* texture, SDL_Surface* surface) {
         return;
     }
     e.surface = surface;
+    if (surface) decoded_.push_back(texture);
+}
+
+std::pair<const Texture*, SDL_Surface*> SdlPictures::take_decoded() {
+    std::lock_guard lock(mutex_);
+    while (!decoded_.empty()) {
+        const Texture* t = decoded_.back();
+        decoded_.pop_back();
+        Entry& e = pictures_[t];
+        if (e.taken || !e.surface) continue;
+        e.taken = true;
+        SDL_Surface* s = e.surface;
+        e.surface = nullptr;
+        return {t, s};
+    }
+    return {nullptr, nullptr};
 }
 
 SDL_Surface* SdlPictures::take(const Texture& texture) {

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/resources.h"
@@ -26,6 +27,9 @@ public:
     // The decoded picture, handed over once (the caller frees it). Null when it is not decoded
     // yet, or cannot be: the caller decodes it itself, and a decode still running is dropped.
     SDL_Surface* take(const Texture& texture);
+    // One decoded picture that no one has taken yet, handed over (the caller frees it), the
+    // last decoded first; {null, null} when there is none.
+    std::pair<const Texture*, SDL_Surface*> take_decoded();
 
 private:
     struct Entry {
@@ -38,6 +42,8 @@ private:
     std::mutex mutex_;
     std::map<const Texture*, Entry> pictures_;
     std::vector<SDL_PixelFormat*> formats_;
+    // Decoded, perhaps taken since.
+    std::vector<const Texture*> decoded_;
 };
 
 }  // namespace rt

@@ -51,12 +51,23 @@ SdlRenderer::~SdlRenderer() {
     if (font_) font_->release_glyphs();
 }
 
+SDL_Texture* SdlRenderer::upload(SDL_Surface* decoded) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, decoded);
+    SDL_FreeSurface(decoded);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
 SDL_Texture* SdlRenderer::texture(Texture& texture) {
-    if (auto it = textures_.find(&texture); it != textures_.end()) return it->second;
+    if (auto it = textures_.find(&texture); it != textures_.end()) {
+        // Made ahead of its first draw: its size is filled in now.
+        if (it->second && texture.width == 0)
+            SDL_QueryTexture(it->second, nullptr, nullptr, &texture.width, &texture.height);
+        return it->second;
+    }
     SDL_Texture*& t = textures_[&texture];
     if (SDL_Surface* decoded = pictures_ ? pictures_->take(texture) : nullptr) {
-        t = SDL_CreateTextureFromSurface(renderer_, decoded);
-        SDL_FreeSurface(decoded);
+        t = upload(decoded);
     } else if (auto fault = picture_size_fault(texture.file())) {
         // Decoding allocates for what the header claims.
         SDL_Log("cannot decode \"%s\": it %s", escape_control(texture.path()).c_str(),
@@ -64,14 +75,26 @@ SDL_Texture* SdlRenderer::texture(Texture& texture) {
         return nullptr;
     } else {
         t = IMG_LoadTexture(renderer_, texture.file().string().c_str());
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     }
     if (!t) {
         SDL_Log("cannot decode \"%s\": %s", texture.path().c_str(), IMG_GetError());
         return nullptr;
     }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_QueryTexture(t, nullptr, nullptr, &texture.width, &texture.height);
     return t;
+}
+
+void SdlRenderer::upload_decoded(std::chrono::microseconds budget) {
+    if (!pictures_) return;
+    auto until = std::chrono::steady_clock::now() + budget;
+    do {
+        auto [texture, decoded] = pictures_->take_decoded();
+        if (!texture) return;
+        SDL_Texture* t = upload(decoded);
+        // One that fails is made again from its file when first drawn.
+        if (t) textures_[texture] = t;
+    } while (std::chrono::steady_clock::now() < until);
 }
 
 void SdlRenderer::clear(Color color) {

@@ -3,6 +3,7 @@
 // scale included), labels as glyph quads placed from the runtime's text mesh, so that mesh
 // modifiers move what is seen. Also small pixel-space helpers for overlays, and read-back.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -56,8 +57,12 @@ public:
     // The picture decoded on first use; its width and height are filled in then. Null when the
     // file cannot be decoded (reported once).
     SDL_Texture* texture(Texture& texture);
+    // Pictures decoded ahead (a background load's) made into textures until `budget` has passed,
+    // at least one: the frames a held load waits anyway take the copies, not its first frame.
+    void upload_decoded(std::chrono::microseconds budget);
 
 private:
+    SDL_Texture* upload(SDL_Surface* decoded);
     void make_quads(const std::vector<DrawItem>& items, const View& view);
     // The quads of the items the list changed in place; false when they do not fit where the
     // old ones were.

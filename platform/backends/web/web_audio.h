@@ -2,7 +2,8 @@
 // Sound through the page's WebAudio context: each source has a gain of its own (its volume, 0
 // when muted) that all its sounds go through, so one-shots overlap on a source, stopping it cuts
 // them all and muting it silences them. A looping play() is the music of a source. The clips are
-// decoded before the first frame; the context runs from the player's first tap on, as browsers
+// fetched and decoded while the title shows: music asked for before its clip is in starts when
+// it is, a one-shot is dropped. The context runs from the player's first tap on, as browsers
 // require, and one-shots asked for before it are dropped rather than heard all at once then.
 
 #include <cstdint>

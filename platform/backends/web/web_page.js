@@ -1,15 +1,16 @@
 // The web backend's side in the page, run before the game's module starts (emcc --pre-js): the
 // canvas and its WebGL drawing, the browser's font, WebAudio, the player's input, the page's
-// visibility, IndexedDB under the app data directory, and the game's data: every picture and
-// sound is decoded before the first frame, behind a loading bar.
+// visibility, IndexedDB under the app data directory, the game's data (the title's pictures
+// before the first frame behind a loading bar, the rest after it), the turn-your-phone screen,
+// and the service worker that keeps the build for offline play.
 //
-// The page gives a <canvas id="canvas">, and a #loading element holding a #bar and a #message.
+// The page gives a <canvas id="canvas">, a #loading element holding a #bar and a #message, an
+// #update notice and a #turn screen.
 // The C++ side (web_*.cpp) calls EscapeWeb; window.escapeWeb is what a test or a tool may read.
 
 var EscapeWeb = (function () {
   'use strict';
 
-  const DATA = '/data';
   const SAVE = '/save';
   // The game's frame is never narrower than this: a narrower page shows it letterboxed.
   const NARROWEST = 4 / 3;
@@ -30,45 +31,198 @@ var EscapeWeb = (function () {
 
   // --- loading ------------------------------------------------------------------------------
 
-  function progress(fraction) {
-    const bar = element('bar');
-    if (bar) bar.style.width = Math.round(100 * Math.min(1, fraction)) + '%';
-  }
+  // build.js: the build's version, its pictures and sounds (files of their own, fetched as the
+  // game needs them) and the pictures of the first scene, which the first frame waits for.
+  const BUILD = window.EscapeBuild || {version: '', first: '', title: [], media: {}, sizes: {}};
+  web.version = BUILD.version;
+  // Every file of one build: a page never takes another build's files.
+  const versioned = (url) => (BUILD.version ? url + '?v=' + BUILD.version : url);
+  Module.locateFile = (file, prefix) => versioned((prefix || '') + file);
 
   function fail(text) {
     const message = element('message');
     if (message) message.textContent = text;
     console.error(text);
   }
-
-  // The data file's download is the first half of the bar, decoding the second.
-  Module.setStatus = function (text) {
-    const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
-    if (m && Number(m[2]) > 0) progress(0.5 * Number(m[1]) / Number(m[2]));
-  };
   Module.onAbort = (what) => fail('The game stopped: ' + what);
 
-  function filesUnder(dir) {
-    const out = [];
-    for (const name of FS.readdir(dir)) {
-      if (name === '.' || name === '..') continue;
-      const path = dir + '/' + name;
-      if (FS.isDir(FS.stat(path).mode)) out.push(...filesUnder(path));
-      else out.push(path);
+  // The bar: bytes in of what the first frame needs (the wasm, the data file, the title's
+  // pictures).
+  const arrived = {wasm: 0, data: 0, title: 0};
+  const needed = (BUILD.sizes['index.wasm'] || 0) + (BUILD.sizes['index.data'] || 0) +
+                 BUILD.title.reduce((sum, f) => sum + (BUILD.media[f] || 0), 0);
+  function progress() {
+    const bar = element('bar');
+    const got = arrived.wasm + arrived.data + arrived.title;
+    if (bar && needed > 0) bar.style.width = Math.round(100 * Math.min(1, got / needed)) + '%';
+  }
+  Module.setStatus = function (text) {
+    const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
+    if (m) arrived.data = Number(m[1]);
+    progress();
+  };
+
+  // The wasm compiled as it streams in, its bytes counted for the bar.
+  Module.instantiateWasm = function (imports, receive) {
+    const url = Module.locateFile('index.wasm', '');
+    const counted = (response) => {
+      if (!response.ok) throw new Error('index.wasm: ' + response.status);
+      if (!response.body) return response;
+      const reader = response.body.getReader();
+      const stream = new ReadableStream({
+        async pull(controller) {
+          const {done, value} = await reader.read();
+          if (done) return controller.close();
+          arrived.wasm += value.length;
+          progress();
+          controller.enqueue(value);
+        },
+      });
+      return new Response(stream, {headers: {'Content-Type': 'application/wasm'}});
+    };
+    const streamed = WebAssembly.instantiateStreaming
+        ? fetch(url).then(counted).then((r) => WebAssembly.instantiateStreaming(r, imports))
+        : Promise.reject(new Error('no streaming'));
+    streamed.catch(() => fetch(url).then((r) => r.arrayBuffer())
+                                   .then((bytes) => WebAssembly.instantiate(bytes, imports)))
+        .then((result) => receive(result.instance, result.module),
+              (err) => fail('The game cannot start: ' + err));
+    return {};
+  };
+
+  // The pictures and sounds: fetched once each, a few at a time, those asked for first.
+  const media = new Map();  // file -> {state: 'waiting' | 'loading' | 'ready' | 'failed', done}
+  const queue = [];
+  let fetching = 0;
+  const AT_ONCE = 6;
+
+  function bytesOf(file, counts) {
+    if (prefetched.has(file)) {
+      const bytes = prefetched.get(file);
+      prefetched.delete(file);
+      return bytes;
     }
-    return out;
+    if (!(file in BUILD.media)) return Promise.resolve(FS.readFile(file));
+    return fetch(versioned(file.slice(1))).then((response) => {
+      if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+      return response.arrayBuffer();
+    }).then((buffer) => {
+      if (counts) {
+        arrived.title += buffer.byteLength;
+        progress();
+      }
+      return new Uint8Array(buffer);
+    });
   }
 
-  async function decodeAll() {
-    const files = filesUnder(DATA + '/Resources');
-    const pictures = files.filter((f) => /\.(png|jpe?g|webp)$/i.test(f));
-    const sounds = audio ? files.filter((f) => /\.(wav|ogg|mp3)$/i.test(f)) : [];
-    const total = pictures.length + sounds.length;
-    let done = 0;
-    const step = () => progress(0.5 + 0.5 * (++done / Math.max(1, total)));
-    await Promise.all(pictures.map((f) => decodePicture(f).then(step))
-                          .concat(sounds.map((f) => decodeSound(f).then(step))));
+  function entry(file) {
+    let e = media.get(file);
+    if (!e) {
+      e = {state: 'waiting'};
+      e.done = new Promise((resolve) => { e.resolve = resolve; });
+      media.set(file, e);
+    }
+    return e;
   }
+
+  function run(file, counts) {
+    const e = entry(file);
+    if (e.state !== 'waiting') return e.done;
+    e.state = 'loading';
+    ++fetching;
+    const isPicture = /\.(png|jpe?g|webp)$/i.test(file);
+    bytesOf(file, counts)
+        .then((bytes) => (isPicture ? decodePicture(file, bytes) : decodeSound(file, bytes)))
+        .then((ok) => { e.state = ok ? 'ready' : 'failed'; },
+              (err) => {
+                console.warn('cannot load ' + file + ': ' + err);
+                e.state = 'failed';
+              })
+        .then(() => {
+          --fetching;
+          e.resolve();
+          next();
+        });
+    return e.done;
+  }
+
+  function next() {
+    while (fetching < AT_ONCE && queue.length) run(queue.shift());
+  }
+
+  // Asked for by a frame: at once, ahead of the queue.
+  function want(file) {
+    if (entry(file).state === 'waiting') run(file);
+  }
+
+  const isSound = (f) => /\.(wav|ogg|mp3)$/i.test(f);
+  // The sounds play only once decoded; without WebAudio there is nothing to fetch.
+  const allMedia = () => Object.keys(BUILD.media).filter((f) => !isSound(f) || audio);
+
+  // The title's pictures before the first frame, then the rest (the first scene's sounds
+  // first) while the player looks at it. A ?step page has everything before main, so that its
+  // frames are the same every run.
+  async function beforeMain() {
+    if (web.stepped) return Promise.all(allMedia().map((f) => run(f)));
+    return Promise.all(BUILD.title.map((f) => run(f, true)));
+  }
+
+  function theRest() {
+    const soon = new Set(BUILD.title);
+    const rest = allMedia().filter((f) => !soon.has(f));
+    // Sounds are small and the first scene's music is among them; then the scenes in order.
+    const order = new Map();
+    Object.values(BUILD.scenes || {}).forEach((files, k) => files.forEach((f) => order.has(f) || order.set(f, k)));
+    const rank = (f) => (isSound(f) ? -1 : order.has(f) ? order.get(f) : 1e9);
+    queue.push(...rest.sort((a, b) => rank(a) - rank(b)));
+    next();
+  }
+
+  web.pending = () => [...media.values()].filter((e) => e.state === 'waiting' || e.state === 'loading').length +
+                      queue.filter((f) => !media.has(f)).length;
+
+  // The game's files are there before main, as empty files for the pictures and sounds the
+  // page fetches itself: the runtime's index finds every resource by its path.
+  Module.preRun = [].concat(Module.preRun || [], function () {
+    for (const file of Object.keys(BUILD.media)) {
+      FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));
+      FS.writeFile(file, new Uint8Array(0));
+    }
+  });
+
+  // The title's pictures start coming before the wasm is compiled.
+  const prefetched = new Map();
+  for (const f of BUILD.title) {
+    const bytes = bytesOf(f, true);
+    bytes.catch(() => {});
+    prefetched.set(f, bytes);
+  }
+
+  // Main waits until the data file and the title's pictures are in.
+  Module.noInitialRun = true;
+  Module.onRuntimeInitialized = function () {
+    if (!startDrawing()) return fail('This browser cannot draw the game: it has no WebGL.');
+    beforeMain().then(() => {
+      // What a test or a tool does to the files before the game reads them.
+      for (const f of [].concat(Module.beforeMain || [])) f(FS);
+      Module.callMain([]);
+      if (!web.stepped) theRest();
+      keepForOffline();
+    }, (err) => fail('The game data cannot be decoded: ' + err));
+  };
+
+  // The loading bar goes once a frame is drawn whole (no picture still coming).
+  let showAsked = false, drawnWhole = false;
+  function reveal() {
+    if (web.firstFrameMs !== null || !showAsked || !drawnWhole) return;
+    web.firstFrameMs = performance.now();
+    const loading = element('loading');
+    if (loading) loading.style.display = 'none';
+  }
+  web.shown = function () {
+    showAsked = true;
+    reveal();
+  };
 
   // The app data directory comes from IndexedDB before main (see "saves" below).
   Module.preRun = [].concat(Module.preRun || [], function () {
@@ -77,21 +231,6 @@ var EscapeWeb = (function () {
     loadSaves().then(() => removeRunDependency('escape-saves'));
   });
 
-  // Main waits until the data file is in and every picture and sound is decoded.
-  Module.noInitialRun = true;
-  Module.onRuntimeInitialized = function () {
-    if (!startDrawing()) return fail('This browser cannot draw the game: it has no WebGL.');
-    decodeAll().then(() => Module.callMain([]),
-                     (err) => fail('The game data cannot be decoded: ' + err));
-  };
-
-  web.shown = function () {
-    if (web.firstFrameMs !== null) return;
-    web.firstFrameMs = performance.now();
-    const loading = element('loading');
-    if (loading) loading.style.display = 'none';
-  };
-
   // --- the frame and drawing ----------------------------------------------------------------
 
   let gl = null, program = null, vertexBuffer = null, indexBuffer = null, indexQuads = 0;
@@ -99,6 +238,10 @@ var EscapeWeb = (function () {
   // Texture 0 is a white pixel: flat quads of their tint.
   const textures = [];
   const pictures = new Map();  // file -> {id, w, h}
+  // Decoded and not on the GPU yet: each goes up when a frame first draws it, or in the time a
+  // frame leaves, a few milliseconds of it at a time, so that no frame copies them all.
+  const decoded = new Map();  // file -> ImageBitmap or image
+  const UPLOADS_MS = 2;
 
   function measure() {
     const dpr = window.devicePixelRatio || 1;
@@ -129,7 +272,7 @@ var EscapeWeb = (function () {
   }
 
   function startDrawing() {
-    gl = canvas.getContext('webgl', {alpha: false, antialias: true, preserveDrawingBuffer: true});
+    gl = canvas.getContext('webgl', {alpha: false, antialias: false, preserveDrawingBuffer: true});
     if (!gl) return false;
     program = gl.createProgram();
     gl.attachShader(program, compile(gl.VERTEX_SHADER, `
@@ -176,9 +319,42 @@ var EscapeWeb = (function () {
     return textures.length - 1;
   }
 
-  async function decodePicture(file) {
+  // Pictures share sheets of this size, so that a frame's runs of one texture are long (a draw
+  // call each) though its pictures take turns; a picture larger than half a sheet, or a
+  // browser whose textures cannot be that big, keeps a texture of its own.
+  const SHEET = 2048, SHEET_GAP = 2;
+  let sheet = null;
+
+  function newSheet() {
+    const t = gl.createTexture();
+    gl.bindTexture(gl.TEXTURE_2D, t);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, SHEET, SHEET, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+    textures.push(t);
+    return {id: textures.length - 1, x: 0, y: 0, row: 0};
+  }
+
+  // Where a w x h picture goes on a sheet (shelves, left to right, top down); null: on its own.
+  function placePicture(w, h) {
+    if (w > SHEET / 2 || h > SHEET / 2 || gl.getParameter(gl.MAX_TEXTURE_SIZE) < SHEET) return null;
+    if (sheet && sheet.x + w > SHEET) {
+      sheet.x = 0;
+      sheet.y += sheet.row + SHEET_GAP;
+      sheet.row = 0;
+    }
+    if (!sheet || sheet.y + h > SHEET) sheet = newSheet();
+    const spot = {id: sheet.id, x: sheet.x, y: sheet.y};
+    sheet.x += w + SHEET_GAP;
+    sheet.row = Math.max(sheet.row, h);
+    return spot;
+  }
+
+  async function decodePicture(file, bytes) {
     const type = /\.png$/i.test(file) ? 'image/png' : /\.webp$/i.test(file) ? 'image/webp' : 'image/jpeg';
-    const blob = new Blob([FS.readFile(file)], {type});
+    const blob = new Blob([bytes], {type});
     let image;
     try {
       image = await createImageBitmap(blob, {premultiplyAlpha: 'none', colorSpaceConversion: 'none'});
@@ -192,16 +368,56 @@ var EscapeWeb = (function () {
         img.src = url;
       });
     }
-    if (!image) return console.warn('cannot decode ' + file);
-    pictures.set(file, {id: addTexture(image), w: image.width, h: image.height});
+    if (!image) {
+      console.warn('cannot decode ' + file);
+      return false;
+    }
+    decoded.set(file, image);
+    return true;
+  }
+
+  function uploadDecoded(file) {
+    const image = decoded.get(file);
+    decoded.delete(file);
+    const w = image.width, h = image.height;
+    const spot = placePicture(w, h);
+    if (spot) {
+      gl.bindTexture(gl.TEXTURE_2D, textures[spot.id]);
+      gl.texSubImage2D(gl.TEXTURE_2D, 0, spot.x, spot.y, gl.RGBA, gl.UNSIGNED_BYTE, image);
+      // Half a texel in from each edge: filtering never reaches a neighbour on the sheet.
+      pictures.set(file, {id: spot.id, w, h, uv: [(spot.x + 0.5) / SHEET, (spot.y + 0.5) / SHEET,
+                                                   (spot.x + w - 0.5) / SHEET, (spot.y + h - 0.5) / SHEET]});
+    } else {
+      pictures.set(file, {id: addTexture(image), w, h, uv: [0, 0, 1, 1]});
+    }
     if (image.close) image.close();
   }
 
-  web.texture = function (file, size) {
+  function uploadSome() {
+    const until = performance.now() + UPLOADS_MS;
+    for (const file of decoded.keys()) {
+      uploadDecoded(file);
+      if (performance.now() >= until) break;
+    }
+  }
+
+  // A frame that needs a picture still coming is not drawn: the one before stays on screen.
+  let incomplete = false;
+
+  // The picture's texture; -1 while it is still coming (asked for at once), 0 when it cannot be
+  // had. `out`: its width and height, and its part of the texture (u0, v0, u1, v1).
+  web.texture = function (file, out) {
+    if (decoded.has(file)) uploadDecoded(file);
     const p = pictures.get(file);
-    if (!p) return 0;
-    HEAP32[size >> 2] = p.w;
-    HEAP32[(size >> 2) + 1] = p.h;
+    if (!p) {
+      const e = media.get(file);
+      if (e && e.state === 'failed') return 0;
+      if (!(file in BUILD.media)) return 0;
+      want(file);
+      incomplete = true;
+      return -1;
+    }
+    HEAPF32.set([p.w, p.h, ...p.uv], out >> 2);
     return p.id;
   };
 
@@ -223,6 +439,11 @@ var EscapeWeb = (function () {
 
   // The frame's quads in draw order, in runs of one texture: (texture, quads) pairs.
   web.draw = function (vertices, quads, runs, runCount) {
+    ++web.frames;
+    if (incomplete) {
+      incomplete = false;
+      return;
+    }
     gl.viewport(0, 0, canvas.width, canvas.height);
     gl.clearColor(0, 0, 0, 1);
     gl.clear(gl.COLOR_BUFFER_BIT);
@@ -246,7 +467,9 @@ var EscapeWeb = (function () {
       }
       first += count;
     }
-    ++web.frames;
+    drawnWhole = true;
+    reveal();
+    uploadSome();
   };
 
   // --- the font -------------------------------------------------------------------------------
@@ -341,21 +564,29 @@ var EscapeWeb = (function () {
   const sources = new Map();  // source -> {gain, volume, muted, music, playing}
   let resumeOnShow = false;
 
-  async function decodeSound(file) {
-    const bytes = FS.readFile(file);
+  async function decodeSound(file, bytes) {
     try {
       const buffer = await new Promise((resolve, reject) =>
         audio.decodeAudioData(bytes.slice().buffer, resolve, reject));
       sounds.set(file, buffer);
     } catch (err) {
       console.warn('cannot decode ' + file + ': ' + err);
+      return false;
     }
+    // Music asked for before its sound was in starts now.
+    for (const s of sources.values()) {
+      if (s.later !== file) continue;
+      s.later = null;
+      if (!s.music && heard(true)) s.music = start(s, file, true);
+    }
+    return true;
   }
 
   function sourceOf(id) {
     let s = sources.get(id);
     if (!s) {
-      s = {gain: audio.createGain(), volume: 1, muted: false, music: null, playing: new Set()};
+      s = {gain: audio.createGain(), volume: 1, muted: false, music: null, later: null,
+           playing: new Set()};
       s.gain.connect(audio.destination);
       sources.set(id, s);
     }
@@ -381,7 +612,12 @@ var EscapeWeb = (function () {
 
   function start(s, file, loop) {
     const buffer = sounds.get(file);
-    if (!buffer) return null;
+    if (!buffer) {
+      // A sound still coming: music waits for it, other sounds are dropped.
+      if (loop) s.later = file;
+      if (file in BUILD.media) want(file);
+      return null;
+    }
     const node = audio.createBufferSource();
     node.buffer = buffer;
     node.loop = loop;
@@ -403,6 +639,7 @@ var EscapeWeb = (function () {
     const s = sourceOf(id);
     setLevel(s, volume, muted);
     if (s.music) cut(s, s.music);
+    s.later = null;
     s.music = heard(loop) ? start(s, file, loop) : null;
   };
 
@@ -418,6 +655,7 @@ var EscapeWeb = (function () {
     if (!s) return;
     for (const node of [...s.playing]) cut(s, node);
     s.music = null;
+    s.later = null;
   };
 
   web.setMute = function (id, muted) {
@@ -438,6 +676,11 @@ var EscapeWeb = (function () {
   // --- input, visibility, links -----------------------------------------------------------------
 
   const events = [];
+  // Held upright the turn screen covers the game (index.html). The game runs on behind it: a
+  // pause would be the app going to the background, which the game answers with an ad.
+  const portrait = window.matchMedia('(orientation: portrait)');
+  let upright = portrait.matches;
+  portrait.addEventListener('change', () => { upright = portrait.matches; });
   let hidden = document.visibilityState === 'hidden', focused = true, paused = hidden;
   let pendingLink = null;
 
@@ -454,8 +697,28 @@ var EscapeWeb = (function () {
     return count;
   };
 
-  // What a tap allows: sound, and a link that waited for one.
+  // On a touch screen the first tap asks for full screen and the phone on its side, where the
+  // browser allows both; a refusal changes nothing.
+  let askedFullScreen = false;
+  function fullScreen() {
+    if (askedFullScreen) return;
+    askedFullScreen = true;
+    const root = document.documentElement;
+    if (!root.requestFullscreen || document.fullscreenElement) return;
+    if (!window.matchMedia('(pointer: coarse)').matches) return;
+    if (window.matchMedia('(display-mode: fullscreen)').matches) return;
+    try {
+      root.requestFullscreen({navigationUI: 'hide'})
+          .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape'))
+          .catch(() => {});
+    } catch (err) {
+      // refused
+    }
+  }
+
+  // What a tap allows: sound, full screen, and a link that waited for one.
   function activated() {
+    fullScreen();
     if (audio && audio.state === 'suspended' && !hidden) audio.resume();
     if (pendingLink) {
       const url = pendingLink;
@@ -824,6 +1087,55 @@ var EscapeWeb = (function () {
   web.saveSerial = () => saves.serial;
   web.saveFailure = () => saves.failure;
 
+  // --- offline play and new versions --------------------------------------------------------------
+
+  // 'none' (no service worker here), 'keeping' (the build's files on their way into the cache),
+  // 'ready' (the game starts without the network), 'refused' (it could not keep them).
+  let offline = 'none', waitingWorker = null, takingOver = false;
+  let look = () => Promise.resolve(false);
+
+  function offerUpdate(worker) {
+    waitingWorker = worker;
+    const notice = element('update');
+    if (notice) notice.style.display = 'block';
+  }
+
+  // The player takes the new version: it takes over and the page starts again from its files.
+  function takeUpdate() {
+    if (!waitingWorker) return;
+    takingOver = true;
+    waitingWorker.postMessage('take over');
+  }
+
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !BUILD.version || !window.isSecureContext) return;
+    const notice = element('update');
+    if (notice) notice.addEventListener('click', takeUpdate);
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (takingOver) location.reload();
+    });
+    offline = 'keeping';
+    navigator.serviceWorker.register('sw.js').then((registration) => {
+      // A worker installed while this page runs is a new build when one already controls it.
+      const watch = (worker) => worker && worker.addEventListener('statechange', () => {
+        if (worker.state === 'installed' && navigator.serviceWorker.controller) offerUpdate(worker);
+        if (worker.state === 'redundant' && offline === 'keeping' && !registration.active) offline = 'refused';
+      });
+      if (registration.waiting && navigator.serviceWorker.controller) offerUpdate(registration.waiting);
+      watch(registration.installing);
+      registration.addEventListener('updatefound', () => watch(registration.installing));
+      // A new build is looked for at every start (the browser's own look on a navigation may
+      // wait a day) and every half hour of play; offline, the look fails and nothing changes.
+      look = () => registration.update().then(() => true, () => false);
+      if (navigator.serviceWorker.controller) look();
+      setInterval(look, 30 * 60 * 1000);
+      return navigator.serviceWorker.ready;
+    }).then(() => { offline = 'ready'; }, (err) => {
+      offline = 'refused';
+      console.warn('the game cannot be kept for offline play: ' + err);
+    });
+  }
+
   // --- what a test may read -----------------------------------------------------------------------
 
   // "x y" in frame pixels as page (CSS) pixels; null for "".
@@ -851,6 +1163,16 @@ var EscapeWeb = (function () {
     // Writes to IndexedDB finished so far, landed or not.
     saveTries: () => saves.tries,
     links: () => web.links.slice(),
+    // The build this page is of, and whether its files are kept for a visit without the network.
+    version: () => web.version,
+    offline: () => offline,
+    // A new build is installed and waits for the player's tap on the notice.
+    updateReady: () => waitingWorker !== null,
+    // Looks for a new build now, as the page does every half hour; false when it cannot.
+    lookForUpdate: () => look(),
+    // Pictures and sounds still to fetch or decode.
+    pending: () => web.pending(),
+    upright: () => upright,
     // The point in page (CSS) pixels where a tap reaches the button of a node ("#id" or a
     // path), or null.
     pointOf(target) {

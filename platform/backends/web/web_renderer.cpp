@@ -16,8 +16,8 @@ namespace {
 
 EM_JS(void, gl_draw, (const float* vertices, int quads, const int* runs, int run_count),
       { EscapeWeb.draw(vertices, quads, runs, run_count); });
-EM_JS(int, gl_texture, (const char* file, int* size),
-      { return EscapeWeb.texture(UTF8ToString(file), size); });
+EM_JS(int, gl_texture, (const char* file, float* out),
+      { return EscapeWeb.texture(UTF8ToString(file), out); });
 
 }  // namespace
 
@@ -28,18 +28,22 @@ void WebRenderer::begin_frame() {
     runs_.clear();
 }
 
-int WebRenderer::texture(Texture& texture) {
+const WebRenderer::PageTexture& WebRenderer::texture(Texture& texture) {
     if (auto it = textures_.find(&texture); it != textures_.end()) return it->second;
-    int size[2] = {0, 0};
-    int id = gl_texture(texture.file().string().c_str(), size);
-    textures_[&texture] = id;
+    static const PageTexture kNone;
+    float out[6] = {0, 0, 0, 0, 1, 1};
+    int id = gl_texture(texture.file().string().c_str(), out);
+    // Still coming: not drawn this frame, asked for again the next.
+    if (id < 0) return kNone;
+    PageTexture& t = textures_[&texture];
     if (!id) {
         std::fprintf(stderr, "cannot decode \"%s\"\n", texture.path().c_str());
-        return 0;
+        return t;
     }
-    texture.width = size[0];
-    texture.height = size[1];
-    return id;
+    t = {id, out[2], out[3], out[4], out[5]};
+    texture.width = static_cast<int>(out[0]);
+    texture.height = static_cast<int>(out[1]);
+    return t;
 }
 
 void WebRenderer::add_quad(int texture, const Vec2 (&at)[4], Color c, float u0, float v0, float u1,
@@ -68,11 +72,12 @@ void WebRenderer::draw_world(World& world, const View& view) {
 
 void WebRenderer::add_picture(const DrawItem& item, const View& view) {
     if (item.color.a <= 0) return;
-    int t = item.texture ? texture(*item.texture) : 0;
-    if (item.texture && !t) return;
+    static const PageTexture kFlat;
+    const PageTexture& t = item.texture ? texture(*item.texture) : kFlat;
+    if (item.texture && !t.id) return;
     Vec2 at[4];
     picture_corners(item, view, at);
-    add_quad(t, at, item.color);
+    add_quad(t.id, at, item.color, t.u0, t.v0, t.u1, t.v1);
 }
 
 void WebRenderer::add_label(const DrawItem& item, const View& view) {

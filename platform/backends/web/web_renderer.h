@@ -39,9 +39,16 @@ public:
     // The page draws the frame's quads.
     void end_frame();
 
-    // The page's texture of a picture (decoded before the first frame); its width and height are
-    // filled in on first use. 0 when the page could not decode it (reported once).
-    int texture(Texture& texture);
+    // A picture's texture on the page and its part of it (u0, v0 top-left to u1, v1): pictures
+    // share textures, so that a frame's runs are long.
+    struct PageTexture {
+        int id = 0;
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    };
+    // The page's texture of a picture; its width and height are filled in on first use. Id 0
+    // while the page is still fetching it (the page then keeps the last frame on screen), and
+    // when it cannot be decoded (reported once).
+    const PageTexture& texture(Texture& texture);
     std::size_t quad_count() const { return vertices_.size() / kFloatsPerQuad; }
 
 private:
@@ -57,7 +64,7 @@ private:
 
     WebFont* font_;
     DrawList list_;
-    std::map<const Texture*, int> textures_;
+    std::map<const Texture*, PageTexture> textures_;
     std::vector<float> vertices_;
     // (texture, quads) runs in draw order.
     std::vector<int> runs_;
