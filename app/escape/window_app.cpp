@@ -75,6 +75,9 @@ bool WindowApp::start(std::string* error) {
     }
     bool started = starting.get();
     if (!opened) return false;
+    if (started)
+        host_->scenes().set_switch_gate(
+            [this] { return renderer_ && renderer_->uploads_pending(); });
     if (!started) {
         *error = host_error;
         return false;

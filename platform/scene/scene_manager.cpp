@@ -167,6 +167,12 @@ void SceneManager::poll() {
 void SceneManager::switch_released() {
     for (auto& l : loads_) {
         if (!l->ready_ || !l->released_ || l->switched_) continue;
+        if (gate_ && l->gated_frames_ < kMostGatedFrames && gate_()) {
+            // Asked at the start of a frame and at its end: one frame counts once.
+            if (l->gated_at_ != world_.time().frame) ++l->gated_frames_;
+            l->gated_at_ = world_.time().frame;
+            continue;
+        }
         l->switched_ = true;
         try {
             switch_to(std::move(l->prepared_));

@@ -53,6 +53,8 @@ private:
     bool released_ = false;
     bool failed_ = false;
     bool switched_ = false;
+    int gated_frames_ = 0;  // frames the switch waited for the front end
+    long long gated_at_ = -1;
     double started_ = 0;  // real time
 };
 
@@ -72,6 +74,10 @@ public:
     // Decodes the pictures of every scene loaded from now on, on the loading thread; null for
     // none (headless). It must outlive the scene manager.
     void set_picture_decoder(PictureDecoder* decoder) { pictures_ = decoder; }
+    // While `busy` says so, a released load waits to switch, at most kMostGatedFrames frames: the
+    // window makes the load's pictures into textures over those frames, not in the switch's.
+    void set_switch_gate(std::function<bool()> busy) { gate_ = std::move(busy); }
+    static constexpr int kMostGatedFrames = 30;
     // Headless runs: a background load is done once this much real time has passed since it
     // began (0, the default: by the next frame), so that tests can see a slow load.
     void set_background_seconds(double seconds) { background_seconds_ = seconds; }
@@ -112,6 +118,7 @@ private:
     std::filesystem::path data_dir_;
     bool wait_for_background_;
     PictureDecoder* pictures_ = nullptr;
+    std::function<bool()> gate_;
     double background_seconds_ = 0;
     bool threaded_ = true;
     std::vector<std::shared_ptr<AsyncLoad>> loads_;

@@ -151,5 +151,41 @@ TEST_F(Pictures, PicturesMadeIntoTexturesAheadAreDrawnWithoutBeingTakenAgain) {
     EXPECT_EQ(red->width, 4);
 }
 
+// A tall picture goes up a band of rows at a time, so that one large picture is spread over the
+// frames before a switch; drawn before it is whole, the rest goes up then.
+TEST_F(Pictures, ALargePictureGoesUpABandAtATimeAndWholeWhenDrawnFirst) {
+    for (bool drawn_early : {false, true}) {
+        SCOPED_TRACE(drawn_early ? "drawn early" : "up ahead");
+        write_png(dir() / "Resources/pics/tall.png", 128, 128, 128, 1024);
+        World& world = make_world();
+        Texture* tall = world.resources().texture("pics/tall");
+        SdlPictures pictures;
+        pictures.decode({tall});
+        SdlRenderer ahead(renderer_, nullptr, &pictures);
+        // 1024 rows of 4 KiB: sixteen bands of 256 KiB.
+        int frames = 0;
+        while (ahead.uploads_pending() && frames < 20) {
+            ahead.upload_decoded(std::chrono::microseconds(0));
+            ++frames;
+            if (drawn_early && frames == 2) {
+                ASSERT_NE(ahead.texture(*tall), nullptr);
+                EXPECT_FALSE(ahead.uploads_pending());
+            }
+        }
+        EXPECT_EQ(frames, drawn_early ? 2 : 16);
+        ASSERT_NE(ahead.texture(*tall), nullptr);
+        EXPECT_EQ(tall->width, 1024);
+        auto n = std::make_unique<Node>("Pic");
+        n->rect().size = {300, 300};
+        n->add_component<Image>()->set_texture(tall);
+        add_canvas().add_child(std::move(n));
+        SDL_Surface* s = render_to_surface(
+            renderer_, 640, 360, [&] { ahead.draw_world(world, View::of(world, 640, 360)); });
+        ASSERT_NE(s, nullptr);
+        EXPECT_NEAR(surface_pixel(s, 320, 180).r, 0.5f, 0.02f);
+        SDL_FreeSurface(s);
+    }
+}
+
 }  // namespace
 }  // namespace rt::test

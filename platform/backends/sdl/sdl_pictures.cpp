@@ -98,6 +98,14 @@ std::pair<const Texture*, SDL_Surface*> SdlPictures::take_decoded() {
     return {nullptr, nullptr};
 }
 
+bool SdlPictures::has_untaken() {
+    std::lock_guard lock(mutex_);
+    // Taken ones stay in the list until take_decoded passes them.
+    for (const Texture* t : decoded_)
+        if (auto it = pictures_.find(t); it != pictures_.end() && it->second.surface) return true;
+    return false;
+}
+
 SDL_Surface* SdlPictures::take(const Texture& texture) {
     std::lock_guard lock(mutex_);
     Entry& e = pictures_[&texture];

@@ -30,6 +30,8 @@ public:
     // One decoded picture that no one has taken yet, handed over (the caller frees it), the
     // last decoded first; {null, null} when there is none.
     std::pair<const Texture*, SDL_Surface*> take_decoded();
+    // Some decoded picture no one has taken yet.
+    bool has_untaken();
 
 private:
     struct Entry {

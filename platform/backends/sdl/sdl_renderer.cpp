@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/backends/common/quads.h"
@@ -46,6 +47,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlFont* font, SdlPictures* pic
 }
 
 SdlRenderer::~SdlRenderer() {
+    if (partial_.sdl) SDL_DestroyTexture(partial_.sdl);
+    if (partial_.surface) SDL_FreeSurface(partial_.surface);
     for (auto& [key, t] : textures_)
         if (t) SDL_DestroyTexture(t);
     if (font_) font_->release_glyphs();
@@ -59,6 +62,8 @@ SDL_Texture* SdlRenderer::upload(SDL_Surface* decoded) {
 }
 
 SDL_Texture* SdlRenderer::texture(Texture& texture) {
+    // Drawn before its copy ended: the rest of it now.
+    if (partial_.texture == &texture) copy_band(partial_.surface->h);
     if (auto it = textures_.find(&texture); it != textures_.end()) {
         // Made ahead of its first draw: its size is filled in now.
         if (it->second && texture.width == 0)
@@ -85,16 +90,51 @@ SDL_Texture* SdlRenderer::texture(Texture& texture) {
     return t;
 }
 
+bool SdlRenderer::copy_band(int rows) {
+    Partial& p = partial_;
+    int count = std::min(rows, p.surface->h - p.next_row);
+    SDL_Rect band{0, p.next_row, p.surface->w, count};
+    const auto* pixels = static_cast<const std::uint8_t*>(p.surface->pixels) +
+                         static_cast<std::ptrdiff_t>(p.next_row) * p.surface->pitch;
+    bool failed = SDL_UpdateTexture(p.sdl, &band, pixels, p.surface->pitch) != 0;
+    p.next_row += count;
+    if (!failed && p.next_row < p.surface->h) return false;
+    SDL_FreeSurface(p.surface);
+    // One that fails is made again from its file when first drawn.
+    if (failed)
+        SDL_DestroyTexture(p.sdl);
+    else
+        textures_[p.texture] = p.sdl;
+    partial_ = Partial{};
+    return true;
+}
+
 void SdlRenderer::upload_decoded(std::chrono::microseconds budget) {
     if (!pictures_) return;
+    // About a quarter of a millisecond of copying a band.
+    constexpr int kBandBytes = 256 * 1024;
     auto until = std::chrono::steady_clock::now() + budget;
     do {
-        auto [texture, decoded] = pictures_->take_decoded();
-        if (!texture) return;
-        SDL_Texture* t = upload(decoded);
-        // One that fails is made again from its file when first drawn.
-        if (t) textures_[texture] = t;
+        if (!partial_.texture) {
+            auto [texture, decoded] = pictures_->take_decoded();
+            if (!texture) return;
+            SDL_Texture* t = SDL_CreateTexture(renderer_, decoded->format->format,
+                                               SDL_TEXTUREACCESS_STATIC, decoded->w, decoded->h);
+            if (!t || decoded->h <= 0) {
+                // Made as before: the renderer converts what it cannot take as it is.
+                if (t) SDL_DestroyTexture(t);
+                if (SDL_Texture* whole = upload(decoded)) textures_[texture] = whole;
+                continue;
+            }
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            partial_ = Partial{texture, decoded, t, 0};
+        }
+        copy_band(std::max(1, kBandBytes / std::max(1, partial_.surface->pitch)));
     } while (std::chrono::steady_clock::now() < until);
+}
+
+bool SdlRenderer::uploads_pending() {
+    return partial_.texture || (pictures_ && pictures_->has_untaken());
 }
 
 void SdlRenderer::clear(Color color) {

@@ -58,11 +58,23 @@ public:
     // file cannot be decoded (reported once).
     SDL_Texture* texture(Texture& texture);
     // Pictures decoded ahead (a background load's) made into textures until `budget` has passed,
-    // at least one: the frames a held load waits anyway take the copies, not its first frame.
+    // a band of rows at a time, so that one large picture is spread over several frames: the
+    // frames a held load waits anyway take the copies, not its first frame.
     void upload_decoded(std::chrono::microseconds budget);
+    // Pictures decoded ahead and not yet textures, a picture half copied included.
+    bool uploads_pending();
 
 private:
+    // A picture being made into a texture a band of rows at a time.
+    struct Partial {
+        const Texture* texture = nullptr;
+        SDL_Surface* surface = nullptr;
+        SDL_Texture* sdl = nullptr;
+        int next_row = 0;
+    };
     SDL_Texture* upload(SDL_Surface* decoded);
+    // Copies the next band of the partial picture; true once it is whole (and kept).
+    bool copy_band(int rows);
     void make_quads(const std::vector<DrawItem>& items, const View& view);
     // The quads of the items the list changed in place; false when they do not fit where the
     // old ones were.
@@ -77,6 +89,7 @@ private:
     // The software renderer draws rectangles fastest with its copy call.
     bool copy_rects_ = false;
     std::unordered_map<const Texture*, SDL_Texture*> textures_;
+    Partial partial_;
     DrawList list_;
     SdlQuads quads_;
     // Per item, where its quads are: first and count.

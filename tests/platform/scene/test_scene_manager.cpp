@@ -376,6 +376,29 @@ TEST_F(SceneManagerTest, ABackgroundLoadIsDoneByTheNextFrameAndWaitsForItsReleas
     EXPECT_TRUE(errors().empty());
 }
 
+// A released load waits while the front end says it is busy (making the load's pictures into
+// textures), and at most so many frames.
+TEST_F(SceneManagerTest, AReleasedLoadWaitsForTheFrontEndsGateAWhileAtMost) {
+    for (int busy_frames : {3, 1000}) {
+        SCOPED_TRACE(busy_frames);
+        ASSERT_TRUE(scenes_->load_now("a"));
+        int frames = 0;
+        scenes_->set_switch_gate([&] { return frames < busy_frames; });
+        auto load = scenes_->load_async("b");
+        load->release();
+        while (scenes_->active_scene() != "b" && frames < 100) {
+            world().frame(0.02);
+            ++frames;
+        }
+        EXPECT_EQ(scenes_->active_scene(), "b");
+        // The first frame finds the load done; each busy frame holds it one frame more, up to
+        // the most frames a switch waits.
+        EXPECT_EQ(frames, std::min(1 + busy_frames, rt::SceneManager::kMostGatedFrames));
+        scenes_->set_switch_gate({});
+    }
+    EXPECT_TRUE(errors().empty());
+}
+
 TEST_F(SceneManagerTest, ALoadHandsItsPicturesToTheDecoderOnAThreadOfItsOwn) {
     // A scene of game.json's list, with pictures in it.
     scene("solo1", R"({"nodes": [
