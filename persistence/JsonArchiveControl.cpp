@@ -3,7 +3,6 @@
 #include "inventory/prop_slot.h"
 #include "persistence/LevelControl.h"
 #include "persistence/archive_file.h"
-#include "persistence/archive_text.h"
 #include "persistence/level_in_progress.h"
 #include "persistence/level_lint.h"
 #include "persistence/pref_keys.h"
@@ -11,6 +10,7 @@
 #include "platform/node.h"
 #include "platform/registry.h"
 #include "platform/resources.h"
+#include "platform/storage/checksum.h"
 #include "platform/storage/file_writer.h"
 #include "platform/storage/pref_store.h"
 #include "platform/world.h"
@@ -122,7 +122,7 @@ void JsonArchiveControl::write_archive(std::string_view bytes) {
     if (last_saved_ && bytes == *last_saved_) return;
     last_saved_ = std::make_shared<const std::string>(bytes);
     // The slots say which archive they belong with; both land in the frame's one commit.
-    world.prefs().set_string(keys::archive_check, archive_check_of(bytes));
+    world.prefs().set_string(keys::archive_check, rt::check_of(bytes));
     // Made once, not at every write.
     if (path_.native() != Path) path_ = Path;
     // The writer replaces the file atomically: a crash leaves the old archive or the new one.

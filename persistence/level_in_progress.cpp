@@ -1,12 +1,10 @@
 #include "persistence/level_in_progress.h"
 
-#include <charconv>
-#include <cstdint>
-
 #include "inventory/prop_slot.h"
 #include "persistence/JsonArchiveControl.h"
 #include "persistence/archive_file.h"
 #include "persistence/pref_keys.h"
+#include "platform/storage/checksum.h"
 #include "platform/storage/file_writer.h"
 #include "platform/storage/pref_store.h"
 #include "platform/world.h"
@@ -39,25 +37,10 @@ bool claim_level_save(rt::World& world, std::string_view scene) {
     return known;
 }
 
-std::string archive_check_of(std::string_view bytes) {
-    // FNV-1a over 8-byte words: stable across builds and compilers, and cheap for a click.
-    std::uint64_t h = 1469598103934665603ull ^ bytes.size();
-    std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t w = 0;
-        for (int b = 7; b >= 0; --b) w = (w << 8) | static_cast<unsigned char>(bytes[i + b]);
-        h = (h ^ w) * 1099511628211ull;
-    }
-    for (; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
-    char buf[17];
-    auto r = std::to_chars(buf, buf + sizeof buf, h, 16);
-    return std::string(buf, r.ptr);
-}
-
 bool archive_belongs(const rt::PrefStore& store, const std::string* bytes) {
     if (!store.has(keys::archive_check)) return true;
     std::string check = store.get_string(keys::archive_check);
-    return bytes ? check == archive_check_of(*bytes) : check == "none";
+    return bytes ? check == rt::check_of(*bytes) : check == "none";
 }
 
 void drop_level_save(rt::PrefStore& store) {

@@ -29,9 +29,6 @@ void start_saving_level(rt::PrefStore& store, std::string_view scene);
 // when it deleted the archive file.
 bool claim_level_save(rt::World& world, std::string_view scene);
 
-// The check of archive bytes that binds them to the prop slots (keys::archive_check).
-std::string archive_check_of(std::string_view bytes);
-
 // Whether the stored archive `bytes` (null: no file) belongs with the prop slots in `store`.
 // A save from before the check existed is taken as it is.
 bool archive_belongs(const rt::PrefStore& store, const std::string* bytes);

@@ -18,24 +18,7 @@
 namespace rt {
 
 using detail::kTimeEpsilon;
-
-namespace {
-
-// While it lives, what behaviours write is a stage's that comes again every frame: the log counts
-// their repeated lines (Behaviour::log_info).
-class RepeatingStage {
-public:
-    explicit RepeatingStage(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
-    ~RepeatingStage() { flag_ = was_; }
-    RepeatingStage(const RepeatingStage&) = delete;
-    RepeatingStage& operator=(const RepeatingStage&) = delete;
-
-private:
-    bool& flag_;
-    bool was_;
-};
-
-}  // namespace
+using detail::ScopedFlag;
 
 void World::begin_frame(double real_dt) {
     ++time_.frame;
@@ -56,17 +39,9 @@ void World::begin_frame(double real_dt) {
 
 bool World::tap(Button& button) {
     press_began_ = true;
-    bool was = services_.save_hold_context;
-    services_.save_hold_context = true;
-    bool clicked = false;
-    try {
-        clicked = button.click();
-    } catch (...) {
-        services_.save_hold_context = was;
-        throw;
-    }
-    services_.save_hold_context = was;
-    return clicked;
+    // What the click starts holds its save.
+    ScopedFlag held(services_.save_hold_context, true);
+    return button.click();
 }
 
 void World::hold_save(Behaviour& holder, bool on) {
@@ -85,6 +60,8 @@ bool World::holds_save() {
 }
 
 void World::update_save_notice() {
+    // Every frame: nothing to change while the files are kept and nothing is shown.
+    if (save_notice_.empty() && !files_->failing()) return;
     std::string failure = files_->failure();
     std::string notice = failure.empty() ? "" : "Your progress can't be saved: " + failure + ".";
     if (notice != save_notice_) save_notice_ = std::move(notice);
@@ -199,7 +176,7 @@ void World::run_per_frame() {
     // A copy: handlers may change the tree. Destroys wait for the end of the frame, so the
     // pointers stay valid through the stage.
     auto behaviours = active_behaviours();
-    RepeatingStage repeating(repeating_stage_);
+    ScopedFlag repeating(repeating_stage_, true);
     for (Behaviour* b : behaviours) {
         if (!b->started_ || !b->is_active()) continue;
         guarded_at(*b, "on_frame", [&] { b->on_frame(); });
@@ -210,7 +187,7 @@ void World::run_fixed_steps() {
     while (time_.fixed_time + time_.fixed_step <= time_.time + kTimeEpsilon) {
         time_.fixed_time += time_.fixed_step;
         auto behaviours = active_behaviours();
-        RepeatingStage repeating(repeating_stage_);
+        ScopedFlag repeating(repeating_stage_, true);
         for (Behaviour* b : behaviours) {
             if (!b->started_ || !b->is_active()) continue;
             guarded_at(*b, "on_fixed_step", [&] { b->on_fixed_step(); });
@@ -228,9 +205,8 @@ void World::run_animations() {
     for (AnimationPlayer* a : players_) {
         if (!a->is_playing() || !live(*a)) continue;
         // What a held clip's events start holds the save too.
-        services_.save_hold_context = a->holds_save();
+        ScopedFlag held(services_.save_hold_context, a->holds_save());
         guarded_at(*a, "advance", [&] { a->advance(static_cast<float>(time_.delta)); });
-        services_.save_hold_context = false;
     }
     // Labels changed this frame, by the players' events too. One that went inactive is queued
     // again when it comes back.
@@ -245,7 +221,7 @@ void World::run_animations() {
 void World::run_late_frame() {
     if (active_late_behaviours().empty()) return;
     auto behaviours = active_late_behaviours();
-    RepeatingStage repeating(repeating_stage_);
+    ScopedFlag repeating(repeating_stage_, true);
     for (Behaviour* b : behaviours) {
         if (!b->started_ || !b->is_active() || !b->late_frame_) continue;
         guarded_at(*b, "on_late_frame", [&] { b->on_late_frame(); });

@@ -66,12 +66,7 @@ void World::activate_component(Component& c) {
         return;
     // What an activation starts starts again when a restore activates the node: it is no part of
     // the tap that showed it, and holds no save (a panel's endless loop would hold it for good).
-    struct NotHeld {
-        bool& flag;
-        bool was;
-        explicit NotHeld(bool& f) : flag(f), was(f) { flag = false; }
-        ~NotHeld() { flag = was; }
-    } not_held(services_.save_hold_context);
+    detail::ScopedFlag not_held(services_.save_hold_context, false);
     auto* b = dynamic_cast<Behaviour*>(&c);
     if (!b) {
         c.activated_ = true;

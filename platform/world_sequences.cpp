@@ -51,11 +51,11 @@ void World::finish(SequenceRecord& rec, SequenceState state) {
 
 void World::resume(const std::shared_ptr<SequenceRecord>& rec) {
     rec->resuming = true;
-    // What a held sequence's step starts holds the save too.
-    bool was = services_.save_hold_context;
-    services_.save_hold_context = rec->holds_save;
-    rec->handle.resume();
-    services_.save_hold_context = was;
+    {
+        // What a held sequence's step starts holds the save too.
+        detail::ScopedFlag held(services_.save_hold_context, rec->holds_save);
+        rec->handle.resume();
+    }
     rec->resuming = false;
     auto& promise = rec->handle.promise();
     if (promise.error) {

@@ -13,6 +13,7 @@
 #include "app/escape_run/session.h"
 #include "app/web/web_app.h"
 #include "platform/backends/common/draw_list.h"
+#include "platform/backends/common/tap_point.h"
 #include "platform/backends/common/view.h"
 #include "platform/components/button.h"
 #include "platform/node.h"
@@ -26,12 +27,6 @@ namespace {
 rt::Node* find(rt::World& world, const std::string& target) {
     if (target.size() > 1 && target.front() == '#') return world.find_by_id(target.substr(1));
     return world.find_node(target);
-}
-
-bool below(const rt::Node* node, const rt::Node* top) {
-    for (; node; node = node->parent())
-        if (node == top) return true;
-    return false;
 }
 
 // A pixel of the frame where a press reaches the node's button: the centre of one of the node's
@@ -53,7 +48,7 @@ std::string point_of(WebApp& game, const std::string& target) {
     auto items = rt::collect_draw_items(world);
     constexpr int kGrid = 9;
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if (!below(it->node, node)) continue;
+        if (it->node != node && !node->is_ancestor_of(it->node)) continue;
         for (int k = 0; k < kGrid * kGrid; ++k) {
             // The centre first, then the grid row by row.
             int i = (k + kGrid * kGrid / 2) % (kGrid * kGrid);
@@ -77,13 +72,7 @@ std::string in_the_way(WebApp& game, const std::string& target) {
     rt::Node* node = find(world, target);
     if (!node) return "no node " + target;
     if (game.overlay().is_showing()) return "an ad";
-    auto items = rt::collect_draw_items(world);
-    auto own = std::find_if(items.rbegin(), items.rend(),
-                            [&](const rt::DrawItem& it) { return below(it.node, node); });
-    if (own == items.rend()) return "nothing of it drawn";
-    for (auto it = items.rbegin(); it != items.rend(); ++it)
-        if (it->contains(own->centre)) return it->node->path();
-    return "nothing";
+    return rt::drawn_over(rt::collect_draw_items(world), *node);
 }
 
 // The close button's centre while an ad shows and may be closed; "wait" during an

@@ -1,28 +1,15 @@
 #include "platform/storage/commit_journal.h"
 
 #include <charconv>
-#include <cstdint>
+
+#include "platform/storage/atomic_file.h"
+#include "platform/storage/checksum.h"
 
 namespace rt {
 
 namespace {
 
 constexpr std::string_view kHeader = "escape-commit 1\n";
-
-std::uint64_t fnv1a(std::string_view bytes) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
-std::string hex(std::uint64_t v) {
-    char buf[17];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, 16);
-    return std::string(buf, r.ptr);
-}
 
 // Reads up to the next newline from `pos`; false when there is none.
 bool next_line(std::string_view all, std::size_t& pos, std::string_view* line) {
@@ -53,7 +40,7 @@ std::string write_journal(const std::vector<JournalEntry>& entries) {
             out += "remove " + e.name + "\n";
         }
     }
-    out += "end " + hex(fnv1a(out)) + "\n";
+    out += "end " + check_of(out) + "\n";
     return out;
 }
 
@@ -73,7 +60,7 @@ std::optional<std::vector<JournalEntry>> read_journal(const std::string& bytes,
         if (!next_line(all, pos, &line)) return fail("it ends before its check line");
         if (line.substr(0, 4) == "end ") {
             if (pos != all.size()) return fail("it goes on past its check line");
-            if (line.substr(4) != hex(fnv1a(all.substr(0, line_start))))
+            if (line.substr(4) != check_of(all.substr(0, line_start)))
                 return fail("its check does not match its contents");
             return entries;
         }
@@ -100,6 +87,16 @@ std::optional<std::vector<JournalEntry>> read_journal(const std::string& bytes,
         if (!is_journal_name(e.name)) return fail("it names a file outside its folder");
         entries.push_back(std::move(e));
     }
+}
+
+std::optional<std::string> read_as_started(const std::filesystem::path& file,
+                                           const std::filesystem::path& journal) {
+    if (auto bytes = read_whole_file(journal))
+        if (auto entries = read_journal(*bytes, nullptr))
+            for (const JournalEntry& e : *entries)
+                if (e.name == file.filename().string())
+                    return e.bytes ? std::optional(*e.bytes) : std::nullopt;
+    return read_whole_file(file);
 }
 
 }  // namespace rt

@@ -28,4 +28,9 @@ std::optional<std::vector<JournalEntry>> read_journal(const std::string& bytes,
 // A name the journal can carry: a plain file name of its own folder.
 bool is_journal_name(const std::string& name);
 
+// The file as the next start finds it: as a whole journal a kill left has it, else from the disk
+// (nullopt for none). For tools and tests that look at the files a killed run left.
+std::optional<std::string> read_as_started(const std::filesystem::path& file,
+                                           const std::filesystem::path& journal);
+
 }  // namespace rt

@@ -274,6 +274,10 @@ std::string FileWriter::failure() const {
     return failure_;
 }
 
+bool FileWriter::failing() const {
+    return failing_ || (persistence_ && !persistence_->failure().empty());
+}
+
 void FileWriter::set_disk_full(bool full) {
     disk_full_ = full;
 }
@@ -409,9 +413,11 @@ void FileWriter::note_outcome(bool ok, const std::string& error) {
         if (!failure_.empty()) log_.info("file writer: the files are saved again");
         failure_.clear();
         last_error_.clear();
+        failing_ = false;
         return;
     }
     failure_ = failure_of(error);
+    failing_ = true;
     // Tried again and again: the same reason is one line.
     if (error != last_error_) log_.error("file writer: " + error);
     last_error_ = error;

@@ -89,6 +89,8 @@ public:
     // Why the newest files are not on disk ("the device is full"); empty while every commit
     // landed. Cleared once one lands.
     std::string failure() const;
+    // Whether failure() is not empty, without its lock: for a check every frame.
+    bool failing() const;
     // A stand-in for a full disk, for tools and tests: every write fails as on a full device and
     // the disk is left as it is, until it is set back.
     void set_disk_full(bool full);
@@ -169,6 +171,7 @@ private:
     bool sleeping_ = false;   // the thread waits for a hand-over to wake it
     bool in_memory_ = false;  // no thread: hand-overs stay in memory
     std::atomic<bool> disk_full_{false};
+    std::atomic<bool> failing_{false};
     std::atomic<std::uint64_t> replacements_{0};
     Watch watch_;
     std::thread thread_;  // last: starts after everything above is ready

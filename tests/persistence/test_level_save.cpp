@@ -139,16 +139,8 @@ TEST_F(LevelSave, AKillNeverLeavesOneLevelsArchiveUnderAnothersKey) {
         rt::FileWriter::Watch watch;
         watch.done = [&](const std::filesystem::path&) {
             // What the next start reads: a commit's journal, once on disk, is finished first.
-            auto archive = rt::read_whole_file(save_ / "ArchiveFile.Json");
-            auto prefs_bytes = rt::read_whole_file(save_ / "prefs.json");
-            if (auto journal = rt::read_whole_file(save_ / "save.commit"))
-                if (auto entries = rt::read_journal(*journal, nullptr))
-                    for (const rt::JournalEntry& e : *entries) {
-                        if (e.name == "ArchiveFile.Json")
-                            archive = e.bytes ? std::optional(*e.bytes) : std::nullopt;
-                        if (e.name == "prefs.json")
-                            prefs_bytes = e.bytes ? std::optional(*e.bytes) : std::nullopt;
-                    }
+            auto archive = rt::read_as_started(save_ / "ArchiveFile.Json", save_ / "save.commit");
+            auto prefs_bytes = rt::read_as_started(save_ / "prefs.json", save_ / "save.commit");
             auto prefs = nlohmann::json::parse(prefs_bytes.value_or(""), nullptr, false);
             std::string key = "-";
             if (prefs.is_object() && prefs.contains("archive_scene"))

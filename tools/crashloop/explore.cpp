@@ -23,15 +23,9 @@ namespace crashloop {
 namespace fs = std::filesystem;
 
 Files read_files(const fs::path& save_dir) {
-    Files files{rt::read_whole_file(save_dir / kArchive), rt::read_whole_file(save_dir / kPrefs)};
-    if (auto journal = rt::read_whole_file(save_dir / "save.commit"))
-        if (auto entries = rt::read_journal(*journal, nullptr))
-            for (const rt::JournalEntry& e : *entries) {
-                auto bytes = e.bytes ? std::optional(*e.bytes) : std::nullopt;
-                if (e.name == kArchive) files.archive = bytes;
-                if (e.name == kPrefs) files.prefs = bytes;
-            }
-    return files;
+    const fs::path journal = save_dir / "save.commit";
+    return {rt::read_as_started(save_dir / kArchive, journal),
+            rt::read_as_started(save_dir / kPrefs, journal)};
 }
 
 void write_files(const fs::path& save_dir, const Files& files) {

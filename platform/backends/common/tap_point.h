@@ -21,4 +21,8 @@ struct TapPoint {
 // middle and then on a grid over it.
 TapPoint find_tap_point(const std::vector<DrawItem>& items, const Button& button);
 
+// What is drawn topmost at the middle of the node's topmost picture or label (its path, the
+// node's own or another's), or "nothing of it is drawn".
+std::string drawn_over(const std::vector<DrawItem>& items, const Node& node);
+
 }  // namespace rt
