@@ -670,20 +670,25 @@ TEST_F(StorageWriter, ABarrierKeepsLaterBytesBehindEarlierOnes) {
         // What a kill would leave after each operation: a's and b's bytes, "-" for none.
         std::vector<std::string> states;
         std::vector<std::string> handed;
-        std::atomic<bool> release{false};
+        std::atomic<bool> release{false}, holding{false};
         rt::FileWriter::Watch watch;
         watch.handed = [&](const fs::path& path, const std::string* bytes) {
             handed.push_back(path.filename().string() + "=" + (bytes ? *bytes : "-"));
         };
         watch.done = [&](const fs::path& path) {
             // The first operation holds the thread until everything else is handed over.
-            while (path == first && !release) std::this_thread::yield();
-            if (path == first) return;
+            if (path == first) {
+                holding = true;
+                while (!release) std::this_thread::yield();
+                return;
+            }
             states.push_back(rt::read_whole_file(a).value_or("-") + " " +
                              rt::read_whole_file(b).value_or("-"));
         };
         writer.set_watch(watch);
         writer.write(first, "held");
+        // Only once the thread holds "first" alone; a slow thread would take the rest with it.
+        while (!holding) std::this_thread::yield();
         writer.write(a, "a1");
         writer.write(b, "b1");
         if (barrier) writer.barrier();
