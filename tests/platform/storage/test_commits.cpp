@@ -130,12 +130,17 @@ TEST_F(Commits, AKillBetweenTheFilesOfACommitLeavesBothOrNeither) {
                 writer.commit();
                 if (i % 3 == 2) writer.flush();
                 if (log.error_count() > 0) ::_exit(4);
+                // The kill comes after a commit has landed, however slow the machine.
+                if (i == 2) (void)!::write(fds[1], &byte, 1);
             }
             ::_exit(0);
         }
         ::close(fds[1]);
         char byte;
-        while (::read(fds[0], &byte, 1) < 0 && errno == EINTR) {
+        for (int told = 0; told < 2;) {
+            ssize_t n = ::read(fds[0], &byte, 1);
+            if (n == 1) ++told;
+            if (n == 0 || (n < 0 && errno != EINTR)) break;
         }
         ::close(fds[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
@@ -223,7 +228,9 @@ TEST_F(Commits, AFullDiskKeepsTheNewestBytesAndWritesThemOnceThereIsRoom) {
             EXPECT_EQ(on_disk("c"), "c1");
         } else {
             auto until = std::chrono::steady_clock::now() + 3 * rt::FileWriter::kRetryEvery;
-            while (on_disk("b") == "-" && std::chrono::steady_clock::now() < until)
+            // The files land a moment before the writer notes that they did.
+            while ((on_disk("b") == "-" || !writer.failure().empty()) &&
+                   std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         EXPECT_EQ(on_disk("a"), "a3");
