@@ -1,15 +1,11 @@
 #include "app/escape_solve/local_search.h"
 
-#include <poll.h>
-#include <signal.h>
-
-#include <cerrno>
 #include <unordered_set>
 
-#include "app/escape_solve/copies.h"
 #include "app/escape_solve/reach.h"
-#include "app/escape_solve/wire.h"
 #include "app/escape_solve/world_state.h"
+#include "app/pool/copies.h"
+#include "app/pool/wire.h"
 
 namespace app {
 
@@ -44,7 +40,7 @@ struct Expansion {
 };
 
 std::string tap_once(Play& play, const std::string& target, const Start& start) {
-    WireOut out;
+    pool::WireOut out;
     out.number(play.tap(target));
     out.number(play.settle_cut() ? 1 : 0);
     out.text(play.ended());
@@ -78,7 +74,7 @@ std::string expand(const Start& start, const std::vector<Tap>& prefix) {
     Play& play = start.play;
     play_again(play, prefix);
     Reach reach = reachable_buttons(play.world());
-    WireOut out;
+    pool::WireOut out;
     for (const auto* names : {&reach.targets, &reach.unnamed}) {
         out.number(static_cast<std::int64_t>(names->size()));
         for (const std::string& name : *names) out.text(name);
@@ -86,70 +82,20 @@ std::string expand(const Start& start, const std::vector<Tap>& prefix) {
     for (std::size_t i = 0; i < reach.targets.size(); ++i) {
         const std::string& target = reach.targets[i];
         out.text(i + 1 < reach.targets.size()
-                     ? in_copy([&] { return tap_once(play, target, start); })
+                     ? pool::in_copy([&] { return tap_once(play, target, start); })
                      : tap_once(play, target, start));
     }
     return out.take();
 }
 
-// The expansions of one depth, side by side as far as the tokens allow (one at a time without
-// them); their answers in the order of `prefixes`.
-std::vector<std::string> expand_all(const Start& start,
-                                    const std::vector<std::vector<Tap>>& prefixes,
-                                    CopyTokens* tokens) {
-    struct Running {
-        std::size_t index;
-        RunningCopy copy;
-    };
-    std::vector<std::string> answers(prefixes.size());
-    std::vector<Running> running;
-    std::size_t next = 0;
-    auto stop_all = [&] {
-        for (Running& r : running) {
-            ::kill(r.copy.pid, SIGKILL);
-            try {
-                finish_copy(r.copy);
-            } catch (const SolveError&) {
-            }
-            if (tokens) tokens->give_back();
-        }
-        running.clear();
-    };
-    try {
-        while (next < prefixes.size() || !running.empty()) {
-            while (next < prefixes.size() && (tokens ? tokens->take() : running.empty())) {
-                std::size_t i = next++;
-                running.push_back(
-                    {i, start_copy([&start, &prefixes, i] { return expand(start, prefixes[i]); })});
-            }
-            std::vector<pollfd> fds;
-            for (const Running& r : running) fds.push_back({r.copy.fd, POLLIN, 0});
-            if (tokens && next < prefixes.size()) fds.push_back({tokens->fd(), POLLIN, 0});
-            if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR)
-                throw SolveError("cannot wait for the copies of the game");
-            for (std::size_t k = running.size(); k-- > 0;) {
-                if (fds[k].revents == 0 || !read_copy(running[k].copy)) continue;
-                Running done = std::move(running[k]);
-                running.erase(running.begin() + static_cast<std::ptrdiff_t>(k));
-                if (tokens) tokens->give_back();
-                answers[done.index] = finish_copy(done.copy);
-            }
-        }
-    } catch (...) {
-        stop_all();
-        throw;
-    }
-    return answers;
-}
-
-std::vector<std::string> read_names(WireIn& in) {
+std::vector<std::string> read_names(pool::WireIn& in) {
     std::vector<std::string> names(static_cast<std::size_t>(in.number()));
     for (std::string& name : names) name = in.text();
     return names;
 }
 
 Outcome read_outcome(const std::string& bytes) {
-    WireIn in(bytes);
+    pool::WireIn in(bytes);
     Outcome o;
     o.frames = static_cast<int>(in.number());
     o.settle_cut = in.number() != 0;
@@ -165,7 +111,7 @@ Outcome read_outcome(const std::string& bytes) {
 }
 
 Expansion read_expansion(const std::string& bytes) {
-    WireIn in(bytes);
+    pool::WireIn in(bytes);
     Expansion x;
     x.reach.targets = read_names(in);
     x.reach.unnamed = read_names(in);
@@ -174,7 +120,7 @@ Expansion read_expansion(const std::string& bytes) {
     return x;
 }
 
-void write_taps(WireOut& out, const std::vector<Tap>& taps) {
+void write_taps(pool::WireOut& out, const std::vector<Tap>& taps) {
     out.number(static_cast<std::int64_t>(taps.size()));
     for (const Tap& tap : taps) {
         out.text(tap.target);
@@ -182,7 +128,7 @@ void write_taps(WireOut& out, const std::vector<Tap>& taps) {
     }
 }
 
-std::vector<Tap> read_taps(WireIn& in) {
+std::vector<Tap> read_taps(pool::WireIn& in) {
     std::vector<Tap> taps(static_cast<std::size_t>(in.number()));
     for (Tap& tap : taps) {
         tap.target = in.text();
@@ -207,7 +153,7 @@ void GameErrors::note(const std::vector<std::string>& lines) {
         if (texts.size() < kErrorTexts && seen.insert(text).second) texts.push_back(text);
 }
 
-LocalSearch::LocalSearch(const PlayConfig& config, int depth, CopyTokens* tokens,
+LocalSearch::LocalSearch(const PlayConfig& config, int depth, pool::CopyTokens* tokens,
                          std::function<void(long long)> tick)
     : config_(config), depth_(depth), tokens_(tokens), tick_(std::move(tick)) {}
 
@@ -244,7 +190,9 @@ LocalResult LocalSearch::from(const SavedFiles& files, const std::vector<Tap>& r
     std::vector<std::vector<Tap>> frontier{{}};
     for (int depth = 1; depth <= depth_ && !frontier.empty(); ++depth) {
         std::vector<std::vector<Tap>> next;
-        std::vector<std::string> expanded = expand_all(start, frontier, tokens_);
+        // The worlds of one depth side by side, their answers in the frontier's order.
+        std::vector<std::string> expanded = pool::in_copies(
+            frontier.size(), [&](std::size_t f) { return expand(start, frontier[f]); }, tokens_);
         for (std::size_t f = 0; f < frontier.size(); ++f) {
             const std::vector<Tap>& prefix = frontier[f];
             Expansion x = read_expansion(expanded[f]);
@@ -286,7 +234,7 @@ LocalResult LocalSearch::from(const SavedFiles& files, const std::vector<Tap>& r
 }
 
 std::string to_bytes(const LocalResult& r) {
-    WireOut out;
+    pool::WireOut out;
     out.number(r.start_frames);
     out.number(r.restored ? 1 : 0);
     out.number(static_cast<std::int64_t>(r.edges.size()));
@@ -309,7 +257,7 @@ std::string to_bytes(const LocalResult& r) {
 }
 
 LocalResult local_result_from(const std::string& bytes) {
-    WireIn in(bytes);
+    pool::WireIn in(bytes);
     LocalResult r;
     r.start_frames = static_cast<int>(in.number());
     r.restored = in.number() != 0;

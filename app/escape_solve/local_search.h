@@ -2,7 +2,7 @@
 // The taps a player can make from one saved state: a fresh start on its files, then breadth-first
 // over the reachable buttons up to a depth, letting each tap's timed work finish. A tap sequence
 // that changes what is saved leads to another saved state; equal worlds are visited once. Each
-// tap is made in a copy of the process holding the world it is made in (copies.h).
+// tap is made in a copy of the process holding the world it is made in (app/pool/copies.h).
 
 #include <cstdint>
 #include <functional>
@@ -13,6 +13,10 @@
 #include <vector>
 
 #include "app/escape_solve/play.h"
+
+namespace pool {
+class CopyTokens;
+}
 
 namespace app {
 
@@ -65,14 +69,12 @@ struct GameErrors {
     void note(const std::vector<std::string>& lines);
 };
 
-class CopyTokens;
-
 class LocalSearch {
 public:
     // The worlds of one depth are searched side by side, as many as `tokens` allow (null: one
     // at a time). `tick` is called after every tap, with the taps made so far, for a progress
     // line.
-    LocalSearch(const PlayConfig& config, int depth, CopyTokens* tokens,
+    LocalSearch(const PlayConfig& config, int depth, pool::CopyTokens* tokens,
                 std::function<void(long long)> tick);
 
     // From a start on `files`, after the taps of `replay` (made there before, each with its
@@ -82,7 +84,7 @@ public:
 private:
     const PlayConfig& config_;
     int depth_;
-    CopyTokens* tokens_;
+    pool::CopyTokens* tokens_;
     std::function<void(long long)> tick_;
 };
 

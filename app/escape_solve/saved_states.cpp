@@ -8,9 +8,9 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "app/escape_solve/copies.h"
-#include "app/escape_solve/wire.h"
-#include "app/escape_solve/workers.h"
+#include "app/pool/copies.h"
+#include "app/pool/wire.h"
+#include "app/pool/workers.h"
 
 namespace app {
 
@@ -41,7 +41,7 @@ std::vector<bool> reaching(const Solution& s, std::vector<bool> marked) {
     return marked;
 }
 
-void write_taps(WireOut& out, const std::vector<Tap>& taps) {
+void write_taps(pool::WireOut& out, const std::vector<Tap>& taps) {
     out.number(static_cast<std::int64_t>(taps.size()));
     for (const Tap& tap : taps) {
         out.text(tap.target);
@@ -51,7 +51,7 @@ void write_taps(WireOut& out, const std::vector<Tap>& taps) {
 
 // What a worker is asked: the files to start on and the taps to make there first.
 std::string search_request(const SavedFiles& files, const std::vector<Tap>& replay) {
-    WireOut out;
+    pool::WireOut out;
     out.maybe(files.archive);
     out.maybe(files.prefs);
     write_taps(out, replay);
@@ -59,10 +59,10 @@ std::string search_request(const SavedFiles& files, const std::vector<Tap>& repl
 }
 
 // Runs in a worker: a search, in an app data directory of the worker's own.
-std::string search_in_worker(const PlayConfig& config, int depth, CopyTokens& tokens, int worker,
-                             const std::string& request,
+std::string search_in_worker(const PlayConfig& config, int depth, pool::CopyTokens& tokens,
+                             int worker, const std::string& request,
                              const std::function<void(const std::string&)>& tick) {
-    WireIn in(request);
+    pool::WireIn in(request);
     SavedFiles files;
     files.archive = in.maybe();
     files.prefs = in.maybe();
@@ -78,7 +78,7 @@ std::string search_in_worker(const PlayConfig& config, int depth, CopyTokens& to
         auto now = std::chrono::steady_clock::now();
         if (now - last < kTickEvery) return;
         last = now;
-        WireOut out;
+        pool::WireOut out;
         out.number(taps);
         tick(out.bytes());
     });
@@ -209,10 +209,11 @@ Solution solve_level(const PlayConfig& config, const SearchLimits& limits,
         progress({s.states.size(), s.searched, s.states.size() - s.searched, s.plays, taps});
     };
     // Every copy of a game in every worker takes a token while it runs: as many at once as jobs.
-    CopyTokens tokens(limits.jobs);
-    Workers workers(limits.jobs, [&](int worker, const std::string& request, const auto& tick) {
-        return search_in_worker(config, limits.depth, tokens, worker, request, tick);
-    });
+    pool::CopyTokens tokens(limits.jobs);
+    pool::Workers workers(
+        limits.jobs, [&](int worker, const std::string& request, const auto& tick) {
+            return search_in_worker(config, limits.depth, tokens, worker, request, tick);
+        });
     // Goes on in the world `arrival` left, the restart on `to`'s files not bringing them back.
     auto go_on = [&](int to, const Arrival& arrival) {
         int on = graph.going_on(s.states[to].files);
@@ -290,9 +291,9 @@ Solution solve_level(const PlayConfig& config, const SearchLimits& limits,
             asked[next] = graph.way(next);
             running[next] = 0;
         }
-        std::optional<Workers::Answer> answer =
+        std::optional<pool::Workers::Answer> answer =
             workers.wait([&](std::uint64_t tag, const std::string& tick) {
-                running[static_cast<int>(tag)] = WireIn(tick).number();
+                running[static_cast<int>(tag)] = pool::WireIn(tick).number();
                 report();
             });
         if (!answer) {

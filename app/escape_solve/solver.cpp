@@ -12,6 +12,7 @@
 
 #include "app/escape_solve/options.h"
 #include "app/escape_solve/report.h"
+#include "app/pool/pool_error.h"
 #include "platform/node.h"
 #include "platform/registry.h"
 #include "platform/world.h"
@@ -113,6 +114,12 @@ private:
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
+int stopped(const std::exception& e) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "escape-solve: %s\n", e.what());
+    return 2;
+}
+
 }  // namespace
 
 int run_solve(int argc, char** argv, const std::function<void(rt::Registry&)>& extra_classes) {
@@ -154,9 +161,10 @@ int run_solve(int argc, char** argv, const std::function<void(rt::Registry&)>& e
         std::fflush(stdout);
         return status;
     } catch (const SolveError& e) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "escape-solve: %s\n", e.what());
-        return 2;
+        return stopped(e);
+    } catch (const pool::PoolError& e) {
+        // A SolveError thrown in a copy or a worker comes back as one, with its message.
+        return stopped(e);
     }
 }
 

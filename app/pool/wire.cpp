@@ -1,10 +1,10 @@
-#include "app/escape_solve/wire.h"
+#include "app/pool/wire.h"
 
 #include <cstring>
 
-#include "app/escape_solve/play.h"
+#include "app/pool/pool_error.h"
 
-namespace app {
+namespace pool {
 
 void WireOut::number(std::int64_t v) {
     char raw[sizeof v];
@@ -22,8 +22,13 @@ void WireOut::maybe(const std::optional<std::string>& s) {
     if (s) text(*s);
 }
 
+void WireIn::refuse(const std::string& what, std::size_t at) const {
+    throw PoolError("a message of " + std::to_string(bytes_.size()) + " bytes " + what +
+                    " at byte " + std::to_string(at));
+}
+
 std::string_view WireIn::take(std::size_t n) {
-    if (n > bytes_.size() - at_) throw SolveError("a copy of the game handed back too few bytes");
+    if (n > bytes_.size() - at_) refuse("ends early: " + std::to_string(n) + " more wanted", at_);
     std::string_view part = bytes_.substr(at_, n);
     at_ += n;
     return part;
@@ -37,13 +42,16 @@ std::int64_t WireIn::number() {
 
 std::string WireIn::text() {
     std::int64_t n = number();
-    if (n < 0) throw SolveError("a copy of the game handed back a bad length");
+    if (n < 0) refuse("holds a bad length " + std::to_string(n), at_ - sizeof n);
     return std::string(take(static_cast<std::size_t>(n)));
 }
 
 std::optional<std::string> WireIn::maybe() {
-    if (number() == 0) return std::nullopt;
+    std::int64_t flag = number();
+    if (flag != 0 && flag != 1)
+        refuse("holds a bad flag " + std::to_string(flag), at_ - sizeof flag);
+    if (flag == 0) return std::nullopt;
     return text();
 }
 
-}  // namespace app
+}  // namespace pool

@@ -1,7 +1,7 @@
 #pragma once
-// Saved states searched side by side: each worker is a process made at the start (fork), while the
-// search is small, that takes one request after another over a pipe and hands back an answer for
-// each, with ticks on the way for the progress line.
+// Work done side by side in worker processes: each is made at the start (fork), while the process
+// is small, and takes one request after another over a pipe, handing back an answer for each,
+// with ticks on the way for a progress line.
 
 #include <sys/types.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace pool {
 
 class Workers {
 public:
@@ -20,6 +20,8 @@ public:
     using Work = std::function<std::string(int worker, const std::string& request,
                                            const std::function<void(const std::string&)>& tick)>;
 
+    // PoolError when a worker cannot be made. SIGPIPE is ignored from then on: a worker gone
+    // shows as a closed pipe.
     Workers(int count, Work work);
     ~Workers();
     Workers(const Workers&) = delete;
@@ -27,7 +29,8 @@ public:
 
     bool has_idle() const;
     std::size_t busy() const;
-    // Hands `request` to an idle worker; `tag` comes back with its answer.
+    // Hands `request` to an idle worker; `tag` comes back with its answer. PoolError when none
+    // is idle or the worker is gone.
     void send(std::uint64_t tag, const std::string& request);
 
     struct Answer {
@@ -35,7 +38,7 @@ public:
         std::string bytes;
     };
     // The next answer, or nullopt after about a second without one. `tick(tag, bytes)` for each
-    // tick meanwhile. SolveError when a request's work threw or a worker ended.
+    // tick meanwhile. PoolError with the work's message when it threw, or when a worker ended.
     std::optional<Answer> wait(const std::function<void(std::uint64_t, const std::string&)>& tick);
 
 private:
@@ -51,4 +54,4 @@ private:
     std::vector<Worker> workers_;
 };
 
-}  // namespace app
+}  // namespace pool

@@ -1,13 +1,14 @@
 #pragma once
-// Bytes that a copy of the process hands back to the one that made it: numbers and texts one
-// after the other, read back in the same order.
+// Bytes that go through the pool's pipes: numbers and texts one after the other, read back in the
+// same order by a process of the same build on the same machine.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace pool {
 
 class WireOut {
 public:
@@ -21,7 +22,8 @@ private:
     std::string bytes_;
 };
 
-// SolveError when the bytes end early.
+// PoolError, naming the byte it stopped at, when the bytes end early or do not read as what was
+// asked for (a negative length, a flag of maybe() other than 0 or 1).
 class WireIn {
 public:
     explicit WireIn(std::string_view bytes) : bytes_(bytes) {}
@@ -32,9 +34,10 @@ public:
 
 private:
     std::string_view take(std::size_t n);
+    [[noreturn]] void refuse(const std::string& what, std::size_t at) const;
 
     std::string_view bytes_;
     std::size_t at_ = 0;
 };
 
-}  // namespace app
+}  // namespace pool

@@ -1,4 +1,4 @@
-#include "app/escape_solve/workers.h"
+#include "app/pool/workers.h"
 
 #include <poll.h>
 #include <sys/wait.h>
@@ -10,11 +10,11 @@
 #include <cstring>
 #include <optional>
 
-#include "app/escape_solve/copies.h"
-#include "app/escape_solve/play.h"
-#include "app/escape_solve/wire.h"
+#include "app/pool/pipes.h"
+#include "app/pool/pool_error.h"
+#include "app/pool/wire.h"
 
-namespace app {
+namespace pool {
 
 namespace {
 
@@ -81,12 +81,13 @@ Workers::Workers(int count, Work work) {
     std::signal(SIGPIPE, SIG_IGN);
     for (int i = 0; i < count; ++i) {
         int to[2], from[2];
-        if (::pipe(to) != 0)
-            throw SolveError(std::string("cannot make a pipe: ") + strerror(errno));
-        if (::pipe(from) != 0) {
+        make_pipe(&to[0], &to[1]);
+        try {
+            make_pipe(&from[0], &from[1]);
+        } catch (const PoolError&) {
             ::close(to[0]);
             ::close(to[1]);
-            throw SolveError(std::string("cannot make a pipe: ") + strerror(errno));
+            throw;
         }
         std::fflush(nullptr);
         pid_t pid = ::fork();
@@ -104,7 +105,7 @@ Workers::Workers(int count, Work work) {
         if (pid < 0) {
             ::close(to[1]);
             ::close(from[0]);
-            throw SolveError(std::string("cannot start a worker: ") + strerror(errno));
+            throw PoolError(reason("cannot start a worker"));
         }
         workers_.push_back({pid, to[1], from[0], {}, false, 0});
     }
@@ -135,13 +136,12 @@ std::size_t Workers::busy() const {
 void Workers::send(std::uint64_t tag, const std::string& request) {
     for (Worker& w : workers_) {
         if (w.busy) continue;
-        if (!write_all(w.to, frame('q', request)))
-            throw SolveError("a worker of the search ended early");
+        if (!write_all(w.to, frame('q', request))) throw PoolError("a worker ended early");
         w.busy = true;
         w.tag = tag;
         return;
     }
-    throw SolveError("no worker of the search is free");
+    throw PoolError("no worker is free");
 }
 
 std::optional<Workers::Answer> Workers::wait(
@@ -154,7 +154,7 @@ std::optional<Workers::Answer> Workers::wait(
                 if (!m) break;
                 if (m->tag == 'e') {
                     w.busy = false;
-                    throw SolveError(m->payload);
+                    throw PoolError(m->payload);
                 }
                 if (m->tag == 't') {
                     if (tick) tick(w.tag, m->payload);
@@ -174,18 +174,17 @@ std::optional<Workers::Answer> Workers::wait(
         if (fds.empty()) return std::nullopt;
         int ready = ::poll(fds.data(), fds.size(), 1000);
         if (ready < 0 && errno == EINTR) continue;
-        if (ready < 0)
-            throw SolveError(std::string("cannot wait for the workers: ") + strerror(errno));
+        if (ready < 0) throw PoolError(reason("cannot wait for the workers"));
         if (ready == 0) return std::nullopt;
         for (std::size_t i = 0; i < fds.size(); ++i) {
             if (fds[i].revents == 0) continue;
             char chunk[65536];
             ssize_t n = ::read(busy[i]->from, chunk, sizeof chunk);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) throw SolveError("a worker of the search ended early");
+            if (n <= 0) throw PoolError("a worker ended early");
             busy[i]->received.append(chunk, static_cast<std::size_t>(n));
         }
     }
 }
 
-}  // namespace app
+}  // namespace pool
