@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/callback_list.h"
+#include "platform/class_info.h"
 #include "platform/components/runtime_component.h"
 #include "platform/object.h"
 
@@ -65,6 +66,8 @@ public:
 
     // Moves the playing clip on by dt seconds: tracks applied, events fired in time order.
     void advance(float dt);
+
+    static void describe(ClassInfo<AnimationPlayer>& c);
 
 private:
     void apply(const AnimationClip& clip, float t);

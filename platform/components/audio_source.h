@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/class_info.h"
 #include "platform/components/runtime_component.h"
 
 namespace rt {
@@ -34,6 +35,8 @@ public:
     std::uint64_t id() const { return id_; }
     void on_activate() override;
     void on_deactivate() override;
+
+    static void describe(ClassInfo<AudioSource>& c);
 
 private:
     AudioDevice* device() const;

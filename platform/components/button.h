@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/callback_list.h"
+#include "platform/class_info.h"
 #include "platform/components/runtime_component.h"
 
 namespace rt {
@@ -20,6 +21,8 @@ public:
     bool is_clickable() const;
     // A player's click: runs the click list when clickable; false when it was ignored.
     bool click();
+
+    static void describe(ClassInfo<Button>& c);
 
 private:
     bool enabled_ = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/class_info.h"
 #include "platform/components/runtime_component.h"
 #include "platform/math.h"
 
@@ -23,6 +24,8 @@ public:
         note_view_change();
     }
 
+    static void describe(ClassInfo<Image>& c);
+
 private:
     Texture* texture_ = nullptr;
     Color color_;
@@ -43,6 +46,8 @@ public:
         color_ = color;
         note_view_change();
     }
+
+    static void describe(ClassInfo<SpriteImage>& c);
 
 private:
     Texture* sprite_ = nullptr;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/class_info.h"
 #include "platform/components/runtime_component.h"
 #include "platform/math.h"
 
@@ -82,6 +83,8 @@ public:
     int rebuild_count() const { return rebuilds_; }
 
     void on_activate() override;
+
+    static void describe(ClassInfo<Text>& c);
 
 private:
     void queue_rebuild();
