@@ -1,6 +1,6 @@
 #pragma once
-// What the runtime knows of each class that scene files name: its fields, its handlers and its
-// execution order. A behaviour describes itself once, in its source file:
+// Every class a scene file names is described here once: its fields, its handlers and its
+// execution order. A behaviour describes itself in its source file:
 //
 //   void Lamp::describe(rt::ClassInfo<Lamp>& c) {
 //       c.order(-10)
@@ -22,6 +22,9 @@
 // Its header needs only platform/class_info.h. One line registers it:
 // registry.add<Lamp>("Lamp"). Scene loading, escape-run --describe, `expect field`, escape-lint
 // and its schema all read these entries.
+//
+// Threads: fill a registry before its first scene loads. From then on it is only read, by the
+// world's thread and the threads of scene loads side by side.
 
 #include <functional>
 #include <map>

@@ -6,6 +6,7 @@
 
 namespace rt {
 
+// What a player taps: a click runs the click list while the button is clickable.
 class Button final : public RuntimeComponent<Button, "Button"> {
 public:
     bool is_enabled() const { return enabled_; }

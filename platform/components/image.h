@@ -8,7 +8,8 @@ namespace rt {
 
 class Texture;
 
-// The picture whose texture the game's saved state records.
+// The picture whose texture the game's saved state records. Its colour tints it: r, g, b and a
+// (opacity), each 0 to 1.
 class Image final : public RuntimeComponent<Image, "Image"> {
 public:
     Texture* texture() const { return texture_; }
@@ -31,7 +32,7 @@ private:
     Color color_;
 };
 
-// A decorative picture: icons, backgrounds.
+// A decorative picture: icons, backgrounds. Tinted as an Image is.
 class SpriteImage final : public RuntimeComponent<SpriteImage, "SpriteImage"> {
 public:
     Texture* sprite() const { return sprite_; }

@@ -24,7 +24,7 @@ struct CellSize {
 class LayoutGroup final : public RuntimeComponent<LayoutGroup, "LayoutGroup"> {
 public:
     bool vertical = false;  // a column, top to bottom; else a row, left to right
-    float spacing = 0;      // between neighbours along the line
+    float spacing = 0;      // between neighbours along the line, in the node's units
     Padding padding;
     CellSize cell_size;
 
