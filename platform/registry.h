@@ -47,7 +47,7 @@ namespace rt {
 
 class LintContext;
 
-// Bounds a number field's values keep, both included, as the class states them.
+// The bounds a class states for a number field, both ends included.
 struct Range {
     Json min;
     Json max;
@@ -102,11 +102,11 @@ struct ClassEntry {
     std::function<Object*(Node&)> find_on;
     std::vector<FieldInfo> fields;
     std::vector<HandlerInfo> handlers;
-    // Run by the scene loader once a component's fields are read (references are fixed up
+    // The scene loader runs these once a component's fields are read (references are fixed up
     // later); a fault refuses the file with its location.
     std::vector<std::function<std::optional<FieldFault>(const Component&)>> checks;
-    // Run by escape-lint on a scene that loads: the data limits the class's behaviour depends
-    // on, reported as errors and warnings through the context.
+    // escape-lint runs these on a scene that loads: they check the data limits the class's
+    // behaviour depends on and report errors and warnings through the context.
     std::vector<std::function<void(const Component&, LintContext&)>> lints;
 
     const FieldInfo* field(std::string_view n) const;
