@@ -1,6 +1,9 @@
 #pragma once
 // The base of every game class. The world calls the lifecycle hooks in the frame order of
 // docs/design.md; each call runs inside the error boundary.
+//
+// Threads: a scene load constructs behaviours and reads their fields on its own thread. Keep
+// constructors and field setters to the object itself; the hooks run on the world's thread.
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,10 @@
 #pragma once
-// A node of the scene tree: a name, its own active flag, ordered children, components and a rect
-// transform. Active in hierarchy means the node's own flag and every parent's are set.
+// A node of the scene tree. It has a name, its own active flag, ordered children, components and
+// a rect transform. It is active in hierarchy when its own flag and every parent's are set.
+//
+// Threads: a node in a world belongs to its world's thread. A scene load builds nodes on a thread
+// of its own while they are in no world, where their calls reach no world; the switch hands
+// them over.
 
 #include <memory>
 #include <string>

@@ -1,6 +1,5 @@
 #include "platform/registry.h"
 
-#include "platform/components/animation_clip_codec.h"
 #include "platform/components/animation_player.h"
 #include "platform/components/audio_source.h"
 #include "platform/components/button.h"
@@ -10,8 +9,6 @@
 #include "platform/components/image.h"
 #include "platform/components/layout_group.h"
 #include "platform/components/text.h"
-#include "platform/data_limits.h"
-#include "platform/lint/runtime_lint.h"
 
 namespace rt {
 
@@ -122,92 +119,18 @@ void Registry::add_runtime_classes() {
                              }});
     insert(std::move(entry));
 
-    add<Image>("Image", [](ClassInfo<Image>& c) {
-        c.property(
-             "texture", [](const Image& i) { return i.texture(); },
-             [](Image& i, Texture* t) { i.set_texture(t); })
-            .property(
-                "color", [](const Image& i) { return i.color(); },
-                [](Image& i, Color v) { i.set_color(v); })
-            .handler("SetTexture", &Image::set_texture)
-            .handler("SetColor", &Image::set_color);
-    });
-    add<SpriteImage>("SpriteImage", [](ClassInfo<SpriteImage>& c) {
-        c.property(
-             "sprite", [](const SpriteImage& i) { return i.sprite(); },
-             [](SpriteImage& i, Texture* t) { i.set_sprite(t); })
-            .property(
-                "color", [](const SpriteImage& i) { return i.color(); },
-                [](SpriteImage& i, Color v) { i.set_color(v); });
-    });
-    add<Text>("Text", [](ClassInfo<Text>& c) {
-        c.property(
-             "text", [](const Text& t) { return t.text(); },
-             [](Text& t, const std::string& v) { t.set_text(v); })
-            .property(
-                "fontSize", [](const Text& t) { return t.font_size(); },
-                [](Text& t, int v) { t.set_font_size(v); })
-            .property(
-                "color", [](const Text& t) { return t.color(); },
-                [](Text& t, Color v) { t.set_color(v); })
-            .handler("SetText", &Text::set_text)
-            .validate([](const Text& t) -> std::optional<FieldFault> {
-                if (!t.cut_from()) return std::nullopt;
-                return FieldFault{"text", "a label holds at most " +
-                                              std::to_string(limits::kLabelBytes) + " bytes, not " +
-                                              std::to_string(t.cut_from())};
-            })
-            .lint(lint_label_calls);
-    });
-    add<Button>("Button", [](ClassInfo<Button>& c) {
-        c.property(
-             "enabled", [](const Button& b) { return b.is_enabled(); },
-             [](Button& b, bool v) { b.set_enabled(v); })
-            .member("onClick", [](Button& b) -> CallbackList& { return b.on_click(); })
-            .handler("SetEnabled", &Button::set_enabled);
-    });
-    add<Canvas>("Canvas", [](ClassInfo<Canvas>& c) { c.field("sortOrder", &Canvas::sort_order); });
-    add<LayoutGroup>("LayoutGroup", [](ClassInfo<LayoutGroup>& c) {
-        c.field("vertical", &LayoutGroup::vertical)
-            .field("spacing", &LayoutGroup::spacing)
-            .field("padding", &LayoutGroup::padding)
-            .field("cellSize", &LayoutGroup::cell_size);
-    });
-    add<Camera>("Camera", [](ClassInfo<Camera>& c) {
-        c.field("main", &Camera::main).field("viewHeight", &Camera::view_height);
-    });
-    add<Collider>("Collider", [](ClassInfo<Collider>& c) {
-        c.field("center", &Collider::center).field("size", &Collider::size);
-    });
-    add<AnimationPlayer>("AnimationPlayer", [](ClassInfo<AnimationPlayer>& c) {
-        c.field("clips", &AnimationPlayer::clips)
-            .custom_handler("Play", "string",
-                            [](Object& t, const Json& arg, LoadContext& ctx) {
-                                std::string clip;
-                                Codec<std::string>::read(clip, arg, ctx);
-                                auto* a = static_cast<AnimationPlayer*>(&t);
-                                return std::function<void()>([a, clip] { a->play(clip); });
-                            })
-            .lint(lint_clip_starts);
-    });
-    add<AudioSource>("AudioSource", [](ClassInfo<AudioSource>& c) {
-        c.property(
-             "clip", [](const AudioSource& a) { return a.clip(); },
-             [](AudioSource& a, AudioClip* v) { a.set_clip(v); })
-            .property(
-                "mute", [](const AudioSource& a) { return a.is_muted(); },
-                [](AudioSource& a, bool v) { a.set_mute(v); })
-            .property(
-                "volume", [](const AudioSource& a) { return a.volume(); },
-                [](AudioSource& a, float v) { a.set_volume(v); })
-            .property(
-                "loop", [](const AudioSource& a) { return a.loop(); },
-                [](AudioSource& a, bool v) { a.set_loop(v); })
-            .field("playOnStart", &AudioSource::play_on_start)
-            .handler("Play", &AudioSource::play)
-            .handler("Stop", &AudioSource::stop)
-            .handler("SetMute", &AudioSource::set_mute);
-    });
+    // The runtime's components describe themselves beside their code. The order is the one
+    // escape-run --describe and the schema list them in.
+    add<Image>("Image");
+    add<SpriteImage>("SpriteImage");
+    add<Text>("Text");
+    add<Button>("Button");
+    add<Canvas>("Canvas");
+    add<LayoutGroup>("LayoutGroup");
+    add<Camera>("Camera");
+    add<Collider>("Collider");
+    add<AnimationPlayer>("AnimationPlayer");
+    add<AudioSource>("AudioSource");
 }
 
 }  // namespace rt

@@ -1,6 +1,6 @@
 #pragma once
-// What the runtime knows of each class that scene files name: its fields, its handlers and its
-// execution order. A behaviour describes itself once, in its source file:
+// Every class a scene file names is described here once: its fields, its handlers and its
+// execution order. A behaviour describes itself in its source file:
 //
 //   void Lamp::describe(rt::ClassInfo<Lamp>& c) {
 //       c.order(-10)
@@ -22,6 +22,9 @@
 // Its header needs only platform/class_info.h. One line registers it:
 // registry.add<Lamp>("Lamp"). Scene loading, escape-run --describe, `expect field`, escape-lint
 // and its schema all read these entries.
+//
+// Threads: fill a registry before its first scene loads. From then on it is only read, by the
+// world's thread and the threads of scene loads side by side.
 
 #include <functional>
 #include <map>
@@ -44,7 +47,7 @@ namespace rt {
 
 class LintContext;
 
-// Bounds a number field's values keep, both included, as the class states them.
+// The bounds a class states for a number field, both ends included.
 struct Range {
     Json min;
     Json max;
@@ -99,11 +102,11 @@ struct ClassEntry {
     std::function<Object*(Node&)> find_on;
     std::vector<FieldInfo> fields;
     std::vector<HandlerInfo> handlers;
-    // Run by the scene loader once a component's fields are read (references are fixed up
+    // The scene loader runs these once a component's fields are read (references are fixed up
     // later); a fault refuses the file with its location.
     std::vector<std::function<std::optional<FieldFault>(const Component&)>> checks;
-    // Run by escape-lint on a scene that loads: the data limits the class's behaviour depends
-    // on, reported as errors and warnings through the context.
+    // escape-lint runs these on a scene that loads: they check the data limits the class's
+    // behaviour depends on and report errors and warnings through the context.
     std::vector<std::function<void(const Component&, LintContext&)>> lints;
 
     const FieldInfo* field(std::string_view n) const;

@@ -1,11 +1,16 @@
 #pragma once
-// One running game: the scene tree, the clock, the lifecycle and the services behaviours use.
-// The frame order lives here and nowhere else (docs/design.md, "The frame"):
+// One running game. It owns the scene tree, the clock, the lifecycle and the services that
+// behaviours use, and it alone knows the frame order (docs/design.md, "The frame"):
 //   begin_frame(dt)   clock, ads events, the frame hook's start  \  stage 1, with the
 //   tap/press/pause   backend events from the front end          /  front end's events
 //   end_frame()       fixed steps, first activations, per frame, sequences, animations,
 //                     late frame, end of frame (the frame hook's end, destroys, scene
 //                     switch, preference flush), layouts
+//
+// Threads: call a world only from the thread that runs its frames. (The window builds it and
+// its first scene on a start thread and takes it over before the first frame.) A scene load's
+// thread never reaches it (scene/scene_loader.h); the file writer's thread touches only its
+// own state, the disk and the log.
 
 #include <cstdint>
 #include <filesystem>

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/components/animation_clip_codec.h"
 #include "platform/components/image.h"
 #include "platform/components/text.h"
 #include "platform/data_limits.h"
+#include "platform/lint/runtime_lint.h"
 #include "platform/log.h"
 #include "platform/node.h"
+#include "platform/registry.h"
 #include "platform/services.h"
 
 namespace rt {
@@ -23,6 +26,19 @@ std::array<float, 3> AnimationTrack::sample(float t) const {
     std::array<float, 3> out{};
     for (int i = 0; i < 3; ++i) out[i] = prev->value[i] + (next->value[i] - prev->value[i]) * f;
     return out;
+}
+
+void AnimationPlayer::describe(ClassInfo<AnimationPlayer>& c) {
+    // play() takes a string_view: the bound call keeps a copy of the name.
+    c.field("clips", &AnimationPlayer::clips)
+        .custom_handler("Play", "string",
+                        [](Object& t, const Json& arg, LoadContext& ctx) {
+                            std::string clip;
+                            Codec<std::string>::read(clip, arg, ctx);
+                            auto* a = static_cast<AnimationPlayer*>(&t);
+                            return std::function<void()>([a, clip] { a->play(clip); });
+                        })
+        .lint(lint_clip_starts);
 }
 
 const AnimationClip* AnimationPlayer::find(std::string_view name) const {

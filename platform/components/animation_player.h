@@ -1,6 +1,6 @@
 #pragma once
-// Named clips of keyframed tracks and timed events. A clip plays from its start when asked and
-// advances with scaled game time in the animation stage of the frame.
+// Plays named clips of keyframed tracks and timed events. A clip starts from its beginning when
+// asked and moves on with the scaled game time, in the frame's animation stage.
 
 #include <array>
 #include <string>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/callback_list.h"
+#include "platform/class_info.h"
 #include "platform/components/runtime_component.h"
 #include "platform/object.h"
 
@@ -17,10 +18,12 @@ class Node;
 struct Services;
 
 struct AnimationKey {
-    float time = 0;
+    float time = 0;  // seconds into the clip
     std::array<float, 3> value{};
 };
 
+// alpha: the opacity of the target's pictures and label, 0 to 1. pos: its local position, in its
+// parent's units. scale: factors. rotation: degrees. active: on from 0.5 up.
 enum class AnimatedProperty { alpha, pos, scale, rotation, active };
 
 struct AnimationTrack {
@@ -35,13 +38,13 @@ struct AnimationTrack {
 };
 
 struct AnimationEvent {
-    float time = 0;
+    float time = 0;  // seconds into the clip
     CallbackList call;
 };
 
 struct AnimationClip {
     std::string name;
-    float length = 1;
+    float length = 1;  // seconds
     bool loop = false;
     std::vector<AnimationTrack> tracks;
     std::vector<AnimationEvent> events;
@@ -60,11 +63,14 @@ public:
     bool holds_save() const { return current_ >= 0 && holds_save_; }
     // Name of the clip playing, or of the last one played.
     const std::string& last_played() const { return last_played_; }
+    // Seconds into the clip playing.
     float clip_time() const { return time_; }
     const AnimationClip* find(std::string_view name) const;
 
     // Moves the playing clip on by dt seconds: tracks applied, events fired in time order.
     void advance(float dt);
+
+    static void describe(ClassInfo<AnimationPlayer>& c);
 
 private:
     void apply(const AnimationClip& clip, float t);

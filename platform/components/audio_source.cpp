@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "platform/audio_device.h"
+#include "platform/registry.h"
 #include "platform/services.h"
 
 namespace rt {
@@ -21,6 +22,27 @@ AudioSource::AudioSource(const AudioSource& other)
       volume_(other.volume_),
       loop_(other.loop_),
       id_(next_source_id++) {}
+
+void AudioSource::describe(ClassInfo<AudioSource>& c) {
+    // Mute and volume go through their setters: the device hears of them.
+    c.property(
+         "clip", [](const AudioSource& a) { return a.clip(); },
+         [](AudioSource& a, AudioClip* v) { a.set_clip(v); })
+        .property(
+            "mute", [](const AudioSource& a) { return a.is_muted(); },
+            [](AudioSource& a, bool v) { a.set_mute(v); })
+        .property(
+            "volume", [](const AudioSource& a) { return a.volume(); },
+            [](AudioSource& a, float v) { a.set_volume(v); })
+        .range(0.0f, 1.0f)
+        .property(
+            "loop", [](const AudioSource& a) { return a.loop(); },
+            [](AudioSource& a, bool v) { a.set_loop(v); })
+        .field("playOnStart", &AudioSource::play_on_start)
+        .handler("Play", &AudioSource::play)
+        .handler("Stop", &AudioSource::stop)
+        .handler("SetMute", &AudioSource::set_mute);
+}
 
 AudioSource::~AudioSource() {
     if (AudioDevice* d = device()) d->release(id_);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/class_info.h"
 #include "platform/components/runtime_component.h"
 
 namespace rt {
@@ -9,6 +10,8 @@ namespace rt {
 class AudioClip;
 class AudioDevice;
 
+// A sound on a node, played through its world's audio device. Outside a world it keeps its
+// settings and plays nothing.
 class AudioSource final : public RuntimeComponent<AudioSource, "AudioSource"> {
 public:
     AudioSource();
@@ -19,6 +22,7 @@ public:
     void set_clip(AudioClip* clip) { clip_ = clip; }
     bool is_muted() const { return mute_; }
     void set_mute(bool mute);
+    // 0 is silent, 1 the clip as recorded; a scene file is held to that range.
     float volume() const { return volume_; }
     void set_volume(float volume);
     bool loop() const { return loop_; }
@@ -34,6 +38,8 @@ public:
     std::uint64_t id() const { return id_; }
     void on_activate() override;
     void on_deactivate() override;
+
+    static void describe(ClassInfo<AudioSource>& c);
 
 private:
     AudioDevice* device() const;

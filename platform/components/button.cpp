@@ -1,6 +1,7 @@
 #include "platform/components/button.h"
 
 #include "platform/node.h"
+#include "platform/registry.h"
 
 namespace rt {
 
@@ -13,6 +14,14 @@ bool Button::click() {
     if (!is_clickable()) return false;
     run_callbacks(on_click_, node()->path() + ": Button.onClick");
     return true;
+}
+
+void Button::describe(ClassInfo<Button>& c) {
+    c.property(
+         "enabled", [](const Button& b) { return b.is_enabled(); },
+         [](Button& b, bool v) { b.set_enabled(v); })
+        .member("onClick", [](Button& b) -> CallbackList& { return b.on_click(); })
+        .handler("SetEnabled", &Button::set_enabled);
 }
 
 }  // namespace rt

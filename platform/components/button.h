@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/callback_list.h"
+#include "platform/class_info.h"
 #include "platform/components/runtime_component.h"
 
 namespace rt {
 
+// What a player taps: a click runs the click list while the button is clickable.
 class Button final : public RuntimeComponent<Button, "Button"> {
 public:
     bool is_enabled() const { return enabled_; }
@@ -20,6 +22,8 @@ public:
     bool is_clickable() const;
     // A player's click: runs the click list when clickable; false when it was ignored.
     bool click();
+
+    static void describe(ClassInfo<Button>& c);
 
 private:
     bool enabled_ = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/class_info.h"
 #include "platform/components/runtime_component.h"
 
 namespace rt {
@@ -8,6 +9,8 @@ namespace rt {
 class Canvas final : public RuntimeComponent<Canvas, "Canvas"> {
 public:
     int sort_order = 0;
+
+    static void describe(ClassInfo<Canvas>& c);
 };
 
 }  // namespace rt

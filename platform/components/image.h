@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/class_info.h"
 #include "platform/components/runtime_component.h"
 #include "platform/math.h"
 
@@ -7,7 +8,8 @@ namespace rt {
 
 class Texture;
 
-// The picture whose texture the game's saved state records.
+// The picture whose texture the game's saved state records. Its colour tints it: r, g, b and a
+// (opacity), each 0 to 1.
 class Image final : public RuntimeComponent<Image, "Image"> {
 public:
     Texture* texture() const { return texture_; }
@@ -23,12 +25,14 @@ public:
         note_view_change();
     }
 
+    static void describe(ClassInfo<Image>& c);
+
 private:
     Texture* texture_ = nullptr;
     Color color_;
 };
 
-// A decorative picture: icons, backgrounds.
+// A decorative picture: icons, backgrounds. Tinted as an Image is.
 class SpriteImage final : public RuntimeComponent<SpriteImage, "SpriteImage"> {
 public:
     Texture* sprite() const { return sprite_; }
@@ -43,6 +47,8 @@ public:
         color_ = color;
         note_view_change();
     }
+
+    static void describe(ClassInfo<SpriteImage>& c);
 
 private:
     Texture* sprite_ = nullptr;

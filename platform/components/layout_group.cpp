@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/node.h"
+#include "platform/registry.h"
 #include "platform/services.h"
 #include "platform/values/record.h"
 
@@ -18,6 +19,13 @@ void Padding::describe(RecordInfo<Padding>& r) {
 
 void CellSize::describe(RecordInfo<CellSize>& r) {
     r.name("cellSize").field("w", &CellSize::w).field("h", &CellSize::h);
+}
+
+void LayoutGroup::describe(ClassInfo<LayoutGroup>& c) {
+    c.field("vertical", &LayoutGroup::vertical)
+        .field("spacing", &LayoutGroup::spacing)
+        .field("padding", &LayoutGroup::padding)
+        .field("cellSize", &LayoutGroup::cell_size);
 }
 
 void LayoutGroup::mark_dirty() {

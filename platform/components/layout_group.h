@@ -4,12 +4,10 @@
 // children's local centres in the node's own units (its rect is centred on its position, y up);
 // inactive children keep their place in the tree but take none in the line.
 
+#include "platform/class_info.h"
 #include "platform/components/runtime_component.h"
 
 namespace rt {
-
-template <class R>
-class RecordInfo;
 
 // Room kept free inside the node's rect, in the node's units.
 struct Padding {
@@ -26,7 +24,7 @@ struct CellSize {
 class LayoutGroup final : public RuntimeComponent<LayoutGroup, "LayoutGroup"> {
 public:
     bool vertical = false;  // a column, top to bottom; else a row, left to right
-    float spacing = 0;      // between neighbours along the line
+    float spacing = 0;      // between neighbours along the line, in the node's units
     Padding padding;
     CellSize cell_size;
 
@@ -38,6 +36,8 @@ public:
 
     void on_activate() override;
     void on_children_changed() override { mark_dirty(); }
+
+    static void describe(ClassInfo<LayoutGroup>& c);
 
 private:
     void queue_layout();

@@ -1,7 +1,12 @@
 #pragma once
-// The base of the runtime's own components: the class name scene files use, a tag that
-// Node::get_component compares instead of casting, and the copy for Node::clone.
+// The base of the runtime's own components. It gives the class name scene files use, a tag that
+// Node::get_component compares instead of casting, and the copy Node::clone makes:
 //   class Canvas final : public RuntimeComponent<Canvas, "Canvas"> { ... };
+// Each describes itself beside its code (static describe(ClassInfo<T>&)).
+//
+// Threads: a scene load makes components and sets their fields on its own thread, outside any
+// world. Until the node is in a world (services() null) a setter must reach nothing but the
+// component.
 
 #include <algorithm>
 #include <cstddef>

@@ -1,8 +1,10 @@
 #include "platform/components/text.h"
 
 #include "platform/data_limits.h"
+#include "platform/lint/runtime_lint.h"
 #include "platform/log.h"
 #include "platform/node.h"
+#include "platform/registry.h"
 #include "platform/services.h"
 
 namespace rt {
@@ -42,6 +44,27 @@ std::u32string decode_utf8(const std::string& s) {
         i += len;
     }
     return out;
+}
+
+void Text::describe(ClassInfo<Text>& c) {
+    c.property(
+         "text", [](const Text& t) { return t.text(); },
+         [](Text& t, const std::string& v) { t.set_text(v); })
+        .property(
+            "fontSize", [](const Text& t) { return t.font_size(); },
+            [](Text& t, int v) { t.set_font_size(v); })
+        .property(
+            "color", [](const Text& t) { return t.color(); },
+            [](Text& t, Color v) { t.set_color(v); })
+        .handler("SetText", &Text::set_text)
+        // set_text cuts a text that is too long; a scene file that gives one is refused.
+        .validate([](const Text& t) -> std::optional<FieldFault> {
+            if (!t.cut_from()) return std::nullopt;
+            return FieldFault{"text", "a label holds at most " +
+                                          std::to_string(limits::kLabelBytes) + " bytes, not " +
+                                          std::to_string(t.cut_from())};
+        })
+        .lint(lint_label_calls);
 }
 
 void Text::set_text(std::string text) {

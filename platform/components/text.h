@@ -1,10 +1,11 @@
 #pragma once
-// A text label. Its geometry is one quad per character, line breaks included, handed to every
-// mesh modifier on the node each time it is rebuilt (when the text or the layout changes).
+// A text label. It makes one quad per character, line breaks included, and hands them to every
+// mesh modifier on its node at each rebuild (a new text or layout).
 
 #include <string>
 #include <vector>
 
+#include "platform/class_info.h"
 #include "platform/components/runtime_component.h"
 #include "platform/math.h"
 
@@ -61,8 +62,10 @@ public:
     void set_text(std::string text);
     // The size of the text last given when it was cut, else 0.
     std::size_t cut_from() const { return cut_from_; }
+    // In the node's units, as its rect is.
     int font_size() const { return font_size_; }
     void set_font_size(int size);
+    // r, g, b and a (opacity) from 0 to 1.
     const Color& color() const { return color_; }
     void set_color(Color color) {
         if (color == color_) return;
@@ -82,6 +85,8 @@ public:
     int rebuild_count() const { return rebuilds_; }
 
     void on_activate() override;
+
+    static void describe(ClassInfo<Text>& c);
 
 private:
     void queue_rebuild();

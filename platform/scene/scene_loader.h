@@ -1,6 +1,9 @@
 #pragma once
-// Scene files to node trees. A file that does not fit is not loaded: LoadError names the file,
-// the node path, the component and the field.
+// Turns scene files into node trees. A file that does not fit is not loaded: LoadError names the
+// file, node path, component and field.
+//
+// Threads: a scene load runs both calls on a thread of its own. They only read the registry,
+// look resources up (under the resources' lock) and build nodes that no world holds yet.
 
 #include <filesystem>
 #include <memory>

@@ -1,10 +1,13 @@
 #pragma once
-// Loading scenes by name: at once (the switch happens at the end of the frame), or in the
-// background and held back until released. Several held loads may wait at once; releasing one
-// switches to its scene. A held load whose last handle outside the manager is gone (its holder
-// went with its scene) is freed, built scene and all. Either way the file is read, parsed and built
-// into nodes, and its pictures decoded, off the main thread; the main thread only installs the
-// tree.
+// Loads scenes by name: at once (the switch comes at the end of the frame), or in the background,
+// held back until released. Several held loads may wait at once; releasing one switches to its
+// scene. A held load whose last handle outside the manager is gone (its holder went with its
+// scene) is freed, built scene and all. Either way a thread of the load's own reads the file,
+// parses it, builds the nodes and decodes the pictures; the world's thread only installs the tree.
+// (The web has no threads: there the world's thread does it all when the load is waited for.)
+//
+// Threads: call the manager from the world's thread. A load's thread reads the registry, looks
+// resources up, builds nodes and decodes pictures (scene_loader.h); it never reaches the world.
 
 #include <cstddef>
 #include <exception>

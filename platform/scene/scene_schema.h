@@ -1,7 +1,7 @@
 #pragma once
-// The JSON Schema (draft-07) of a scene file, generated from the registry: the node format of
-// the loader and, for each class, its fields with their types, defaults and ranges. Editors that
-// read JSON Schema check a scene file against it as it is typed.
+// Makes the JSON Schema (draft-07) of a scene file from the registry: the loader's node format
+// and, for each class, its fields with their types, defaults and ranges. An editor that reads
+// JSON Schema checks a scene file against it as it is typed.
 
 #include <nlohmann/json.hpp>
 

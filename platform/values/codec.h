@@ -1,7 +1,8 @@
 #pragma once
-// How a value is read from a scene file, written back (for escape-run and tools) and named in
-// the schema. One Codec per value type; records (platform/values/record.h) describe their own
-// members. Nothing here knows the registry or scenes.
+// One Codec per value type reads it from a scene file, writes it back (for escape-run and the
+// tools) and names it in the schema. Records describe their own members (values/record.h).
+// Nothing here knows the registry or scenes. Reads may run on a scene load's thread: a reader
+// touches only its value and the LoadContext.
 
 #include <concepts>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
-// State of one scene-file load: where we are (for error lines), the ids seen so far, and the
-// reference fix-ups that run once every node exists. Knows no class by name: the loader above
-// hands it the lookup that "#id:Type" references need.
+// One scene file's load in progress. It keeps where the load is, for error lines, and the ids
+// seen so far, and runs the reference fix-ups once every node exists. It knows no class by name:
+// the loader hands it the lookup that "#id:Type" references need. It lives on the loading thread.
 
 #include <functional>
 #include <map>

@@ -1,6 +1,6 @@
 #pragma once
-// Plain records in scene files and archives: their members, described once by a static
-// describe(RecordInfo<R>&), read and written member by member.
+// Plain records in scene files and archives. A record names its members once, in a static
+// describe(RecordInfo<R>&); they are read and written one by one.
 
 #include <algorithm>
 #include <functional>

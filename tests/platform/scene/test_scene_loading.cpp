@@ -800,6 +800,27 @@ TEST_F(SceneErrors, EachMisfitNamesWhereItIsAndWhatIsWrong) {
     }
 }
 
+TEST_F(SceneErrors, ARuntimeComponentsNumberOutsideItsRangeIsRefused) {
+    struct Case {
+        std::string component;
+        std::string error;  // "" when it loads
+    };
+    const std::string where = "scenes/bad.json: /Root/Key: ";
+    const Case cases[] = {
+        {R"({"type": "AudioSource", "volume": 0})", ""},
+        {R"({"type": "AudioSource", "volume": 0.35})", ""},
+        {R"({"type": "AudioSource", "volume": 1})", ""},
+        {R"({"type": "AudioSource", "volume": 1.5})",
+         where + "AudioSource.volume: 1.5 is outside the range 0.0..1.0"},
+        {R"({"type": "AudioSource", "volume": -0.1})",
+         where + "AudioSource.volume: -0.1 is outside the range 0.0..1.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.component);
+        EXPECT_EQ(load_error(key_scene("[" + c.component + "]")), c.error);
+    }
+}
+
 TEST_F(SceneErrors, AFileThatIsNotJsonOrMissingNamesTheFile) {
     write_file(data_ / "scenes" / "broken.json", "{\"nodes\": [");
     try {
