@@ -33,8 +33,8 @@ public:
     bool online = false;
     float screenWidth = 0;
     std::string adState;
-    // Lives as long as the process: a restart starts it again from zero.
-    static int total_calls;
+    // Every Probe's calls in `world`: a restart, a new world, starts it again from zero.
+    static int& total_calls(rt::World& world);
 
     void Hit();
     void TakeInt(int v);
