@@ -21,6 +21,25 @@ int& Probe::total_calls(rt::World& world) {
     return world.slot<TotalCalls>().total_calls;
 }
 
+namespace {
+
+// On purpose the process's and not a world's: it is what outlives a restart only when the
+// restart stays in this process.
+int worlds_with_a_probe = 0;
+
+struct Counted {
+    bool counted = false;
+};
+
+}  // namespace
+
+void Probe::on_create() {
+    bool& counted = world_ref().slot<Counted>().counted;
+    if (counted) return;
+    counted = true;
+    log_info("Probe worlds " + std::to_string(++worlds_with_a_probe));
+}
+
 void Probe::note(const std::string& call, const std::string& what) {
     ++calls;
     ++total_calls(world_ref());

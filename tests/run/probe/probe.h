@@ -50,6 +50,9 @@ public:
     void Load(std::string scene);
     void LoadAd();
 
+    // The first Probe of a world logs "Probe worlds N": the worlds this process has made one
+    // in, so that a script tells a restart in the same process from one in a new process.
+    void on_create() override;
     void on_first_activation() override { started = true; }
     void on_frame() override;
     void on_pause(bool now_paused) override { paused = now_paused; }
