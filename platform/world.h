@@ -85,7 +85,7 @@ public:
     }
     // Null while nothing asked for it.
     template <class T>
-    T* find_slot() const {
+    const T* find_slot() const {
         return slots_.find<T>();
     }
     const FontMetrics* font_metrics() const { return services_.fonts; }

@@ -18,7 +18,7 @@ public:
 
     template <class T>
     T& get() {
-        if (T* found = find<T>()) return *found;
+        if (const T* found = find<T>()) return const_cast<T&>(*found);
         auto made = std::make_unique<Holder<T>>();
         T& value = made->value;
         slots_.emplace_back(typeid(T), std::move(made));
@@ -26,9 +26,9 @@ public:
     }
     // Null until get<T>() first ran.
     template <class T>
-    T* find() const {
+    const T* find() const {
         for (const auto& [type, slot] : slots_)
-            if (type == typeid(T)) return &static_cast<Holder<T>*>(slot.get())->value;
+            if (type == typeid(T)) return &static_cast<const Holder<T>*>(slot.get())->value;
         return nullptr;
     }
     std::size_t size() const { return slots_.size(); }
