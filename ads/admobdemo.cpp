@@ -10,7 +10,17 @@
 
 namespace game {
 
-rt::Ref<admobdemo> admobdemo::instance;
+namespace {
+
+struct LiveAdmob {
+    rt::Ref<admobdemo> instance;
+};
+
+}  // namespace
+
+rt::Ref<admobdemo>& admobdemo::instance(rt::World& world) {
+    return world.slot<LiveAdmob>().instance;
+}
 
 void admobdemo::describe(rt::ClassInfo<admobdemo>& c) {
     c.field("appID", &admobdemo::appID)
@@ -45,8 +55,8 @@ void admobdemo::describe(rt::ClassInfo<admobdemo>& c) {
 }
 
 void admobdemo::on_create() {
-    if (!claim_instance(instance, *this)) return;
-    live = this;
+    if (!claim_instance(instance(world_ref()), *this)) return;
+    live(world_ref()) = this;
     initAdmob();
 }
 
@@ -128,8 +138,8 @@ void admobdemo::on_frame() {
     world_ref().time().time_scale = 1;
 }
 
-bool take_video_signal() {
-    admobdemo* ads = admobdemo::instance.get();
+bool take_video_signal(rt::World& world) {
+    admobdemo* ads = admobdemo::instance(world).get();
     if (!ads || !ads->Video) return false;
     ads->Video = false;
     return true;

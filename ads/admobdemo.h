@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "audio/ad_service.h"
+#include "platform/ads/ad_service.h"
 #include "platform/ads/ads_sdk.h"
 #include "platform/class_info.h"
 #include "platform/sequence.h"
 
 namespace game {
 
-class admobdemo : public AdService {
+class admobdemo : public rt::ads::AdService {
 public:
-    // The one live ad service.
-    static rt::Ref<admobdemo> instance;
+    // The one live ad service of `world`.
+    static rt::Ref<admobdemo>& instance(rt::World& world);
 
     // Product settings of game.json; a value configured in the scene serves where it has none.
     std::string appID;
@@ -92,8 +92,8 @@ private:
     bool in_front_ = false;
 };
 
-// The one-shot signal Video: true, and cleared, for the first caller after an interstitial asked
-// for with Video_m has opened.
-bool take_video_signal();
+// The one-shot signal Video of the ad service of `world`: true, and cleared, for the first
+// caller after an interstitial asked for with Video_m has opened.
+bool take_video_signal(rt::World& world);
 
 }  // namespace game

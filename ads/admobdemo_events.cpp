@@ -56,7 +56,7 @@ void admobdemo::on_interstitial_opening() {
         Video = true;
         Video_m = false;
     }
-    if (Volume* volume = Volume::volume.get()) volume->FocusStatus = 0;
+    if (Volume* volume = Volume::volume(world_ref()).get()) volume->FocusStatus = 0;
     DisplayInterstitial = true;
 }
 

@@ -7,12 +7,13 @@
 #include "platform/node.h"
 #include "platform/registry.h"
 #include "platform/storage/pref_store.h"
+#include "platform/world.h"
 
 namespace game {
 
-rt::Ref<rt::AudioSource> BGMContorll::BGMmusic;
-bool BGMContorll::Isplay = true;
-bool BGMContorll::isplay_taken_ = false;
+BGMContorll::Statics& BGMContorll::statics(rt::World& world) {
+    return world.slot<Statics>();
+}
 
 void BGMContorll::describe(rt::ClassInfo<BGMContorll>& c) {
     // Its source is set before the toggles and panels of its scene start the music.
@@ -28,36 +29,37 @@ void BGMContorll::describe(rt::ClassInfo<BGMContorll>& c) {
 }
 
 void BGMContorll::on_first_activation() {
-    BGMmusic = &node()->component<rt::AudioSource>();
+    Statics& s = statics(world_ref());
+    s.BGMmusic = &node()->component<rt::AudioSource>();
     // With sound switched off before the app last ended, the music starts silent.
-    if (!isplay_taken_) Isplay = prefs().get_int(keys::mute) == 0;
-    isplay_taken_ = true;
+    if (!s.isplay_taken_) s.Isplay = prefs().get_int(keys::mute) == 0;
+    s.isplay_taken_ = true;
 }
 
-rt::AudioSource& BGMContorll::music() {
-    if (rt::AudioSource* source = BGMmusic.get()) return *source;
+rt::AudioSource& BGMContorll::music(rt::World& world) {
+    if (rt::AudioSource* source = BGMmusic(world).get()) return *source;
     throw rt::Error(kNoMusic);
 }
 
-void BGMContorll::SwithBGM() {
-    music();
-    Isplay = !Isplay;
+void BGMContorll::SwithBGM(rt::World& world) {
+    music(world);
+    Isplay(world) = !Isplay(world);
 }
 
-void BGMContorll::PlayMusic() {
-    music().set_mute(!Isplay);
+void BGMContorll::PlayMusic(rt::World& world) {
+    music(world).set_mute(!Isplay(world));
 }
 
-void BGMContorll::BGMplay() {
-    music().play();
+void BGMContorll::BGMplay(rt::World& world) {
+    music(world).play();
 }
 
-void BGMContorll::BGMstop() {
-    music().set_mute(true);
+void BGMContorll::BGMstop(rt::World& world) {
+    music(world).set_mute(true);
 }
 
-void BGMContorll::BGMStop() {
-    music().stop();
+void BGMContorll::BGMStop(rt::World& world) {
+    music(world).stop();
 }
 
 }  // namespace game

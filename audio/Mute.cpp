@@ -19,7 +19,7 @@ void Mute::describe(rt::ClassInfo<Mute>& c) {
 }
 
 MuteView Mute::view() const {
-    return mute_view(music, node()->get_component<rt::Image>(), "its node", on, off);
+    return mute_view(world_ref(), music, node()->get_component<rt::Image>(), "its node", on, off);
 }
 
 void Mute::on_first_activation() {
@@ -27,7 +27,7 @@ void Mute::on_first_activation() {
 }
 
 void Mute::Onmute() {
-    BGMContorll::Isplay = switch_mute(prefs(), view());
+    BGMContorll::Isplay(world_ref()) = switch_mute(world_ref(), view());
 }
 
 }  // namespace game

@@ -14,25 +14,28 @@ void PlayTOPMusic::describe(rt::ClassInfo<PlayTOPMusic>& c) {
 }
 
 void PlayTOPMusic::OnSettingButtonClick() {
-    need_cue(22);
-    stop_cues();
-    play_cue(22);
+    rt::World& world = world_ref();
+    need_cue(world, 22);
+    stop_cues(world);
+    play_cue(world, 22);
 }
 
 void PlayTOPMusic::Onback() {
-    BGMContorll::music();
-    stop_cues();
-    BGMContorll::PlayMusic();
+    rt::World& world = world_ref();
+    BGMContorll::music(world);
+    stop_cues(world);
+    BGMContorll::PlayMusic(world);
 }
 
 void PlayTOPMusic::OnStart() {
-    BGMContorll::music();
-    stop_cues();
-    BGMContorll::BGMstop();
+    rt::World& world = world_ref();
+    BGMContorll::music(world);
+    stop_cues(world);
+    BGMContorll::BGMstop(world);
 }
 
 void PlayTOPMusic::OnEnd() {
-    BGMContorll::BGMStop();
+    BGMContorll::BGMStop(world_ref());
 }
 
 }  // namespace game

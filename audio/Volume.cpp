@@ -10,9 +10,11 @@
 
 namespace game {
 
-rt::Ref<Volume> Volume::volume;
-
 namespace {
+
+struct LiveVolume {
+    rt::Ref<Volume> volume;
+};
 
 // The cover's back button has an entry that hides the cover (or a node above it).
 bool closes_cover(const rt::LintContext& ctx, const rt::Node& back, const rt::Node& cover) {
@@ -65,8 +67,12 @@ void Volume::describe(rt::ClassInfo<Volume>& c) {
         .lint(lint_sound_manager);
 }
 
+rt::Ref<Volume>& Volume::volume(rt::World& world) {
+    return world.slot<LiveVolume>().volume;
+}
+
 void Volume::on_create() {
-    claim_instance(volume, *this);
+    claim_instance(volume(world_ref()), *this);
 }
 
 void Volume::OnSound(int a) {
@@ -79,28 +85,28 @@ void Volume::OnDelay() {
 
 rt::Sequence Volume::sound_delay() {
     co_await rt::wait_seconds(0.6);
-    play_cue(5);
+    play_cue(world_ref(), 5);
 }
 
-void play_cue(int n) {
-    Volume::volume->OnSound(n);
+void play_cue(rt::World& world, int n) {
+    Volume::volume(world)->OnSound(n);
 }
 
-void stop_cues() {
-    Volume::volume->sound->stop();
+void stop_cues(rt::World& world) {
+    Volume::volume(world)->sound->stop();
 }
 
-rt::AudioSource& cue_source() {
-    return *Volume::volume->sound;
+rt::AudioSource& cue_source(rt::World& world) {
+    return *Volume::volume(world)->sound;
 }
 
-void need_cue(int n) {
-    cue_source();
-    rt::at(Volume::volume->oun, n);
+void need_cue(rt::World& world, int n) {
+    cue_source(world);
+    rt::at(Volume::volume(world)->oun, n);
 }
 
-void show_cover_back() {
-    Volume* volume = Volume::volume.get();
+void show_cover_back(rt::World& world) {
+    Volume* volume = Volume::volume(world).get();
     if (volume && volume->loading && volume->loading->active_self() && volume->load_back)
         volume->load_back->set_active(true);
 }

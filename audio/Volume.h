@@ -13,8 +13,8 @@ namespace game {
 
 class Volume : public rt::Behaviour {
 public:
-    // The one live sound manager.
-    static rt::Ref<Volume> volume;
+    // The one live sound manager of `world`.
+    static rt::Ref<Volume>& volume(rt::World& world);
 
     int level = 1;
     int i = 0;
@@ -54,16 +54,17 @@ private:
     bool ad_away_ = false;
 };
 
-// Cue N through the live sound manager; the runtime's error when there is none.
-void play_cue(int n);
-// Cuts every cue sounding on the live manager's cue source.
-void stop_cues();
-// The live manager's cue source; the runtime's error when there is none.
-rt::AudioSource& cue_source();
+// Each through the live sound manager of `world`.
+// Cue N; the runtime's error when there is no manager.
+void play_cue(rt::World& world, int n);
+// Cuts every cue sounding on the manager's cue source.
+void stop_cues(rt::World& world);
+// The manager's cue source; the runtime's error when there is none.
+rt::AudioSource& cue_source(rt::World& world);
 // The runtime's error unless cue n can play: for a handler to check before its first change.
-void need_cue(int n);
-// While the live manager's cover is up its back button shows: for a behaviour that raised the
-// cover and goes before its own sequence shows the button.
-void show_cover_back();
+void need_cue(rt::World& world, int n);
+// While the manager's cover is up its back button shows: for a behaviour that raised the cover
+// and goes before its own sequence shows the button.
+void show_cover_back(rt::World& world);
 
 }  // namespace game

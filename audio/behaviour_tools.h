@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers the game's behaviours share: first-one-wins instances, and error lines that say
-// where they come from.
+// Small helpers the game's behaviours share: first-one-wins instances, error lines that say
+// where they come from, and the interstitial asked for.
 
 #include <string_view>
 
@@ -25,5 +25,9 @@ bool claim_instance(rt::Ref<T>& instance, T& self) {
 
 // "/Path/Node: Class.step: what".
 void report(const rt::Behaviour& b, std::string_view step, std::string_view what);
+
+// Asks the live ad service of the asker's world for an interstitial; without one, `asker` logs
+// one line naming `step` and nothing else happens.
+void show_interstitial(const rt::Behaviour& asker, std::string_view step);
 
 }  // namespace game

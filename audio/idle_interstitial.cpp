@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "audio/Volume.h"
-#include "audio/ad_service.h"
 #include "audio/behaviour_tools.h"
 #include "audio/volume_keys.h"
+#include "platform/ads/ad_service.h"
 #include "platform/components/audio_source.h"
 #include "platform/node.h"
 #include "platform/storage/pref_store.h"
@@ -18,6 +18,10 @@ namespace {
 
 // 0.1 a fixed step; reached at the 9001st step in float arithmetic.
 constexpr float kIdleLimit = 900.0f;
+
+rt::ads::AdService* live_ads(rt::World& world) {
+    return rt::ads::AdService::live(world).get();
+}
 
 }  // namespace
 
@@ -39,7 +43,8 @@ void Volume::on_fixed_step() {
             NetworkError->set_active(false);
         }
     }
-    if (AdService* ads = AdService::live.get(); ads && ads->interstitial_opened()) CloseAdmob();
+    if (rt::ads::AdService* ads = live_ads(world_ref()); ads && ads->interstitial_opened())
+        CloseAdmob();
 }
 
 void Volume::open_cover() {
@@ -65,7 +70,7 @@ void Volume::CloseAdmob() {
     if (loading) loading->set_active(false);
     if (load_back) load_back->set_active(false);
     set_music_muted(false, "CloseAdmob");
-    if (AdService* ads = AdService::live.get()) ads->release_interstitial();
+    if (rt::ads::AdService* ads = live_ads(world_ref())) ads->release_interstitial();
     if (Image) Image->set_active(true);
 }
 
@@ -80,7 +85,7 @@ void Volume::set_music_muted(bool muted, const char* step) {
 void Volume::on_pause(bool paused) {
     if (paused) {
         // The game's own ad sends the app away; the player has not left.
-        if (AdService* ads = AdService::live.get(); ads && ads->has_ad_in_front()) {
+        if (rt::ads::AdService* ads = live_ads(world_ref()); ads && ads->has_ad_in_front()) {
             ad_away_ = true;
             return;
         }

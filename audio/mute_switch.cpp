@@ -10,14 +10,15 @@
 #include "audio/volume_keys.h"
 #include "platform/error.h"
 #include "platform/storage/pref_store.h"
+#include "platform/world.h"
 
 namespace game {
 
-MuteView mute_view(const rt::Ref<rt::AudioSource>& music, rt::Image* icon, const char* icon_name,
-                   rt::Texture* on, rt::Texture* off) {
+MuteView mute_view(rt::World& world, const rt::Ref<rt::AudioSource>& music, rt::Image* icon,
+                   const char* icon_name, rt::Texture* on, rt::Texture* off) {
     if (!music) throw rt::Error("music: the object is gone or was never set");
     if (!icon) throw rt::Error(std::string(icon_name) + ": no Image");
-    return MuteView{*music, cue_source(), *icon, on, off};
+    return MuteView{*music, cue_source(world), *icon, on, off};
 }
 
 int show_stored_mute(const rt::PrefStore& prefs, const MuteView& v) {
@@ -28,14 +29,15 @@ int show_stored_mute(const rt::PrefStore& prefs, const MuteView& v) {
     return m;
 }
 
-bool switch_mute(rt::PrefStore& prefs, const MuteView& v) {
+bool switch_mute(rt::World& world, const MuteView& v) {
+    rt::PrefStore& prefs = world.prefs();
     bool back_on = v.music.is_muted();
-    if (back_on) need_cue(0);
+    if (back_on) need_cue(world, 0);
     v.music.set_mute(!back_on);
     v.cues.set_mute(!back_on);
     v.icon.set_texture(back_on ? v.on : v.off);
     // Heard: the cue source is unmuted first.
-    if (back_on) play_cue(0);
+    if (back_on) play_cue(world, 0);
     prefs.set_int(keys::mute, back_on ? 0 : 1);
     return back_on;
 }

@@ -8,6 +8,7 @@
 namespace rt {
 class LintContext;
 class PrefStore;
+class World;
 }  // namespace rt
 
 namespace game {
@@ -20,9 +21,9 @@ struct MuteView {
     rt::Texture* off = nullptr;
 };
 
-// The view of a toggle, every part checked: the runtime's error naming the missing one.
-MuteView mute_view(const rt::Ref<rt::AudioSource>& music, rt::Image* icon, const char* icon_name,
-                   rt::Texture* on, rt::Texture* off);
+// The view of a toggle in `world`, every part checked: the runtime's error naming the missing one.
+MuteView mute_view(rt::World& world, const rt::Ref<rt::AudioSource>& music, rt::Image* icon,
+                   const char* icon_name, rt::Texture* on, rt::Texture* off);
 
 // escape-lint: every part of a toggle's view is there (the icon on `icon`, named `icon_field`),
 // and the icon's two pictures are noted as what it may show.
@@ -35,6 +36,6 @@ int show_stored_mute(const rt::PrefStore& prefs, const MuteView& v);
 
 // Switches by the music source's flag: muted, sound comes back with cue 0; otherwise everything
 // is muted. True when sound came back.
-bool switch_mute(rt::PrefStore& prefs, const MuteView& v);
+bool switch_mute(rt::World& world, const MuteView& v);
 
 }  // namespace game

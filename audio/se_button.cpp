@@ -35,7 +35,7 @@ void se_button::on_first_activation() {
 }
 
 void se_button::Onse_Button() {
-    play_cue(a);
+    play_cue(world_ref(), a);
 }
 
 void se_button::Ondoor() {
@@ -50,8 +50,8 @@ void se_back::on_first_activation() {
 }
 
 void se_back::Onse_Button() {
-    stop_cues();
-    play_cue(2);
+    stop_cues(world_ref());
+    play_cue(world_ref(), 2);
 }
 
 }  // namespace game

@@ -41,7 +41,7 @@ void se_door::OnOpen() {
 
 rt::Sequence se_door::sound_delay() {
     co_await rt::wait_seconds(0.6);
-    play_cue(5);
+    play_cue(world_ref(), 5);
     co_await rt::wait_seconds(0.2);
     apply_open_state();
 }

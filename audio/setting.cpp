@@ -4,12 +4,11 @@
 
 #include "audio/BGMContorll.h"
 #include "audio/Volume.h"
-#include "audio/ad_service.h"
 #include "audio/behaviour_tools.h"
 #include "audio/cue_checks.h"
-#include "audio/level_archive.h"
 #include "audio/mute_switch.h"
 #include "platform/components/button.h"
+#include "platform/level_archive.h"
 #include "platform/lint/lint_context.h"
 #include "platform/node.h"
 #include "platform/registry.h"
@@ -38,7 +37,7 @@ void setting::describe(rt::ClassInfo<setting>& c) {
 }
 
 MuteView setting::view() const {
-    return mute_view(music, mute.get(), "mute", on, off);
+    return mute_view(world_ref(), music, mute.get(), "mute", on, off);
 }
 
 void setting::on_first_activation() {
@@ -46,14 +45,15 @@ void setting::on_first_activation() {
     rt::Button& toggle = mute->node()->component<rt::Button>();
     rt::Button& own = node()->component<rt::Button>();
     toggle.on_click().append(this, &setting::OnMute, "setting.OnMute");
-    toggle.on_click().append(&BGMContorll::SwithBGM, "BGMContorll.SwithBGM");
-    if (BGMContorll::BGMmusic) {
-        BGMContorll::BGMplay();
-        BGMContorll::PlayMusic();
+    rt::World& world = world_ref();
+    toggle.on_click().append(&BGMContorll::SwithBGM, world, "BGMContorll.SwithBGM");
+    if (BGMContorll::BGMmusic(world)) {
+        BGMContorll::BGMplay(world);
+        BGMContorll::PlayMusic(world);
     } else {
         report(*this, "on_first_activation", BGMContorll::kNoMusic);
     }
-    own.on_click().append(&BGMContorll::BGMstop, "BGMContorll.BGMstop");
+    own.on_click().append(&BGMContorll::BGMstop, world, "BGMContorll.BGMstop");
     // With sound on, the panel's music starts muted: the toggle's first press takes the branch
     // that switches sound on.
     if (show_stored_mute(prefs(), v) == 0) v.music.set_mute(true);
@@ -61,7 +61,7 @@ void setting::on_first_activation() {
 }
 
 void setting::raise_cover() {
-    Volume& volume = *Volume::volume;
+    Volume& volume = *Volume::volume(world_ref());
     if (!volume.loading || !volume.load_back)
         return report(*this, "on_first_activation",
                       "the sound manager has no loading cover with a back button");
@@ -75,20 +75,20 @@ rt::Sequence setting::Start_admob() {
     show_interstitial(*this, "Start_admob");
     co_await rt::wait_seconds(3);
     cover_raised_ = false;
-    Volume::volume->load_back->set_active(true);
+    Volume::volume(world_ref())->load_back->set_active(true);
 }
 
 void setting::on_deactivate() {
     // Closed before Start_admob showed the back button: the cover keeps a way out.
-    if (std::exchange(cover_raised_, false)) show_cover_back();
+    if (std::exchange(cover_raised_, false)) show_cover_back(world_ref());
 }
 
 void setting::OnMute() {
-    switch_mute(prefs(), view());
+    switch_mute(world_ref(), view());
 }
 
 void setting::OnSava() {
-    LevelArchive* archive = LevelArchive::live.get();
+    rt::LevelArchive* archive = rt::LevelArchive::live(world_ref()).get();
     if (!archive) return report(*this, "OnSava", "no level in play; nothing is saved");
     archive->save_level();
 }

@@ -7,7 +7,17 @@
 
 namespace game {
 
-rt::Ref<GameManager> GameManager::instance;
+namespace {
+
+struct LiveGameManager {
+    rt::Ref<GameManager> instance;
+};
+
+}  // namespace
+
+rt::Ref<GameManager>& GameManager::instance(rt::World& world) {
+    return world.slot<LiveGameManager>().instance;
+}
 
 void GameManager::describe(rt::ClassInfo<GameManager>& c) {
     c.field("SceneNum", &GameManager::SceneNum)
@@ -16,7 +26,7 @@ void GameManager::describe(rt::ClassInfo<GameManager>& c) {
 }
 
 void GameManager::on_create() {
-    claim_instance(instance, *this);
+    claim_instance(instance(world_ref()), *this);
 }
 
 void GameManager::on_frame() {

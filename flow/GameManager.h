@@ -9,8 +9,8 @@ namespace game {
 
 class GameManager : public rt::Behaviour {
 public:
-    // The one live instance.
-    static rt::Ref<GameManager> instance;
+    // The one live instance of `world`.
+    static rt::Ref<GameManager>& instance(rt::World& world);
 
     // The build index of the active scene, as of the last frame.
     int SceneNum = 0;

@@ -50,8 +50,8 @@ void play_clip(const rt::Behaviour& b, const char* step, const rt::Ref<rt::Anima
 namespace {
 
 // The cover's back button, or null.
-rt::Button* back_button() {
-    Volume* volume = Volume::volume.get();
+rt::Button* back_button(rt::World& world) {
+    Volume* volume = Volume::volume(world).get();
     rt::Node* back = volume ? volume->load_back.get() : nullptr;
     return back ? back->get_component<rt::Button>() : nullptr;
 }
@@ -65,14 +65,15 @@ void LevelGame::Onlevel() {
 
 rt::Sequence LevelGame::Gb() {
     co_await rt::wait_seconds(4);
-    rt::Button* back = back_button();
-    if (!back || !Volume::volume->loading) {
+    rt::World& world = world_ref();
+    rt::Button* back = back_button(world);
+    if (!back || !Volume::volume(world)->loading) {
         report(*this, "Gb", "the sound manager has no loading cover with a back button");
         co_return;
     }
-    admobdemo* ads = admobdemo::instance.get();
+    admobdemo* ads = admobdemo::instance(world).get();
     if (ads) ads->Video_m = true;
-    Volume::volume->loading->set_active(true);
+    Volume::volume(world)->loading->set_active(true);
     cover_raised_ = true;
     // Once, however often the completion starts: one press leaves once.
     if (back->on_click().count(this, &LevelGame::OnGameover) == 0)
@@ -80,18 +81,18 @@ rt::Sequence LevelGame::Gb() {
     co_await rt::wait_seconds(1);
     show_interstitial(*this, "Gb");
     co_await rt::wait_seconds(3);
-    Volume::volume->load_back->set_active(true);
+    Volume::volume(world_ref())->load_back->set_active(true);
     cover_raised_ = false;
 }
 
 void LevelGame::on_frame() {
     // Cleared before the steps: one that fails does not come back every frame.
-    if (take_video_signal()) leave("on_frame");
+    if (take_video_signal(world_ref())) leave("on_frame");
 }
 
 void LevelGame::OnGameover() {
     // The interstitial asked for here must not complete a later level by itself.
-    if (admobdemo* ads = admobdemo::instance.get()) {
+    if (admobdemo* ads = admobdemo::instance(world_ref()).get()) {
         ads->Video_m = false;
         ads->Video = false;
     }
@@ -106,19 +107,20 @@ void LevelGame::leave(const char* step) {
     unhook_back();
     if (!start_scene) return report(*this, step, "no start_scene to leave by");
     start_scene->Onback();
-    Volume::volume->level += 1;
+    Volume::volume(world_ref())->level += 1;
     play_clip(*this, step, anim, "gd_s");
 }
 
 void LevelGame::unhook_back() {
-    if (rt::Button* back = back_button()) back->on_click().remove(this, &LevelGame::OnGameover);
+    if (rt::Button* back = back_button(world_ref()))
+        back->on_click().remove(this, &LevelGame::OnGameover);
 }
 
 void LevelGame::on_destroy() {
     unhook_back();
     // Gone while its cover is up and before the back button showed (left by OnBacks): the
     // cover keeps a way out.
-    Volume* volume = Volume::volume.get();
+    Volume* volume = Volume::volume(world_ref()).get();
     if (cover_raised_ && volume && volume->loading && volume->loading->active_self() &&
         volume->load_back)
         volume->load_back->set_active(true);

@@ -64,7 +64,7 @@ void Scense::Onback() {
 }
 
 void Scense::OnLevel() {
-    Volume& volume = *Volume::volume;
+    Volume& volume = *Volume::volume(world_ref());
     if (volume.level < a) volume.level = a;
 }
 
@@ -95,7 +95,8 @@ void Scense::leave(const char* handler, const char* name) {
         report(*this, handler, "no clip \"gd_s\" to play; the switch goes on without it");
     // A transition on an inactive node (a level's exit) is timed by the sound manager, which is
     // always there; with neither, the switch comes at once.
-    rt::Behaviour* host = is_active() ? static_cast<rt::Behaviour*>(this) : Volume::volume.get();
+    rt::Behaviour* host =
+        is_active() ? static_cast<rt::Behaviour*>(this) : Volume::volume(world_ref()).get();
     if (host && host->is_active())
         host->start_sequence(release_later(this, async), name);
     else

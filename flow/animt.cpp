@@ -35,12 +35,12 @@ void animt::OnAnim() {
     hold_save();
     Confetti->set_active(true);
     start_sequence(back(), "back");
-    play_cue(11);
+    play_cue(world_ref(), 11);
 }
 
 rt::Sequence animt::back() {
     co_await rt::wait_seconds(3);
-    if (admobdemo* ads = admobdemo::instance.get()) {
+    if (admobdemo* ads = admobdemo::instance(world_ref()).get()) {
         ads->RemoveBanner();
         ads->Video_m = true;
     }
@@ -49,7 +49,7 @@ rt::Sequence animt::back() {
 
 void animt::on_frame() {
     // Cleared before the steps: one that fails does not come back every frame.
-    if (!take_video_signal()) return;
+    if (!take_video_signal(world_ref())) return;
     if (!Confetti || !Congratulations)
         return report(*this, "on_frame", "Confetti and Congratulations must both be set");
     Confetti->set_active(false);

@@ -31,7 +31,7 @@ void start::OnLevel_0() {
 }
 
 void start::mirror_level(const char* step) {
-    if (Volume* volume = Volume::volume.get())
+    if (Volume* volume = Volume::volume(world_ref()).get())
         volume->level = prefs().get_int(keys::level);
     else
         report(*this, step, "no sound manager to mirror the level progress");

@@ -106,20 +106,18 @@ std::vector<std::string> lines_of(std::string_view bytes) {
 void reader(std::string_view bytes, const std::vector<std::string>& lines) {
     const fs::path file = fs::path(scratch_root()) / "fuzz.run";
     std::ofstream(file, std::ios::binary) << bytes;
-    for (int first : {1, static_cast<int>(lines.size() / 2) + 1}) {
-        app::ScriptReader r;
-        std::string error;
-        check(r.open(file.string(), first, &error), "the script does not open: " + error);
-        std::string l;
-        int number = 0;
-        for (std::size_t i = static_cast<std::size_t>(first - 1); i < lines.size(); ++i) {
-            check(r.next(l, number), "the reader stops before line " + std::to_string(i + 1));
-            check(number == static_cast<int>(i + 1),
-                  "line " + std::to_string(i + 1) + " comes numbered " + std::to_string(number));
-            check(l == lines[i], "line " + std::to_string(i + 1) + " reads as " + app::quoted(l));
-        }
-        check(!r.next(l, number), "the reader gives a line past the end");
+    app::ScriptReader r;
+    std::string error;
+    check(r.open(file.string(), &error), "the script does not open: " + error);
+    std::string l;
+    int number = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        check(r.next(l, number), "the reader stops before line " + std::to_string(i + 1));
+        check(number == static_cast<int>(i + 1),
+              "line " + std::to_string(i + 1) + " comes numbered " + std::to_string(number));
+        check(l == lines[i], "line " + std::to_string(i + 1) + " reads as " + app::quoted(l));
     }
+    check(!r.next(l, number), "the reader gives a line past the end");
 }
 
 }  // namespace

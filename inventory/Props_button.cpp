@@ -64,7 +64,7 @@ void Props_button::on_first_activation() {
 
 void Props_button::OnProps() {
     if (prefs().get_int(keys::save(savenu)) == 0) {
-        if (!Fn) play_cue(1);
+        if (!Fn) play_cue(world_ref(), 1);
         Onitm();
     }
     PropsXX->set_texture(current());

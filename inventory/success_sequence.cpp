@@ -26,19 +26,22 @@ bool none_active(const NodeList& nodes) {
     return true;
 }
 
-RT_FREE_SEQUENCE rt::Sequence success_steps(NodeList open, NodeList close, int cue) {
+RT_FREE_SEQUENCE rt::Sequence success_steps(rt::World& world, NodeList open, NodeList close,
+                                            int cue) {
     co_await rt::wait_seconds(0.2);
     for (auto& n : open)
         if (n) n->set_active(true);
     for (auto& n : close)
         if (n) n->set_active(false);
-    stop_cues();
-    play_cue(cue);
+    stop_cues(world);
+    play_cue(world, cue);
 }
 
 void start_success(rt::Behaviour& starter, const NodeList& open, const NodeList& close, int cue) {
-    rt::Behaviour& owner = Volume::volume ? *Volume::volume : starter;
-    owner.start_sequence(success_steps(open, close, cue), "success");
+    rt::World& world = starter.world_ref();
+    Volume* volume = Volume::volume(world).get();
+    rt::Behaviour& owner = volume ? *volume : starter;
+    owner.start_sequence(success_steps(world, open, close, cue), "success");
 }
 
 }  // namespace game

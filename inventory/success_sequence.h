@@ -13,6 +13,7 @@
 namespace rt {
 class Behaviour;
 class Node;
+class World;
 }  // namespace rt
 
 namespace game {
@@ -25,8 +26,9 @@ bool all_active(const NodeList& nodes);
 // No node's own active flag is set; true for an empty list.
 bool none_active(const NodeList& nodes);
 
-// The steps themselves; nodes gone by then (a scene left meanwhile) are passed over.
-rt::Sequence success_steps(NodeList open, NodeList close, int cue);
+// The steps themselves, on the sound manager of `world` (which outlives its sequences); nodes
+// gone by then (a scene left meanwhile) are passed over.
+rt::Sequence success_steps(rt::World& world, NodeList open, NodeList close, int cue);
 
 // Starts the steps on the sound manager, for behaviours below the puzzle tool; on `starter` when
 // there is none (then the cue step fails with the runtime's error).

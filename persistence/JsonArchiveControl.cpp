@@ -17,7 +17,17 @@
 
 namespace game {
 
-rt::Ref<JsonArchiveControl> JsonArchiveControl::instance;
+namespace {
+
+struct LastArchiveControl {
+    rt::Ref<JsonArchiveControl> instance;
+};
+
+}  // namespace
+
+rt::Ref<JsonArchiveControl>& JsonArchiveControl::instance(rt::World& world) {
+    return world.slot<LastArchiveControl>().instance;
+}
 
 void JsonArchiveControl::describe(rt::ClassInfo<JsonArchiveControl>& c) {
     // Created and first activated after every prop and before the level's restore, whatever
@@ -44,8 +54,8 @@ void JsonArchiveControl::describe(rt::ClassInfo<JsonArchiveControl>& c) {
 }
 
 void JsonArchiveControl::on_create() {
-    instance = this;
-    live = this;
+    instance(world_ref()) = this;
+    live(world_ref()) = this;
     Path = archive_path(world_ref());
     InitPath = "InitArchiveFile";
     scene_ = world_ref().scene().name;
@@ -171,7 +181,7 @@ void JsonArchiveControl::OnStart(rt::Node* item) {
 }
 
 bool JsonArchiveControl::capture_level() {
-    LevelControl* level = LevelControl::instance.get();
+    LevelControl* level = LevelControl::instance(world_ref()).get();
     if (!level) return false;
     // Checked before anything changes: a failed capture leaves the record as it was.
     rt::Node* root = level->Root.get();
@@ -216,7 +226,7 @@ void JsonArchiveControl::on_first_activation() {
             if (repick_prop(world, props[i], slot)) show_saved_picture(world, *props[i], slot);
         }
     }
-    OnStart(LevelControl::instance->Root.checked());
+    OnStart(LevelControl::instance(world)->Root.checked());
     baseline_pending_ = true;
 }
 

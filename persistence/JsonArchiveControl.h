@@ -8,19 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "audio/level_archive.h"
 #include "inventory/prop_slot_keys.h"
 #include "persistence/GameInfo.h"
 #include "persistence/level_capture.h"
 #include "platform/behaviour.h"
 #include "platform/class_info.h"
+#include "platform/level_archive.h"
 
 namespace game {
 
-class JsonArchiveControl : public LevelArchive {
+class JsonArchiveControl : public rt::LevelArchive {
 public:
-    // The most recently created one; never cleared.
-    static rt::Ref<JsonArchiveControl> instance;
+    // The most recently created one in `world`; never cleared.
+    static rt::Ref<JsonArchiveControl>& instance(rt::World& world);
 
     rt::Ref<rt::Node> prpo;  // the inventory bar
     rt::Ref<rt::Node> dy;    // the parking node of props taken out of play

@@ -14,7 +14,17 @@
 
 namespace game {
 
-rt::Ref<LevelControl> LevelControl::instance;
+namespace {
+
+struct LastLevelControl {
+    rt::Ref<LevelControl> instance;
+};
+
+}  // namespace
+
+rt::Ref<LevelControl>& LevelControl::instance(rt::World& world) {
+    return world.slot<LastLevelControl>().instance;
+}
 
 namespace {
 
@@ -49,7 +59,7 @@ bool LevelControl::archive_exists() const {
 }
 
 void LevelControl::on_create() {
-    instance = this;
+    instance(world_ref()) = this;
     if (archive_exists()) LevelInit();
 }
 
@@ -58,7 +68,7 @@ void LevelControl::on_first_activation() {
 }
 
 void LevelControl::LevelInit() {
-    JsonArchiveControl* archive = JsonArchiveControl::instance.get();
+    JsonArchiveControl* archive = JsonArchiveControl::instance(world_ref()).get();
     // Created before the scene's archive behaviour: the restore at first activation does it.
     if (!archive) return;
     // Another level's save, or one whose files do not belong together: this one starts as its
@@ -127,7 +137,7 @@ void LevelControl::report_size_mismatch(std::size_t described, std::size_t walke
 
 void LevelControl::SetInfo(rt::Node* item) {
     if (!item) throw rt::Error("SetInfo: no node");
-    JsonArchiveControl* archive = JsonArchiveControl::instance.get();
+    JsonArchiveControl* archive = JsonArchiveControl::instance(world_ref()).get();
     const GameInfo* info = restoring_ ? restoring_ : archive ? &archive->info : nullptr;
     if (!info) throw rt::Error("SetInfo: no archive record");
     auto k = static_cast<std::size_t>(infoNum);
@@ -174,8 +184,8 @@ rt::Texture* LevelControl::find_texture(const std::string& name) {
 }
 
 void LevelControl::OnProp_Load() {
-    JsonArchiveControl& archive = *JsonArchiveControl::instance;
     rt::World& world = world_ref();
+    JsonArchiveControl& archive = *JsonArchiveControl::instance(world);
     for (std::size_t i = 0; i < archive.props.size(); ++i)
         restore_prop_slot(world, *archive.props[i], static_cast<int>(i), {archive.prpo, archive.dy},
                           Index_a);

@@ -19,8 +19,8 @@ namespace game {
 
 class LevelControl : public rt::Behaviour {
 public:
-    // The most recently created one; never cleared.
-    static rt::Ref<LevelControl> instance;
+    // The most recently created one in `world`; never cleared.
+    static rt::Ref<LevelControl>& instance(rt::World& world);
 
     rt::Ref<rt::Node> Root;
 

@@ -58,7 +58,8 @@ void clear_level_save(rt::World& world) {
     // Lands in one commit with the delete: a kill never leaves the archive without its level.
     forget_level_in_progress(world.prefs());
     world.prefs().remove(keys::archive_check);
-    if (JsonArchiveControl* archive = JsonArchiveControl::instance.get()) archive->forget_written();
+    if (JsonArchiveControl* archive = JsonArchiveControl::instance(world).get())
+        archive->forget_written();
 }
 
 }  // namespace game

@@ -19,6 +19,7 @@ namespace rt {
 
 class Log;
 class Node;
+class World;
 
 // Identity of a handler, for removal: the target's class and the member (or free) function.
 struct HandlerKey {
@@ -90,6 +91,12 @@ public:
     }
     void append(void (*function)(), std::string label = {}) {
         push(nullptr, HandlerKey::of(function), function, std::move(label));
+    }
+    // A static handler of a world's state, called with that world; it must outlive the list.
+    void append(void (*function)(World&), World& world, std::string label = {}) {
+        push(
+            nullptr, HandlerKey::of(function), [function, &world] { function(world); },
+            std::move(label));
     }
     // An entry that cannot be removed by key (a closure); skipped once `target` is gone.
     void append_call(Object* target, std::function<void()> call, std::string label = {});

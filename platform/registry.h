@@ -254,6 +254,19 @@ public:
             return std::function<void()>(function);
         });
     }
+    // A static handler that works on the world of the entry's target, read at each call: what
+    // the class keeps for a world lives in that world's slots.
+    ClassInfo& handler(std::string name, void (*function)(World&)) {
+        return add_handler(std::move(name), "",
+                           [function](Object& target, const Json&, LoadContext&) {
+                               T* t = static_cast<T*>(&target);
+                               return std::function<void()>([t, function] {
+                                   World* world = t->world();
+                                   if (!world) throw Error("the target is in no world");
+                                   function(*world);
+                               });
+                           });
+    }
     // Any other call shape: `make(target, arg, ctx)` returns the call.
     ClassInfo& custom_handler(
         std::string name, std::string arg_type,

@@ -48,8 +48,10 @@ World::World(WorldConfig config)
 }
 
 World::~World() {
-    log_.end_runs();
-    flush();
+    if (!abandoned_) {
+        log_.end_runs();
+        flush();
+    }
     // Coroutine frames go before the nodes their locals may point at; a handle kept by game code
     // then reads a record without a frame.
     for (auto& rec : sequences_)
@@ -60,6 +62,11 @@ World::~World() {
     pending_scene_.reset();
     scene_.reset();
     persistent_.clear();
+}
+
+void World::abandon() {
+    abandoned_ = true;
+    log_.set_echo(nullptr);
 }
 
 PrefStore& World::prefs() {

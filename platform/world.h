@@ -31,6 +31,7 @@
 #include "platform/services.h"
 #include "platform/time.h"
 #include "platform/world_config.h"
+#include "platform/world_slots.h"
 
 namespace rt {
 
@@ -82,6 +83,16 @@ public:
     void set_frame_hook(FrameHook* hook) { frame_hook_ = hook; }
     FrameHook* frame_hook() const { return frame_hook_; }
     ads::AdsSdk* ads() { return config_.ads; }
+    // The game's per-world state (WorldSlots): made on first use, gone with this world.
+    template <class T>
+    T& slot() {
+        return slots_.get<T>();
+    }
+    // Null while nothing asked for it.
+    template <class T>
+    const T* find_slot() const {
+        return slots_.find<T>();
+    }
     const FontMetrics* font_metrics() const { return services_.fonts; }
     // The metrics must outlive the world.
     void set_font_metrics(const FontMetrics* metrics) { services_.fonts = metrics; }
@@ -152,6 +163,10 @@ public:
     // The late-frame calls once more (a change since the last frame is saved), the log's runs
     // of repeats end, then flush().
     void quit();
+    // From now on the world is left as a kill leaves a game: quit() and the destructor save
+    // nothing more and close no run of the log, and nothing more is echoed. For a tool that
+    // starts the game again in the same process on what reached the disk.
+    void abandon();
     // See Services::state_revision: behaviours that save compare it with the one they saved at.
     std::uint64_t state_revision() const { return services_.state_revision; }
     // Lays out the layout groups whose children changed, for a reader that cannot wait for the
@@ -263,6 +278,8 @@ private:
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<Resources> resources_;
     Services services_;
+    // Before the tree: a behaviour's last calls still find what it kept here.
+    WorldSlots slots_;
 
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> pending_scene_;
@@ -286,6 +303,7 @@ private:
     bool starts_pending_ = false;
     bool press_began_ = false;
     bool paused_ = false;
+    bool abandoned_ = false;
     double hold_since_ = -1;  // real time the current save hold began; -1 for none
     std::vector<Ref<Behaviour>> save_holders_;
     std::string save_notice_;

@@ -115,6 +115,7 @@ void World::flush() {
 }
 
 void World::quit() {
+    if (abandoned_) return;
     run_late_frame();
     log_.end_runs();
     flush();

@@ -54,7 +54,7 @@ void Arrow_password::On_Num(int A) {
     std::string text;
     for (std::size_t i = 0; i < Direction.size(); ++i) text += std::to_string(number[i]);
     if (text == num && prompt.active_self()) start_opening();
-    play_cue(12);
+    play_cue(world_ref(), 12);
 }
 
 void Arrow_password::Onback() {

@@ -34,7 +34,7 @@ void EndPassWord::OnbuttonClick(int n) {
     int& digit = element(nub, n, "nub");
     auto shown = labels();
     need_all(IsTrue, "IsTrue");
-    play_cue(12);
+    play_cue(world_ref(), 12);
     if (digit > 9) digit = 0;
     shown[static_cast<std::size_t>(n)]->set_text(std::to_string(digit++));
     std::string code;

@@ -62,7 +62,7 @@ void Letter_pass::On_Num(int A) {
     std::size_t lit = 0;
     for (rt::Node* p : prompts) lit += p->active_self() ? 1 : 0;
     if (text == num && lit == prompts.size()) start_opening();
-    play_cue(12);
+    play_cue(world_ref(), 12);
 }
 
 void Letter_pass::Onback() {

@@ -35,7 +35,7 @@ void LockPass::OnbuttonClick(int num) {
     need_size(wheel.nub.size(), 1, field + ".nub");
     auto labels = need_all(MytextList, "MytextList");
     rt::Node& marker = need(istrue, "istrue");
-    play_cue(12);
+    play_cue(world_ref(), 12);
     // From the first symbol again after the last, or from a scene's index outside the symbols.
     if (wheel.number < 0 || wheel.number >= static_cast<int>(wheel.nub.size())) wheel.number = 0;
     face.set_text(wheel.nub[static_cast<std::size_t>(wheel.number++)]);

@@ -46,7 +46,7 @@ void Matrix_password::OnPassword(int num) {
         value2.clear();
     }
     if (value2 == value1 && prompt.active_self()) start_opening();
-    play_cue(12);
+    play_cue(world_ref(), 12);
 }
 
 void Matrix_password::Onback() {

@@ -7,7 +7,7 @@
 //
 // T must be registered. The node is never deactivated by the game, so a sequence started on it
 // outlives whatever asked for it, the asker's scene included. Callers ask again each time
-// rather than keep the instance.
+// rather than keep the instance. Each world has its own.
 
 #include <memory>
 #include <mutex>
@@ -15,10 +15,7 @@
 
 #include "platform/behaviour.h"
 #include "platform/object.h"
-
-namespace rt {
-class World;
-}
+#include "platform/world.h"
 
 namespace game {
 
@@ -37,36 +34,42 @@ void destroy(rt::Behaviour& instance);
 template <class T>
 class MyManger : public rt::Behaviour {
 public:
-    // The live instance, made in `world` when there is none; the runtime's error when T is not
-    // registered there.
+    // The live instance of `world`, made there when there is none; the runtime's error when T
+    // is not registered there.
     static T& Instance(rt::World& world) {
-        if (!singleton::is_live(m_Singleton.get())) {
+        Statics& s = statics(world);
+        if (!singleton::is_live(s.m_Singleton.get())) {
             // Released on every path, an error included.
-            std::lock_guard<std::mutex> hold(m_Lock);
-            if (!singleton::is_live(m_Singleton.get())) {
+            std::lock_guard<std::mutex> hold(s.m_Lock);
+            if (!singleton::is_live(s.m_Singleton.get())) {
                 auto made = std::make_unique<T>();
                 // Known before its creation call runs, so that one asking again finds it.
-                m_Singleton = made.get();
+                s.m_Singleton = made.get();
                 singleton::install(world, typeid(T), std::move(made));
             }
         }
-        return *m_Singleton;
+        return *s.m_Singleton;
     }
 
     // Destroys the instance's node at the end of the frame and forgets it: the next Instance
     // makes a new one. The game never calls it.
-    static void Destroy() {
-        if (singleton::is_live(m_Singleton.get())) {
-            std::lock_guard<std::mutex> hold(m_Lock);
-            if (T* t = m_Singleton.get(); singleton::is_live(t)) singleton::destroy(*t);
+    static void Destroy(rt::World& world) {
+        Statics& s = statics(world);
+        if (singleton::is_live(s.m_Singleton.get())) {
+            std::lock_guard<std::mutex> hold(s.m_Lock);
+            if (T* t = s.m_Singleton.get(); singleton::is_live(t)) singleton::destroy(*t);
         }
-        m_Singleton.reset();
+        s.m_Singleton.reset();
     }
 
-private:
-    static inline rt::Ref<T> m_Singleton;
-    // Guards making and destroying the instance.
-    static inline std::mutex m_Lock;
+    // What MyManger keeps for T in one world.
+    struct Statics {
+        rt::Ref<T> m_Singleton;
+        // Guards making and destroying the instance. Kept per world: a world runs on one
+        // thread, so it never waits, but no world can hold another's lock.
+        std::mutex m_Lock;
+    };
+    static Statics& statics(rt::World& world) { return world.slot<Statics>(); }
 };
 
 }  // namespace game

@@ -55,7 +55,7 @@ void Password::On_Num(int A) {
     std::string text;
     for (const number& w : num) text += std::to_string(w.n);
     if (text == Answer && prompt.active_self()) start_opening();
-    play_cue(sounds);
+    play_cue(world_ref(), sounds);
 }
 
 void Password::Onback() {

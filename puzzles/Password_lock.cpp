@@ -116,7 +116,7 @@ void Password_lock::OnRight_left(int rotate) {
         Pass = false;
         start_opening();
     }
-    play_cue(12);
+    play_cue(world_ref(), 12);
 }
 
 void Password_lock::OnOpen() {

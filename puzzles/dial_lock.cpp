@@ -10,7 +10,7 @@ void DialLock::start_opening() {
 
 rt::Sequence DialLock::delay_time() {
     co_await rt::wait_seconds(0.3);
-    play_cue(5);
+    play_cue(world_ref(), 5);
     co_await rt::wait_seconds(0.4);
     switch_nodes();
 }

@@ -50,8 +50,8 @@ void jugetrue::onbtn() {
         own->set_enabled(false);
         run_callbacks(mye, node()->path() + ": jugetrue.mye");
         if (nub == 0) return;
-        stop_cues();
-        play_cue(nub);
+        stop_cues(world_ref());
+        play_cue(world_ref(), nub);
     };
     if (MyPassWordTool::JugeTrue(qiantitruelist) && MyPassWordTool::JugeTrue(panduantitruelist))
         outcome(right);
@@ -71,8 +71,8 @@ void jugetrue1::Onbtn1() {
 
 rt::Sequence jugetrue1::waitopen() {
     co_await rt::wait_seconds(1);
-    stop_cues();
-    play_cue(45);
+    stop_cues(world_ref());
+    play_cue(world_ref(), 45);
     need(Open, "Open").set_active(true);
 }
 

@@ -36,7 +36,7 @@ void RLButtonIStrue::describe(rt::ClassInfo<RLButtonIStrue>& c) {
 
 void ColorButtonPassWord::ColorbuttonClick(std::string nub) {
     need_all(istrue, "istrue");
-    play_cue(12);
+    play_cue(world_ref(), 12);
     answer += nub;
     if (MyPassWordTool::JugeTrue(istrue) && answer == Result)
         MyPassWordTool::Instance(world_ref()).MywaitSuccess(Open, Close, 5);
@@ -44,7 +44,7 @@ void ColorButtonPassWord::ColorbuttonClick(std::string nub) {
 
 void RLButtonIStrue::OnbuttonClick(std::string nub) {
     need_all(istrue, "istrue");
-    play_cue(12);
+    play_cue(world_ref(), 12);
     awnser += nub;
     if (MyPassWordTool::JugeTrue(istrue) && awnser == result) {
         MyPassWordTool::Instance(world_ref()).MywaitSuccess(Open, Close, SE);

@@ -55,7 +55,7 @@ void m13changetexture::Onbtn(int nub) {
 
 void m13changetexture::Onsuccess() {
     if (MyPassWordTool::JugeTrue(TrueList))
-        start_sequence(own_success(0.2, Open, Close, 5), "Waitsuccess");
+        start_sequence(own_success(world_ref(), 0.2, Open, Close, 5), "Waitsuccess");
 }
 
 void m13changetexture::Onback() {

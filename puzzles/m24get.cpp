@@ -39,7 +39,7 @@ void m24get::Onsuccess() {
         return;
     }
     log_info("jugetrue");
-    start_sequence(own_success(0.2, Open, Close, 5), "Waitsuccess");
+    start_sequence(own_success(world_ref(), 0.2, Open, Close, 5), "Waitsuccess");
 }
 
 void m24get::Onback() {

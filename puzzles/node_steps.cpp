@@ -19,12 +19,12 @@ void set_live(const NodeList& nodes, bool active) {
 
 }  // namespace
 
-RT_FREE_SEQUENCE rt::Sequence own_success(double seconds, NodeList Open, NodeList close, int cue,
-                                          rt::Ref<rt::Node> hide_after) {
+RT_FREE_SEQUENCE rt::Sequence own_success(rt::World& world, double seconds, NodeList Open,
+                                          NodeList close, int cue, rt::Ref<rt::Node> hide_after) {
     co_await rt::wait_seconds(seconds);
     set_live(Open, true);
     set_live(close, false);
-    play_cue(cue);
+    play_cue(world, cue);
     if (rt::Node* n = hide_after.get()) n->set_active(false);
 }
 

@@ -109,7 +109,7 @@ void PictureFrames::OnbtC(int nub) {
     rt::Image& frame = *shown[static_cast<std::size_t>(nub)];
     std::optional<std::size_t> k = placed_picture();
     if (k && Onm() && !frame.node()->active_self()) {
-        play_cue(a.cue);
+        play_cue(world_ref(), a.cue);
         frame.node()->set_active(true);
         frame.set_texture(Mtextuer[*k]);
     }
@@ -121,7 +121,7 @@ void PictureFrames::OnbtC(int nub) {
 }
 
 rt::Sequence PictureFrames::waitclose() {
-    return own_success(0.5, Open, close, 5, rt::Ref<rt::Node>(node()));
+    return own_success(world_ref(), 0.5, Open, close, 5, rt::Ref<rt::Node>(node()));
 }
 
 void PictureFrames::Onback() {

@@ -23,14 +23,15 @@ bool named(const SelectedProp& selected, std::string_view name) {
 }
 
 // Cue 38 and the nodes that show what was tried.
-void show_try(const std::vector<rt::Node*>& shown) {
-    play_cue(38);
+void show_try(rt::World& world, const std::vector<rt::Node*>& shown) {
+    play_cue(world, 38);
     set_active(shown, true);
 }
 
 // The prop the gate takes: shown, `hidden` hidden, the prop used up.
-void accept(const SelectedProp& selected, const std::vector<rt::Node*>& shown, rt::Node& hidden) {
-    show_try(shown);
+void accept(rt::World& world, const SelectedProp& selected, const std::vector<rt::Node*>& shown,
+            rt::Node& hidden) {
+    show_try(world, shown);
     hidden.set_active(false);
     selected.prop->Onback();
 }
@@ -68,8 +69,9 @@ void m33juge::Onbutc() {
     rt::Node& back = need(item3back, "item3back");
     rt::Node& solved = need(truegameobj, "truegameobj");
     rt::Node& hidden = need(myactive, "myactive");
-    if (named(selected, "Props1_1")) show_try({&back, &one});
-    if (named(selected, "Props1_3")) accept(selected, {&back, &three, &solved}, hidden);
+    if (named(selected, "Props1_1")) show_try(world_ref(), {&back, &one});
+    if (named(selected, "Props1_3"))
+        accept(world_ref(), selected, {&back, &three, &solved}, hidden);
 }
 
 void m33juge::onback() {
@@ -87,8 +89,8 @@ void my31juge::Onbutc() {
     rt::Node& three = need(item3obj, "item3obj");
     rt::Node& solved = need(mytruegameobj, "mytruegameobj");
     rt::Node& hidden = need(myactive, "myactive");
-    if (named(selected, "Props1_1")) accept(selected, {&one, &solved}, hidden);
-    if (named(selected, "Props1_3")) show_try({&three});
+    if (named(selected, "Props1_1")) accept(world_ref(), selected, {&one, &solved}, hidden);
+    if (named(selected, "Props1_3")) show_try(world_ref(), {&three});
 }
 
 void my31juge::onback() {

@@ -7,7 +7,8 @@ namespace game {
 void MyPassWordTool::describe(rt::ClassInfo<MyPassWordTool>&) {}
 
 void MyPassWordTool::MywaitSuccess(NodeList Open, NodeList close, int nub) {
-    start_sequence(success_steps(std::move(Open), std::move(close), nub), "Waitsuccess");
+    start_sequence(success_steps(world_ref(), std::move(Open), std::move(close), nub),
+                   "Waitsuccess");
 }
 
 void MyPassWordTool::Waitsuccess(NodeList Open, NodeList close, int nub) {

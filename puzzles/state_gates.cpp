@@ -84,7 +84,7 @@ void trueopen::Onbtn() {
 void jugeOPen::Onbtn() {
     auto shown = need_all(open, "open");
     if (!MyPassWordTool::JugeTrue(istrue)) return;
-    play_cue(29);
+    play_cue(world_ref(), 29);
     set_active(shown, true);
 }
 

@@ -102,10 +102,10 @@ void buttonsechange::Onbt() {
 }
 
 rt::Sequence buttonsechange::waitse() {
-    play_cue(32);
+    play_cue(world_ref(), 32);
     co_await rt::wait_seconds(0.5);
-    stop_cues();
-    play_cue(31);
+    stop_cues(world_ref());
+    play_cue(world_ref(), 31);
 }
 
 }  // namespace game

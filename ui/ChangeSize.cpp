@@ -73,8 +73,8 @@ void ChangeSize::ChangeText() {
 rt::Sequence ChangeSize::Waitstart(float seconds) {
     // A missing clip or sound manager is reported; the panel still finishes.
     play_clip(*this, anim.get(), "mycolor1", "anim");
-    if (Volume* manager = Volume::volume.get(); manager && manager->sound)
-        stop_cues();
+    if (Volume* manager = Volume::volume(world_ref()).get(); manager && manager->sound)
+        stop_cues(world_ref());
     else
         report_error(*this, "no sound manager with a cue source to stop");
     co_await rt::wait_seconds(seconds);

@@ -198,16 +198,16 @@ void since(const Check& k, const std::vector<std::string>& all, std::size_t& ind
 
 void opened(const Check& k) {
     auto* browser = k.s.host().headless_browser();
-    since(k, browser ? browser->opened : std::vector<std::string>{}, k.s.opened_index, "opened",
-          "no link opened");
+    since(k, browser ? browser->opened : std::vector<std::string>{}, k.s.since_start.opened_index,
+          "opened", "no link opened");
 }
 
 // Clips started since the previous sound expectation; the mark moves to the end.
 std::vector<std::string> sounds_since_mark(Session& s) {
     auto* audio = s.host().headless_audio();
     if (!audio) return {};
-    auto played = audio->played(s.sound_index);
-    s.sound_index = audio->events().size();
+    auto played = audio->played(s.since_start.sound_index);
+    s.since_start.sound_index = audio->events().size();
     return played;
 }
 
@@ -229,14 +229,15 @@ void heard(const Check& k) {
     std::vector<std::string> started;
     if (auto* audio = k.s.host().headless_audio()) {
         const auto& events = audio->events();
-        for (std::size_t i = std::min(k.s.sound_index, events.size()); i < events.size(); ++i) {
+        for (std::size_t i = std::min(k.s.since_start.sound_index, events.size());
+             i < events.size(); ++i) {
             const rt::AudioEvent& e = events[i];
             if (e.kind != rt::AudioEvent::Kind::play && e.kind != rt::AudioEvent::Kind::one_shot)
                 continue;
             holds = holds || (e.clip == k.arg(0) && e.muted == muted);
             started.push_back(e.clip + (e.muted ? " muted" : ""));
         }
-        k.s.sound_index = events.size();
+        k.s.since_start.sound_index = events.size();
     }
     k.result(holds, k.kind + " " + k.arg(0), listing("sound", started, "no sound played"));
 }
@@ -250,13 +251,14 @@ void stopped(const Check& k) {
     if (!source) return;
     if (!audio) return k.result(false, expected, "no sound device");
     const auto& events = audio->events();
-    for (std::size_t i = std::min(k.s.sound_index, events.size()); i < events.size(); ++i) {
+    for (std::size_t i = std::min(k.s.since_start.sound_index, events.size()); i < events.size();
+         ++i) {
         if (events[i].kind == rt::AudioEvent::Kind::stop && events[i].source == source->id()) {
-            k.s.sound_index = i + 1;
+            k.s.since_start.sound_index = i + 1;
             return;
         }
     }
-    k.s.sound_index = events.size();
+    k.s.since_start.sound_index = events.size();
     k.result(false, expected, "no stop");
 }
 
@@ -283,9 +285,9 @@ std::vector<std::string> ads_events(const std::vector<std::string>& history, std
 // ads expectation. On a FAIL the mark moves to the end.
 void ads_event(const Check& k) {
     const auto& history = k.s.host().ads().history();
-    std::size_t from = std::min(k.s.ads_index, history.size());
+    std::size_t from = std::min(k.s.since_start.ads_index, history.size());
     auto hit = std::find(history.begin() + from, history.end(), k.arg(0));
-    k.s.ads_index =
+    k.s.since_start.ads_index =
         hit == history.end() ? history.size() : static_cast<std::size_t>(hit - history.begin()) + 1;
     k.result(hit != history.end(), "ads " + quoted(k.arg(0)),
              listing("ads", ads_events(history, from), "no ads event"));
@@ -294,8 +296,8 @@ void ads_event(const Check& k) {
 void no_ads(const Check& k) {
     if (k.arg(0) != "ads") k.c.error("usage: expect no ads");
     const auto& history = k.s.host().ads().history();
-    std::size_t from = std::min(k.s.ads_index, history.size());
-    k.s.ads_index = history.size();
+    std::size_t from = std::min(k.s.since_start.ads_index, history.size());
+    k.s.since_start.ads_index = history.size();
     k.result(from == history.size(), "no ads", listing("ads", ads_events(history, from), ""));
 }
 
@@ -354,7 +356,8 @@ void log_line(const Check& k) {
 }
 
 void ran(const Check& k) {
-    k.result(k.s.entries_run.contains(k.arg(0)), "ran " + quoted(k.arg(0)), "no such call");
+    k.result(k.s.since_start.entries_run.contains(k.arg(0)), "ran " + quoted(k.arg(0)),
+             "no such call");
 }
 
 void errors(const Check& k) {

@@ -1,10 +1,9 @@
 #pragma once
-// The command line of escape-run, and the one a restart hands to the next process.
+// The command line of escape-run.
 
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace app {
 
@@ -20,14 +19,6 @@ struct RunOptions {
     std::string script;
     bool describe = false;
     bool help = false;
-
-    // Carried across a restart: where the script goes on and the failures so far.
-    int resume_line = 1;
-    int failures = 0;
-
-    std::string program;
-    // The options as given, without the carried ones.
-    std::vector<std::string> given;
 };
 
 // Nullopt with *error set to one line for an unknown option or a bad value.
@@ -35,8 +26,5 @@ std::optional<RunOptions> parse_options(int argc, char** argv, std::string* erro
 
 // Every option with what it does, for --help.
 std::string run_usage();
-
-// The arguments of the process that goes on after a restart, program name first.
-std::vector<std::string> restart_args(const RunOptions& options, int next_line, int failures);
 
 }  // namespace app

@@ -63,24 +63,21 @@ bool tokenize(std::string_view line, std::vector<Token>& out, std::string* error
     return true;
 }
 
-bool ScriptReader::open(const std::string& path, int first_line, std::string* error) {
+bool ScriptReader::open(const std::string& path, std::string* error) {
     from_stdin_ = path.empty();
-    last_ = first_line - 1;
+    last_ = 0;
     if (from_stdin_) return true;
     file_.open(path, std::ios::binary);
     if (!file_) {
         *error = "cannot read the script " + path;
         return false;
     }
-    std::string skipped;
-    for (int n = 1; n < first_line && std::getline(file_, skipped); ++n) {
-    }
     return true;
 }
 
 bool ScriptReader::read_stdin_line(std::string& line) {
-    // One byte at a time: nothing beyond this line leaves the pipe, so a restarted process reads
-    // on from the very next line.
+    // One byte at a time: nothing beyond this line leaves the pipe, so that a process fed a
+    // script line by line, or one that reads on after escape-run, finds the rest there.
     line.clear();
     bool any = false;
     for (;;) {

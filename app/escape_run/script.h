@@ -25,9 +25,8 @@ bool tokenize(std::string_view line, std::vector<Token>& out, std::string* error
 
 class ScriptReader {
 public:
-    // An empty path reads standard input. Lines before `first_line` were read by an earlier
-    // process: a file skips them, standard input already stands after them.
-    bool open(const std::string& path, int first_line, std::string* error);
+    // An empty path reads standard input.
+    bool open(const std::string& path, std::string* error);
     // The next line and its number; false at the end.
     bool next(std::string& line, int& number);
     // The line number the next call would return.

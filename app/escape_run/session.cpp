@@ -1,10 +1,6 @@
 #include "app/escape_run/session.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/node.h"
 
@@ -15,9 +11,7 @@ void Command::error(const std::string& what) const {
 }
 
 Session::Session(RunOptions options, std::function<void(rt::Registry&)> extra_classes)
-    : options_(std::move(options)),
-      extra_classes_(std::move(extra_classes)),
-      failures_(options_.failures) {}
+    : options_(std::move(options)), extra_classes_(std::move(extra_classes)) {}
 
 Session::~Session() = default;
 
@@ -33,14 +27,16 @@ void Session::start() {
     host_ = std::make_unique<GameHost>(std::move(ho));
     std::string error;
     if (!host_->start(&error)) throw RunError(error);
-    world().set_entry_observer([this](const std::string& label) { entries_run.insert(label); });
+    since_start = {};
+    world().set_entry_observer(
+        [this](const std::string& label) { since_start.entries_run.insert(label); });
     // Creation and first-activation calls have run before the first command.
     frame();
 }
 
 int Session::run() {
     std::string error;
-    if (!reader_.open(options_.script, options_.resume_line, &error)) throw RunError(error);
+    if (!reader_.open(options_.script, &error)) throw RunError(error);
     start();
     std::string line;
     int number = 0;
@@ -63,12 +59,12 @@ int Session::run() {
 void Session::execute(const Command& c) {
     if (c.name == "restart") {
         if (!c.args.empty()) c.error("usage: restart");
-        restart(c.line);
-    }
-    if (c.name == "expect")
+        restart();
+    } else if (c.name == "expect") {
         run_expect(*this, c);
-    else
+    } else {
         run_command(*this, c);
+    }
 }
 
 void Session::frame(const std::function<void(rt::World&)>& events) {
@@ -86,20 +82,14 @@ void Session::fail(int line, const std::string& expected, const std::string& fou
     std::printf("FAIL line %d: expected %s, found %s\n", line, expected.c_str(), found.c_str());
 }
 
-void Session::restart(int line) {
-    // Only what is on disk survives: the writer is flushed, nothing else runs down.
+void Session::restart() {
+    // Only what is on disk survives: the writer is flushed, then the game goes as a kill ends
+    // it (no quit, no last save), and a new world starts on the same folder. What the game kept
+    // is the old world's and goes with it.
     host_->world().flush();
-    std::fflush(stdout);
-    std::fflush(stderr);
-    reader_.close();
-    auto args = restart_args(options_, line + 1, failures_);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv("/proc/self/exe", argv.data());
-    ::execvp(argv[0], argv.data());
-    throw RunError("script line " + std::to_string(line) +
-                   ": restart failed: " + std::strerror(errno));
+    host_->world().abandon();
+    host_.reset();
+    start();
 }
 
 }  // namespace app

@@ -1,6 +1,6 @@
 #pragma once
-// One process's share of an escape-run: the game, the script from where it stands, the failures
-// so far. A restart hands the rest to a new process.
+// An escape-run: the game, the script, the failures so far. A restart leaves the game as a kill
+// would and starts a new one, in a new world of this process, on what reached the disk.
 
 #include <cstddef>
 #include <cstdio>
@@ -41,7 +41,7 @@ public:
     Session(RunOptions options, std::function<void(rt::Registry&)> extra_classes);
     ~Session();
 
-    // 0, 1 or 2; a restart does not return.
+    // 0, 1 or 2.
     int run();
 
     GameHost& host() { return *host_; }
@@ -54,14 +54,18 @@ public:
     rt::Node* resolve(const std::string& target) const;
     // One FAIL line.
     void fail(int line, const std::string& expected, const std::string& found);
-    [[noreturn]] void restart(int line);
+    void restart();
 
-    // Read positions in the recorded sounds, links and ads events: "since the previous expect".
-    std::size_t sound_index = 0;
-    std::size_t opened_index = 0;
-    std::size_t ads_index = 0;
-    // The labels ("Class.Handler") of every list entry that ran in this process.
-    std::set<std::string> entries_run;
+    // What a game started afresh starts again, as a new process would: the read positions in
+    // the recorded sounds, links and ads events ("since the previous expect"), and the labels
+    // ("Class.Handler") of every list entry that ran since the game started.
+    struct SinceStart {
+        std::size_t sound_index = 0;
+        std::size_t opened_index = 0;
+        std::size_t ads_index = 0;
+        std::set<std::string> entries_run;
+    };
+    SinceStart since_start;
 
 private:
     void start();

@@ -43,7 +43,7 @@ protected:
         make_world(std::move(c));
         load(kScene);
     }
-    game::admobdemo& ads() { return *game::admobdemo::instance; }
+    game::admobdemo& ads() { return *game::admobdemo::instance(*world_); }
     long history_count(const std::string& entry) const {
         return std::count(sdk.history().begin(), sdk.history().end(), entry);
     }
@@ -150,7 +150,6 @@ TEST_F(AdWorld, WithoutAnAdsSdkTheServiceSaysSoOnceAndAsksForNothing) {
     rt::WorldConfig c;
     c.resources_dir = data_ / "Resources";
     c.registry = &registry_;
-    game::admobdemo::instance.reset();
     make_world(std::move(c));
     load(kScene);
     EXPECT_EQ(lines("/Ads: admobdemo.initAdmob: no ads SDK; no ad will show"), 1);

@@ -39,16 +39,16 @@ TEST_F(SoundManager, CuesOverlapUnlessTheCueSourceIsStopped) {
     start();
     load(scene_with(""));
     sounds();
-    call([] {
-        game::play_cue(5);
-        game::play_cue(12);
+    call([this] {
+        game::play_cue(*world_, 5);
+        game::play_cue(*world_, 12);
     });
     EXPECT_EQ(sounds(), (std::vector<std::string>{"sounds/cue05", "sounds/cue12"}));
     auto& events = audio().events();
-    call([] {
-        game::play_cue(5);
-        game::stop_cues();
-        game::play_cue(12);
+    call([this] {
+        game::play_cue(*world_, 5);
+        game::stop_cues(*world_);
+        game::play_cue(*world_, 12);
     });
     EXPECT_EQ(events[events.size() - 2].kind, rt::AudioEvent::Kind::stop);
 }
@@ -60,7 +60,7 @@ TEST_F(SoundManager, ACueOutsideTheListPlaysNothingAndLogsOneLine) {
     for (int bad : {-1, 46}) {
         SCOPED_TRACE(bad);
         int before = errors();
-        call([bad] { game::play_cue(bad); });
+        call([this, bad] { game::play_cue(*world_, bad); });
         EXPECT_TRUE(sounds().empty());
         EXPECT_EQ(errors(), before + 1);
     }
@@ -70,14 +70,14 @@ TEST_F(SoundManager, ALaterCopyRemovesItselfAndTheFirstKeepsPlaying) {
     start();
     load(scene_with(""));
     rt::Node* first = world_->find_by_id("SoundManager");
-    game::Volume::volume->sound->set_mute(true);
+    game::Volume::volume(*world_)->sound->set_mute(true);
     load(scene_with(R"({"name": "Level"})", "Copy"), "level");
     frames(1);
     EXPECT_EQ(world_->find_by_id("Copy"), nullptr);
-    EXPECT_EQ(game::Volume::volume->node(), first);
-    EXPECT_TRUE(game::Volume::volume->sound->is_muted());
+    EXPECT_EQ(game::Volume::volume(*world_)->node(), first);
+    EXPECT_TRUE(game::Volume::volume(*world_)->sound->is_muted());
     sounds();
-    call([] { game::play_cue(3); });
+    call([this] { game::play_cue(*world_, 3); });
     auto& last = audio().events().back();
     EXPECT_EQ(last.clip, "sounds/cue03");
     EXPECT_TRUE(last.muted);
@@ -141,7 +141,7 @@ TEST_F(SoundManager, DelayedCueAndDoorButtonsWithoutDoors) {
     start();
     load(scene_with(nodes));
     sounds();
-    call([] { game::Volume::volume->OnDelay(); });
+    call([this] { game::Volume::volume(*world_)->OnDelay(); });
     call([this] { node("button").component<game::se_button>().Ondoor(); });
     frames(30);
     EXPECT_EQ(sounds(), std::vector<std::string>{"sounds/cue05"});

@@ -48,7 +48,9 @@ protected:
         resource("InitArchiveFile.json", R"({"SaveVersion": "2", "OpenNum": 4})");
     }
     rt::PrefStore& prefs() { return world_->prefs(); }
-    game::JsonArchiveControl& archive_control() { return *game::JsonArchiveControl::instance; }
+    game::JsonArchiveControl& archive_control() {
+        return *game::JsonArchiveControl::instance(*world_);
+    }
     std::uint64_t writes() {
         world_->flush();
         return world_->files().replacements();

@@ -230,7 +230,7 @@ TEST_F(LevelState, VersionCheckKeepsAMatchingArchiveAndReplacesAnOtherOne) {
     // No archive: made from the initial archive, with the scene's OpenNum.
     start();
     load(level);
-    world_->guarded("test", [&] { game::JsonArchiveControl::instance->StartInit(); });
+    world_->guarded("test", [&] { game::JsonArchiveControl::instance(*world_)->StartInit(); });
     auto made = game::read_archive(archive());
     ASSERT_EQ(made.status, game::ArchiveRead::Status::record);
     EXPECT_EQ(made.info.SaveVersion, "2");
@@ -241,7 +241,7 @@ TEST_F(LevelState, VersionCheckKeepsAMatchingArchiveAndReplacesAnOtherOne) {
     put_archive(same);
     start();
     load(level);
-    world_->guarded("test", [&] { game::JsonArchiveControl::instance->StartInit(); });
+    world_->guarded("test", [&] { game::JsonArchiveControl::instance(*world_)->StartInit(); });
     EXPECT_EQ(archive(), same);
 
     // Other version: the initial archive, keeping the old file's OpenNum; the record in memory
@@ -249,13 +249,13 @@ TEST_F(LevelState, VersionCheckKeepsAMatchingArchiveAndReplacesAnOtherOne) {
     put_archive(archive_of("[true]", "[\"\"]", "[]", "\"1\""));
     start();
     load(level);
-    world_->guarded("test", [&] { game::JsonArchiveControl::instance->StartInit(); });
+    world_->guarded("test", [&] { game::JsonArchiveControl::instance(*world_)->StartInit(); });
     auto replaced = game::read_archive(archive());
     ASSERT_EQ(replaced.status, game::ArchiveRead::Status::record);
     EXPECT_EQ(replaced.info.SaveVersion, "2");
     EXPECT_EQ(replaced.info.OpenNum, 3);
     EXPECT_EQ(replaced.info.activeSelf, std::vector<bool>{});
-    EXPECT_EQ(game::JsonArchiveControl::instance->info.SaveVersion, "1");
+    EXPECT_EQ(game::JsonArchiveControl::instance(*world_)->info.SaveVersion, "1");
     EXPECT_EQ(errors(), 0);
 }
 

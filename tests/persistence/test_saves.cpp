@@ -36,7 +36,9 @@ const char* kPanelLevel = R"({"nodes": [
 
 class Saves : public testing_game::PropsWorld {
 protected:
-    game::JsonArchiveControl& archive_control() { return *game::JsonArchiveControl::instance; }
+    game::JsonArchiveControl& archive_control() {
+        return *game::JsonArchiveControl::instance(*world_);
+    }
     // The archive's record as last handed to the writer, whether or not it is on disk yet.
     game::GameInfo handed_over() {
         auto text = world_->files().read(save_ / "ArchiveFile.Json");

@@ -74,7 +74,7 @@ TEST_F(PuzzleTool, OneNodeNamedAfterItsClassKeptAcrossScenesAndANewOneAfterDestr
     EXPECT_EQ(tool_nodes(), 1);
 
     rt::Ref<rt::Node> old = first.node();
-    MyPassWordTool::Destroy();
+    MyPassWordTool::Destroy(*world_);
     MyPassWordTool& second = MyPassWordTool::Instance(*world_);
     EXPECT_NE(&second, &first);
     world_->frame(0.02);
@@ -143,8 +143,8 @@ TEST_F(PuzzleTool, MarkerTestsReadEachNodesOwnFlagAndStopAtTheFirstThatDecides) 
 }
 
 TEST_F(PuzzleTool, TheSequenceCutsTheCueSourceBeforeItsCueAndSkipsNodesGoneMeanwhile) {
-    game::Volume::volume->sound->set_clip(world_->resources().audio("sounds/cue00"));
-    game::Volume::volume->sound->play();
+    game::Volume::volume(*world_)->sound->set_clip(world_->resources().audio("sounds/cue00"));
+    game::Volume::volume(*world_)->sound->play();
     heard();
     double start_time = world_->time().time;
     MyPassWordTool::Instance(*world_).MywaitSuccess({ref("off"), ref("gone")}, {ref("on")}, 5);

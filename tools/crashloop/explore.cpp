@@ -144,8 +144,8 @@ Restored restore(const fs::path& data_dir, const fs::path& save_dir) {
     Restored out;
     auto host = start_host(data_dir, save_dir, &out.error);
     if (!host) return out;
-    game::LevelControl* level = game::LevelControl::instance.get();
-    game::JsonArchiveControl* archive = game::JsonArchiveControl::instance.get();
+    game::LevelControl* level = game::LevelControl::instance(host->world()).get();
+    game::JsonArchiveControl* archive = game::JsonArchiveControl::instance(host->world()).get();
     if (!level || !archive || !level->Root) {
         out.error = "the scene has no LevelControl with a Root and no JsonArchiveControl";
         return out;

@@ -9,11 +9,40 @@
 
 namespace app::probe {
 
-int Probe::total_calls = 0;
+namespace {
+
+struct TotalCalls {
+    int total_calls = 0;
+};
+
+}  // namespace
+
+int& Probe::total_calls(rt::World& world) {
+    return world.slot<TotalCalls>().total_calls;
+}
+
+namespace {
+
+// On purpose the process's and not a world's: it is what outlives a restart only when the
+// restart stays in this process.
+int worlds_with_a_probe = 0;
+
+struct Counted {
+    bool counted = false;
+};
+
+}  // namespace
+
+void Probe::on_create() {
+    bool& counted = world_ref().slot<Counted>().counted;
+    if (counted) return;
+    counted = true;
+    log_info("Probe worlds " + std::to_string(++worlds_with_a_probe));
+}
 
 void Probe::note(const std::string& call, const std::string& what) {
     ++calls;
-    ++total_calls;
+    ++total_calls(world_ref());
     lastCall = call;
     log_info("Probe " + call + (what.empty() ? "" : " " + what));
 }
@@ -108,8 +137,11 @@ void Probe::describe(rt::ClassInfo<Probe>& c) {
         .field("screenWidth", &Probe::screenWidth)
         .field("adState", &Probe::adState)
         .property(
-            "totalCalls", [](const Probe&) { return total_calls; },
-            [](Probe&, int v) { total_calls = v; })
+            // Outside a world (the default, a scene being read) there is no count.
+            "totalCalls", [](const Probe& p) { return p.world() ? total_calls(*p.world()) : 0; },
+            [](Probe& p, int v) {
+                if (p.world()) total_calls(*p.world()) = v;
+            })
         .handler("Hit", &Probe::Hit)
         .handler("TakeInt", &Probe::TakeInt)
         .handler("TakeFloat", &Probe::TakeFloat)

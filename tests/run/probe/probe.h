@@ -33,8 +33,8 @@ public:
     bool online = false;
     float screenWidth = 0;
     std::string adState;
-    // Lives as long as the process: a restart starts it again from zero.
-    static int total_calls;
+    // Every Probe's calls in `world`: a restart, a new world, starts it again from zero.
+    static int& total_calls(rt::World& world);
 
     void Hit();
     void TakeInt(int v);
@@ -50,6 +50,9 @@ public:
     void Load(std::string scene);
     void LoadAd();
 
+    // The first Probe of a world logs "Probe worlds N": the worlds this process has made one
+    // in, so that a script tells a restart in the same process from one in a new process.
+    void on_create() override;
     void on_first_activation() override { started = true; }
     void on_frame() override;
     void on_pause(bool now_paused) override { paused = now_paused; }
