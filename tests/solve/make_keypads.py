@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the keypad fixtures of tests/solve/data/scenes (committed): ten keys and a confirm in
-the room of keypad.json, with codes of 3, 4 and 6 digits, and the tower's colour keys with a
-code of 4. Run from anywhere: python3 tests/solve/make_keypads.py"""
+the room of keypad.json, with codes of 3, 4 and 6 digits; the tower's colour keys with ten keys
+and a code of 4; the lab's key matrix (five presses, then it starts again; a key pressed fades)
+with five keys and a code of 4. Run from anywhere: python3 tests/solve/make_keypads.py"""
 
 import copy
 import json
@@ -14,9 +15,10 @@ def rect(pos, size):
     return {"pos": pos, "size": size}
 
 
-def key(name, at, calls):
+def key(name, at, calls, image=False):
+    pictures = [{"type": "SpriteImage"}] + ([{"type": "Image"}] if image else [])
     return {"name": name, "id": name.lower(), "rect": rect(at, [120, 120]),
-            "components": [{"type": "SpriteImage"}, {"type": "Button", "onClick": calls}]}
+            "components": pictures + [{"type": "Button", "onClick": calls}]}
 
 
 def call(method, arg=None):
@@ -26,9 +28,9 @@ def call(method, arg=None):
     return c
 
 
-def pad(lock, press):
-    """The keypad node: ten keys in a row, with `lock` on it; `press(d)` the call of key d."""
-    keys = [key(f"Key{d}", [-630 + 140 * d, 150], [press(d)]) for d in range(10)]
+def pad(lock, press, image=False, count=10):
+    """The keypad node: `count` keys in a row, with `lock` on it; `press(d)` the call of key d."""
+    keys = [key(f"Key{d}", [-630 + 140 * d, 150], [press(d)], image) for d in range(count)]
     return {"name": "Keypad", "id": "keypad", "rect": rect([-200, 150], [1400, 400]),
             "components": [{"type": "SpriteImage"}, lock], "children": keys}
 
@@ -57,6 +59,13 @@ def colour_keys(code):
     return room(pad(lock, lambda d: call("ColorButtonPassWord.ColorbuttonClick", str(d))))
 
 
+def key_matrix(code, count):
+    lock = {"type": "Matrix_password", "Prompt_information": "#keypad", "Disappear": "#doorclosed",
+            "Open": "#dooropen", "number": [f"#key{d}:Button" for d in range(count)],
+            "value1": code}
+    return room(pad(lock, lambda d: call("Matrix_password.OnPassword", d), True, count))
+
+
 def write(name, scene):
     (SCENES / f"{name}.json").write_text(json.dumps(scene, indent=1) + "\n")
 
@@ -65,3 +74,4 @@ if __name__ == "__main__":
     for code in ("314", "3141", "314159"):
         write(f"pad{len(code)}", entry_pad(code))
     write("colourkeys", colour_keys("2580"))
+    write("matrixkeys", key_matrix("3140", 5))
