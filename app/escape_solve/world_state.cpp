@@ -186,18 +186,28 @@ bool wrong_entry(const rt::ClassEntry& entry, const rt::FieldInfo& f, const rt::
     return !code.get_ref<const std::string&>().starts_with(typed.get_ref<const std::string&>());
 }
 
-// Empty when no entry of the component is folded; else a fold for each field.
+// Empty when no entry of the component is folded; else a fold for each field. A label that also
+// shows an entry still right is read as it is.
 std::vector<Fold> folds(const rt::ClassEntry& entry, const rt::Component& c) {
     std::vector<Fold> out;
+    std::vector<const std::string*> shown_right;
     for (std::size_t i = 0; i < entry.fields.size(); ++i) {
         const rt::FieldInfo& f = entry.fields[i];
-        if (!f.entry || !wrong_entry(entry, f, c)) continue;
+        if (!f.entry) continue;
+        if (!wrong_entry(entry, f, c)) {
+            shown_right.push_back(&f.entry->shown_in);
+            continue;
+        }
         out.resize(entry.fields.size(), Fold::none);
         out[i] = Fold::wrong_entry;
         for (std::size_t k = 0; k < entry.fields.size(); ++k)
             if (out[k] == Fold::none && entry.fields[k].name == f.entry->shown_in)
                 out[k] = Fold::shows_wrong_entry;
     }
+    for (std::size_t k = 0; k < out.size(); ++k)
+        for (const std::string* name : shown_right)
+            if (out[k] == Fold::shows_wrong_entry && entry.fields[k].name == *name)
+                out[k] = Fold::none;
     return out;
 }
 
