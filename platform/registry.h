@@ -77,7 +77,7 @@ struct FieldInfo {
     std::optional<Range> range;
     // The JSON Schema of the values it reads, before range and default.
     Json (*schema)() = nullptr;
-    // The code a player must enter (a lock's answer): tools size their search by it.
+    // The code a player must enter (a lock's answer), for the tools.
     bool answer = false;
     // Set when the field is such an entry; tools fold the wrong ones into one.
     std::optional<EntryMark> entry{};
