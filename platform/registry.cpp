@@ -63,6 +63,22 @@ void check_unique_members(const ClassEntry& e) {
         }
 }
 
+// An entry's mark names string fields the class has: a tool trusting it would fold nothing else.
+void check_entry_marks(const ClassEntry& e) {
+    for (const FieldInfo& f : e.fields) {
+        if (!f.entry) continue;
+        auto refuse = [&](const std::string& why) {
+            throw Error(e.name + ": entry \"" + f.name + "\" " + why);
+        };
+        const FieldInfo* answer = e.field(f.entry->answer);
+        if (f.type != "string") refuse("is of type " + f.type + "; an entry is a string");
+        if (!answer || answer->type != "string")
+            refuse("is compared with \"" + f.entry->answer + "\", which is no string field");
+        if (!f.entry->shown_in.empty() && !e.field(f.entry->shown_in))
+            refuse("is shown in \"" + f.entry->shown_in + "\", which is no field");
+    }
+}
+
 }  // namespace
 
 Registry::Registry() {
@@ -78,6 +94,7 @@ const ClassEntry& Registry::insert(std::unique_ptr<ClassEntry> entry) {
         throw Error(class_name(e.type) + " is registered twice (as \"" + other->name + "\" and \"" +
                     e.name + "\")");
     check_unique_members(e);
+    check_entry_marks(e);
     if (e.create && !e.fields.empty()) {
         auto sample = e.create();
         for (auto& f : e.fields) f.default_value = f.write(*sample);

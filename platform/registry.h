@@ -57,6 +57,18 @@ struct Range {
     std::string text() const;
 };
 
+// An entry the player makes towards an answer: the class only appends to it, clears it, shows it
+// and compares it whole (with the answer, or with nothing). Once it is not the start of the
+// answer it never opens the lock again before a clear, and plays as any other such entry.
+struct EntryMark {
+    // The field holding the answer it is compared with.
+    std::string answer{};
+    // The class counts the presses as well: such entries of other lengths play differently.
+    bool counts_presses = false;
+    // A field naming the label that shows the entry, written by the class and read by nothing.
+    std::string shown_in{};
+};
+
 struct FieldInfo {
     std::string name;
     std::string type;
@@ -68,8 +80,10 @@ struct FieldInfo {
     std::optional<Range> range;
     // The JSON Schema of the values it reads, before range and default.
     Json (*schema)() = nullptr;
-    // The code a player must enter (a lock's answer): tools size their search by it.
+    // The code a player must enter (a lock's answer), for the tools.
     bool answer = false;
+    // Set when the field is such an entry; tools fold the wrong ones into one.
+    std::optional<EntryMark> entry{};
 };
 
 struct HandlerInfo {
@@ -218,6 +232,13 @@ public:
     ClassInfo& answer() {
         if (!last_field_) throw Error(entry_.name + ": answer() must follow the field it marks");
         last_field_->answer = true;
+        return *this;
+    }
+    // The string field described just before is an entry towards another string field's answer
+    // (see EntryMark): .entry_for({.answer = "code", .shown_in = "display"}).
+    ClassInfo& entry_for(EntryMark mark) {
+        if (!last_field_) throw Error(entry_.name + ": entry_for() must follow the field it marks");
+        last_field_->entry = std::move(mark);
         return *this;
     }
     // The handler described just before finishes the level.

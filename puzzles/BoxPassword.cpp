@@ -15,6 +15,8 @@ void BoxPassword::describe(rt::ClassInfo<BoxPassword>& c) {
         .field("result", &BoxPassword::result)
         .answer()
         .field("anwser", &BoxPassword::anwser)
+        // on_frame asks only whether it is empty, which no wrong entry is.
+        .entry_for({.answer = "result"})
         .handler("OnbuttonClick", &BoxPassword::OnbuttonClick)
         .handler("Onback", &BoxPassword::Onback)
         .lint(lint_box);

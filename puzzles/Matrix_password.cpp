@@ -15,6 +15,8 @@ void Matrix_password::describe(rt::ClassInfo<Matrix_password>& c) {
         .field("value1", &Matrix_password::value1)
         .answer()
         .field("value2", &Matrix_password::value2)
+        // The sixth press starts again: the count of presses goes with the length.
+        .entry_for({.answer = "value1", .counts_presses = true})
         .handler("OnPassword", &Matrix_password::OnPassword)
         .handler("Onback", &Matrix_password::Onback)
         .lint(lint_matrix);

@@ -15,6 +15,7 @@ void m24get::describe(rt::ClassInfo<m24get>& c) {
         .field("Close", &m24get::Close)
         .field("Truelist", &m24get::Truelist)
         .field("mynub", &m24get::mynub)
+        .entry_for({.answer = "Passnub"})
         .handler("Onbtn", &m24get::Onbtn)
         .handler("Onsuccess", &m24get::Onsuccess)
         .handler("Onback", &m24get::Onback)

@@ -14,6 +14,7 @@ void my30control::describe(rt::ClassInfo<my30control>& c) {
         .field("password", &my30control::password)
         .answer()
         .field("mypassword", &my30control::mypassword)
+        .entry_for({.answer = "password"})
         .handler("Onaddbtn", &my30control::Onaddbtn)
         .handler("Onendbtn", &my30control::Onendbtn)
         .handler("onback", &my30control::onback)

@@ -1,5 +1,7 @@
 #include "app/escape_solve/local_search.h"
 
+#include <algorithm>
+#include <chrono>
 #include <unordered_set>
 
 #include "app/escape_solve/reach.h"
@@ -13,6 +15,8 @@ namespace {
 
 // Distinct error texts kept for the report; the rest are only counted by the game's own log.
 constexpr std::size_t kErrorTexts = 100;
+// Worlds of one depth tapped between two looks at the clock.
+constexpr std::size_t kWorldsPerLook = 512;
 
 // What the copies of the start need to know, as it stood when each was made.
 struct Start {
@@ -153,9 +157,14 @@ void GameErrors::note(const std::vector<std::string>& lines) {
         if (texts.size() < kErrorTexts && seen.insert(text).second) texts.push_back(text);
 }
 
-LocalSearch::LocalSearch(const PlayConfig& config, int depth, pool::CopyTokens* tokens,
+LocalSearch::LocalSearch(const PlayConfig& config, int depth,
+                         std::chrono::steady_clock::time_point deadline, pool::CopyTokens* tokens,
                          std::function<void(long long)> tick)
-    : config_(config), depth_(depth), tokens_(tokens), tick_(std::move(tick)) {}
+    : config_(config),
+      depth_(depth),
+      deadline_(deadline),
+      tokens_(tokens),
+      tick_(std::move(tick)) {}
 
 LocalResult LocalSearch::from(const SavedFiles& files, const std::vector<Tap>& replay) {
     LocalResult r;
@@ -188,45 +197,55 @@ LocalResult LocalSearch::from(const SavedFiles& files, const std::vector<Tap>& r
     r.worlds = 1;
     std::unordered_set<std::string> edge_of;
     std::vector<std::vector<Tap>> frontier{{}};
-    for (int depth = 1; depth <= depth_ && !frontier.empty(); ++depth) {
+    for (int depth = 1; (depth_ == 0 || depth <= depth_) && !frontier.empty(); ++depth) {
         std::vector<std::vector<Tap>> next;
-        // The worlds of one depth side by side, their answers in the frontier's order.
-        std::vector<std::string> expanded = pool::in_copies(
-            frontier.size(), [&](std::size_t f) { return expand(start, frontier[f]); }, tokens_);
-        for (std::size_t f = 0; f < frontier.size(); ++f) {
-            const std::vector<Tap>& prefix = frontier[f];
-            Expansion x = read_expansion(expanded[f]);
-            expanded[f].clear();
-            r.unnamed.insert(x.reach.unnamed.begin(), x.reach.unnamed.end());
-            for (std::size_t i = 0; i < x.outcomes.size(); ++i) {
-                Outcome& o = x.outcomes[i];
-                std::vector<Tap> taps = prefix;
-                taps.push_back({x.reach.targets[i], o.frames});
-                ++r.taps;
-                if (tick_) tick_(r.taps);
-                errors.note(o.errors);
-                if (o.settle_cut) ++r.settle_cuts;
-                if (!o.ended.empty()) {
-                    if (!r.end) {
-                        r.end = taps;
-                        r.end_check = o.ended;
+        for (std::size_t first = 0; first < frontier.size() && !r.timed_out;
+             first += kWorldsPerLook) {
+            if (std::chrono::steady_clock::now() >= deadline_) {
+                r.timed_out = true;
+                break;
+            }
+            std::size_t count = std::min(kWorldsPerLook, frontier.size() - first);
+            // The worlds of one depth side by side, their answers in the frontier's order.
+            std::vector<std::string> expanded = pool::in_copies(
+                count, [&](std::size_t f) { return expand(start, frontier[first + f]); }, tokens_);
+            for (std::size_t f = 0; f < count; ++f) {
+                const std::vector<Tap>& prefix = frontier[first + f];
+                Expansion x = read_expansion(expanded[f]);
+                expanded[f].clear();
+                r.unnamed.insert(x.reach.unnamed.begin(), x.reach.unnamed.end());
+                for (std::size_t i = 0; i < x.outcomes.size(); ++i) {
+                    Outcome& o = x.outcomes[i];
+                    std::vector<Tap> taps = prefix;
+                    taps.push_back({x.reach.targets[i], o.frames});
+                    ++r.taps;
+                    if (tick_) tick_(r.taps);
+                    errors.note(o.errors);
+                    if (o.settle_cut) ++r.settle_cuts;
+                    if (!o.ended.empty()) {
+                        if (!r.end) {
+                            r.end = taps;
+                            r.end_check = o.ended;
+                        }
+                    } else if (o.files != start.files) {
+                        if (o.left) ++r.left;
+                        if (edge_of.insert(files_key(o.files)).second)
+                            r.edges.push_back({std::move(o.files), std::move(taps), o.left});
+                    } else if (o.left) {
+                        // Out of the level with nothing saved: coming back is a restart here.
+                        ++r.left;
+                    } else if (seen.insert(o.identity).second) {
+                        ++r.worlds;
+                        r.deepest = depth;
+                        if (depth == depth_)
+                            ++r.beyond_depth;
+                        else
+                            next.push_back(std::move(taps));
                     }
-                } else if (o.files != start.files) {
-                    if (o.left) ++r.left;
-                    if (edge_of.insert(files_key(o.files)).second)
-                        r.edges.push_back({std::move(o.files), std::move(taps), o.left});
-                } else if (o.left) {
-                    // Out of the level with nothing saved: coming back is a restart here.
-                    ++r.left;
-                } else if (seen.insert(o.identity).second) {
-                    ++r.worlds;
-                    if (depth == depth_)
-                        ++r.beyond_depth;
-                    else
-                        next.push_back(std::move(taps));
                 }
             }
         }
+        if (r.timed_out) break;
         frontier = std::move(next);
     }
     r.errors = errors.texts;
@@ -249,6 +268,8 @@ std::string to_bytes(const LocalResult& r) {
     out.text(r.end_check);
     for (long long n : {r.worlds, r.beyond_depth, r.settle_cuts, r.left, r.plays, r.taps})
         out.number(n);
+    out.number(r.deepest);
+    out.number(r.timed_out ? 1 : 0);
     out.number(static_cast<std::int64_t>(r.unnamed.size()));
     for (const std::string& name : r.unnamed) out.text(name);
     out.number(static_cast<std::int64_t>(r.errors.size()));
@@ -274,6 +295,8 @@ LocalResult local_result_from(const std::string& bytes) {
     r.end_check = in.text();
     for (long long* n : {&r.worlds, &r.beyond_depth, &r.settle_cuts, &r.left, &r.plays, &r.taps})
         *n = in.number();
+    r.deepest = static_cast<int>(in.number());
+    r.timed_out = in.number() != 0;
     for (std::string& name : read_names(in)) r.unnamed.insert(std::move(name));
     r.errors = read_names(in);
     return r;

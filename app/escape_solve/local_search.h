@@ -1,9 +1,11 @@
 #pragma once
 // The taps a player can make from one saved state: a fresh start on its files, then breadth-first
-// over the reachable buttons up to a depth, letting each tap's timed work finish. A tap sequence
+// over the reachable buttons while taps still reach new worlds (or up to a depth), letting each
+// tap's timed work finish. A tap sequence
 // that changes what is saved leads to another saved state; equal worlds are visited once. Each
 // tap is made in a copy of the process holding the world it is made in (app/pool/copies.h).
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -47,6 +49,10 @@ struct LocalResult {
     long long worlds = 0;
     // Worlds first met at the last depth, whose taps were not searched.
     long long beyond_depth = 0;
+    // The most taps after which a new world was met.
+    int deepest = 0;
+    // The time cap stopped the search with worlds still to tap.
+    bool timed_out = false;
     // Taps whose timed work still ran when the settle gave up.
     long long settle_cuts = 0;
     // Taps that took the player out of the level (its way home): followed no further, as a
@@ -59,7 +65,9 @@ struct LocalResult {
     long long plays = 0;
     long long taps = 0;
 
-    bool cut() const { return beyond_depth > 0 || settle_cuts > 0 || !unnamed.empty(); }
+    bool cut() const {
+        return beyond_depth > 0 || timed_out || settle_cuts > 0 || !unnamed.empty();
+    }
 };
 
 // Error lines the game wrote, each text once, in the order first met.
@@ -71,11 +79,11 @@ struct GameErrors {
 
 class LocalSearch {
 public:
-    // The worlds of one depth are searched side by side, as many as `tokens` allow (null: one
-    // at a time). `tick` is called after every tap, with the taps made so far, for a progress
-    // line.
-    LocalSearch(const PlayConfig& config, int depth, pool::CopyTokens* tokens,
-                std::function<void(long long)> tick);
+    // Up to `depth` taps (0: no depth), until `deadline`. The worlds of one depth are searched
+    // side by side, as many as `tokens` allow (null: one at a time). `tick` is called after
+    // every tap, with the taps made so far, for a progress line.
+    LocalSearch(const PlayConfig& config, int depth, std::chrono::steady_clock::time_point deadline,
+                pool::CopyTokens* tokens, std::function<void(long long)> tick);
 
     // From a start on `files`, after the taps of `replay` (made there before, each with its
     // frames).
@@ -84,6 +92,7 @@ public:
 private:
     const PlayConfig& config_;
     int depth_;
+    std::chrono::steady_clock::time_point deadline_;
     pool::CopyTokens* tokens_;
     std::function<void(long long)> tick_;
 };

@@ -22,12 +22,16 @@ void add_options(CLI::App& cli, SolveOptions& o) {
     cli.add_option("--scene", o.scene, "the level's scene")->type_name("NAME")->required();
     add_checked_option(
         cli, "--depth", [&o](const std::string& v) { return read_number(v, o.depth, 1); },
-        "taps searched from each saved state (the level's longest code and its confirm)")
+        "taps searched from each saved state at most (as long as taps reach new worlds)")
         ->type_name("N");
     add_checked_option(
         cli, "--states", [&o](const std::string& v) { return read_number(v, o.states, 1); },
         "saved states searched at most (10000)")
         ->type_name("N");
+    add_checked_option(
+        cli, "--time", [&o](const std::string& v) { return read_number(v, o.seconds, 1); },
+        "seconds the search takes at most (600)")
+        ->type_name("SECONDS");
     add_checked_option(
         cli, "--jobs", [&o](const std::string& v) { return read_number(v, o.jobs, 1); },
         "saved states searched side by side, each in a process of its own (the machine's cores)")

@@ -10,10 +10,12 @@ namespace app {
 struct SolveOptions {
     std::filesystem::path data_dir = "data";
     std::string scene;
-    // Taps searched from each saved state; 0 takes the level's longest code and its confirm.
+    // Taps searched from each saved state at most; 0: on while taps still reach new worlds.
     int depth = 0;
     // Saved states searched at most.
     int states = 10000;
+    // Seconds the search takes at most.
+    int seconds = 600;
     // Saved states searched side by side; 0 takes one for each core of the machine.
     int jobs = 0;
     double dt = 0.02;

@@ -77,6 +77,16 @@ bool print_bounds(const Solution& s, const SearchBounds& b, std::FILE* out) {
                       plural(deep, "saved state", "saved states") + ": " +
                       plural(beyond, "world", "worlds") +
                       " at the last depth were not searched further");
+    if (s.time_cap) {
+        long long partly = 0;
+        for (const SavedState& state : s.states) partly += state.searched && state.local.timed_out;
+        line(out, "# bound: the time cap " + std::to_string(b.seconds) +
+                      " s was reached: " + plural(partly, "saved state was", "saved states were") +
+                      " searched in part, " +
+                      plural(static_cast<long long>(s.states.size() - s.searched),
+                             "saved state found was", "saved states found were") +
+                      " not searched");
+    }
     if (s.state_cap)
         line(out, "# bound: the state cap " + std::to_string(b.state_cap) + " was reached: " +
                       plural(static_cast<long long>(s.states.size() - s.searched),
@@ -91,16 +101,21 @@ bool print_bounds(const Solution& s, const SearchBounds& b, std::FILE* out) {
         for (const auto& n : unnamed) names += (names.empty() ? "" : ", ") + n;
         line(out, "# bound: buttons that no id or path names apart were not tapped: " + names);
     }
-    return deep > 0 || s.state_cap || settles > 0 || !unnamed.empty();
+    return deep > 0 || s.time_cap || s.state_cap || settles > 0 || !unnamed.empty();
 }
 
 }  // namespace
 
 int print_solution(const Solution& s, const SearchBounds& b, std::FILE* out) {
-    line(out, "# escape-solve --scene " + word(b.scene) + " --depth " + std::to_string(b.depth) +
-                  ": " +
+    int deepest = 0;
+    for (const SavedState& state : s.states) deepest = std::max(deepest, state.local.deepest);
+    line(out, "# escape-solve --scene " + word(b.scene) +
+                  (b.depth > 0 ? " --depth " + std::to_string(b.depth) : std::string()) + ": " +
                   plural(static_cast<long long>(s.saved_found()), "saved state", "saved states") +
-                  " found, " + std::to_string(s.saved_searched()) + " searched");
+                  " found, " + std::to_string(s.saved_searched()) + " searched" +
+                  (b.depth > 0 ? std::string()
+                               : ", the farthest world " + plural(deepest, "tap", "taps") +
+                                     " from its saved state"));
     bool finishable = s.end_state >= 0;
     if (finishable) {
         line(out, "# finishable in " + plural(s.end_taps, "tap", "taps") +

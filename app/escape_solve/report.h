@@ -12,8 +12,10 @@ namespace app {
 
 struct SearchBounds {
     std::string scene;
+    // 0 when the depth was left to the search.
     int depth = 0;
     std::size_t state_cap = 0;
+    int seconds = 0;
     double settle_seconds = 0;
 };
 

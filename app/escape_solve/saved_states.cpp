@@ -59,8 +59,8 @@ std::string search_request(const SavedFiles& files, const std::vector<Tap>& repl
 }
 
 // Runs in a worker: a search, in an app data directory of the worker's own.
-std::string search_in_worker(const PlayConfig& config, int depth, pool::CopyTokens& tokens,
-                             int worker, const std::string& request,
+std::string search_in_worker(const PlayConfig& config, const SearchLimits& limits,
+                             pool::CopyTokens& tokens, int worker, const std::string& request,
                              const std::function<void(const std::string&)>& tick) {
     pool::WireIn in(request);
     SavedFiles files;
@@ -74,7 +74,7 @@ std::string search_in_worker(const PlayConfig& config, int depth, pool::CopyToke
     PlayConfig own = config;
     own.save_dir = config.save_dir / ("worker" + std::to_string(worker));
     auto last = std::chrono::steady_clock::now();
-    LocalSearch search(own, depth, &tokens, [&](long long taps) {
+    LocalSearch search(own, limits.depth, limits.deadline, &tokens, [&](long long taps) {
         auto now = std::chrono::steady_clock::now();
         if (now - last < kTickEvery) return;
         last = now;
@@ -212,7 +212,7 @@ Solution solve_level(const PlayConfig& config, const SearchLimits& limits,
     pool::CopyTokens tokens(limits.jobs);
     pool::Workers workers(
         limits.jobs, [&](int worker, const std::string& request, const auto& tick) {
-            return search_in_worker(config, limits.depth, tokens, worker, request, tick);
+            return search_in_worker(config, limits, tokens, worker, request, tick);
         });
     // Goes on in the world `arrival` left, the restart on `to`'s files not bringing them back.
     auto go_on = [&](int to, const Arrival& arrival) {
@@ -225,6 +225,7 @@ Solution solve_level(const PlayConfig& config, const SearchLimits& limits,
         s.plays += local.plays;
         s.taps += local.taps;
         s.errors.note(local.errors);
+        if (local.timed_out) s.time_cap = true;
         ++s.searched;
         long long taps = s.states[id].taps;
         if (local.end &&
@@ -272,7 +273,8 @@ Solution solve_level(const PlayConfig& config, const SearchLimits& limits,
         // first, then by id: the order one worker alone would take them in.
         int id = graph.top();
         if (id >= 0 && s.searched == limits.state_cap) s.state_cap = true;
-        if (id < 0 || s.state_cap) break;
+        if (id >= 0 && std::chrono::steady_clock::now() >= limits.deadline) s.time_cap = true;
+        if (id < 0 || s.state_cap || s.time_cap) break;
         if (auto it = answered.find(id); it != answered.end() && it->second.way == graph.way(id)) {
             graph.pop();
             LocalResult local = local_result_from(it->second.bytes);

@@ -8,6 +8,7 @@
 // starts), the world the shortest way to those files left is searched too, going on without a
 // restart: a node of its own.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -38,8 +39,10 @@ struct Progress {
 };
 
 struct SearchLimits {
-    // Taps searched from each saved state.
-    int depth = 4;
+    // Taps searched from each saved state at most; 0: on while taps still reach new worlds.
+    int depth = 0;
+    // No search is begun or taken further after it.
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
     // Saved states searched at most.
     std::size_t state_cap = 10000;
     // Saved states searched side by side, each in a worker process.
@@ -51,6 +54,8 @@ struct Solution {
     std::size_t searched = 0;
     // The cap stopped the search with states still waiting.
     bool state_cap = false;
+    // The time cap did, or stopped the search of a state.
+    bool time_cap = false;
     // The state from which the shortest way to the end leaves, or -1 when none was found.
     int end_state = -1;
     long long end_taps = 0;

@@ -25,40 +25,25 @@ namespace {
 
 // Timed work a tap may take before the search goes on without it.
 constexpr double kSettleSeconds = 60;
-// Taps searched from each saved state when the level takes no longer code.
-constexpr int kMinDepth = 4;
 
 struct LevelFacts {
     bool celebrates = false;
-    std::size_t longest_code = 0;
 };
 
-void read_node(const rt::Node& n, const rt::Registry& registry, const Goal& goal,
-               LevelFacts& facts) {
+void read_node(const rt::Node& n, const Goal& goal, LevelFacts& facts) {
     for (const auto& c : n.components()) {
         std::string type = c->type_name();
         for (const std::string& handler : goal.handlers)
             if (handler.starts_with(type + ".")) facts.celebrates = true;
-        const rt::Component& component = *c;
-        const rt::ClassEntry* entry = registry.find(std::type_index(typeid(component)));
-        if (!entry || !entry->is_behaviour) continue;
-        // What each class says of itself: the fields that hold a lock's answer.
-        for (const auto& f : entry->fields) {
-            if (!f.answer) continue;
-            nlohmann::json v = f.write(component);
-            std::size_t length = v.is_string() ? v.get<std::string>().size() : 0;
-            facts.longest_code = std::max(facts.longest_code, length);
-        }
     }
-    for (const auto& child : n.children()) read_node(*child, registry, goal, facts);
+    for (const auto& child : n.children()) read_node(*child, goal, facts);
 }
 
-// What a new game of the level shows: whether it celebrates its end, and its longest code.
+// What a new game of the level shows: whether it celebrates its end.
 LevelFacts read_level(const PlayConfig& config) {
     Play play(config, {});
     LevelFacts facts;
-    for (rt::Node* root : play.world().roots())
-        read_node(*root, *play.world().registry(), config.goal, facts);
+    for (rt::Node* root : play.world().roots()) read_node(*root, config.goal, facts);
     return facts;
 }
 
@@ -133,6 +118,7 @@ int run_solve(int argc, char** argv, const std::function<void(rt::Registry&)>& e
         std::fputs(solve_usage().c_str(), stdout);
         return 0;
     }
+    auto start = std::chrono::steady_clock::now();
     try {
         Scratch scratch;
         PlayConfig config;
@@ -147,9 +133,8 @@ int run_solve(int argc, char** argv, const std::function<void(rt::Registry&)>& e
         // A level that celebrates ends there; one that does not, when it is left.
         config.goal.leaving = !facts.celebrates;
         SearchLimits limits;
-        limits.depth = options->depth > 0
-                           ? options->depth
-                           : std::max(kMinDepth, static_cast<int>(facts.longest_code) + 1);
+        limits.depth = options->depth;
+        limits.deadline = start + std::chrono::seconds(options->seconds);
         limits.state_cap = static_cast<std::size_t>(options->states);
         limits.jobs = options->jobs;
         ProgressLine progress;
@@ -157,7 +142,8 @@ int run_solve(int argc, char** argv, const std::function<void(rt::Registry&)>& e
         progress.print(
             {s.states.size(), s.searched, s.states.size() - s.searched, s.plays, s.taps});
         int status = print_solution(
-            s, {options->scene, limits.depth, limits.state_cap, kSettleSeconds}, stdout);
+            s, {options->scene, limits.depth, limits.state_cap, options->seconds, kSettleSeconds},
+            stdout);
         std::fflush(stdout);
         return status;
     } catch (const SolveError& e) {

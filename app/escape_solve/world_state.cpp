@@ -114,6 +114,8 @@ struct Reading {
     // The app data directory, which each worker of the search has its own of: left out of the
     // paths that name files in it.
     std::string save_dir;
+    // Off while a field that only shows a wrong entry is read: its label is not read for that.
+    bool naming = true;
 };
 
 void text_value(Hash& h, const std::string& s, Reading& reading) {
@@ -121,7 +123,7 @@ void text_value(Hash& h, const std::string& s, Reading& reading) {
         h.text(std::string_view(s).substr(reading.save_dir.size()));
     else
         h.text(s);
-    reading.captions.named(s);
+    if (reading.naming) reading.captions.named(s);
 }
 
 void json_value(Hash& h, const nlohmann::json& j, Reading& reading) {
@@ -172,6 +174,52 @@ std::uint64_t node_value(const rt::Node& n) {
     return h.value();
 }
 
+// How a field of a component is read, for the entries its class marks (rt::EntryMark).
+enum class Fold : unsigned char { none, wrong_entry, shows_wrong_entry };
+
+// An entry that is not the start of its answer: whatever it holds, the lock plays the same.
+bool wrong_entry(const rt::ClassEntry& entry, const rt::FieldInfo& f, const rt::Component& c) {
+    const rt::FieldInfo* answer = entry.field(f.entry->answer);
+    if (!answer) return false;
+    nlohmann::json typed = f.write(c), code = answer->write(c);
+    if (!typed.is_string() || !code.is_string()) return false;
+    return !code.get_ref<const std::string&>().starts_with(typed.get_ref<const std::string&>());
+}
+
+// Empty when no entry of the component is folded; else a fold for each field. A label that also
+// shows an entry still right is read as it is.
+std::vector<Fold> folds(const rt::ClassEntry& entry, const rt::Component& c) {
+    std::vector<Fold> out;
+    std::vector<const std::string*> shown_right;
+    for (std::size_t i = 0; i < entry.fields.size(); ++i) {
+        const rt::FieldInfo& f = entry.fields[i];
+        if (!f.entry) continue;
+        if (!wrong_entry(entry, f, c)) {
+            shown_right.push_back(&f.entry->shown_in);
+            continue;
+        }
+        out.resize(entry.fields.size(), Fold::none);
+        out[i] = Fold::wrong_entry;
+        for (std::size_t k = 0; k < entry.fields.size(); ++k)
+            if (out[k] == Fold::none && entry.fields[k].name == f.entry->shown_in)
+                out[k] = Fold::shows_wrong_entry;
+    }
+    for (std::size_t k = 0; k < out.size(); ++k)
+        for (const std::string* name : shown_right)
+            if (out[k] == Fold::shows_wrong_entry && entry.fields[k].name == *name)
+                out[k] = Fold::none;
+    return out;
+}
+
+// One value for every wrong entry, and its length where the class counts presses.
+void folded_entry(Hash& h, const rt::FieldInfo& f, const rt::Component& c) {
+    constexpr std::uint64_t kWrongEntry = 0x57726f6e67ull;
+    h.number(kWrongEntry);
+    if (!f.entry->counts_presses) return;
+    nlohmann::json typed = f.write(c);
+    h.number(typed.get_ref<const std::string&>().size());
+}
+
 void read_node(const rt::Node& n, std::uint64_t path, const rt::Registry& registry,
                Reading& reading, WorldEntries& out) {
     out.push_back({Hash(path).value(), node_value(n)});
@@ -187,16 +235,24 @@ void read_node(const rt::Node& n, std::uint64_t path, const rt::Registry& regist
             out.push_back({where.value(), type.value()});
             continue;
         }
-        for (const auto& f : entry->fields) {
+        std::vector<Fold> fold = folds(*entry, c);
+        for (std::size_t k = 0; k < entry->fields.size(); ++k) {
+            const rt::FieldInfo& f = entry->fields[k];
+            Fold how = fold.empty() ? Fold::none : fold[k];
             Hash field = where;
             field.text(f.name);
             if (f.name == "text") reading.captions.note_words(n, i, out.size());
             Hash value;
             try {
-                json_value(value, f.write(c), reading);
+                reading.naming = how != Fold::shows_wrong_entry;
+                if (how == Fold::wrong_entry)
+                    folded_entry(value, f, c);
+                else
+                    json_value(value, f.write(c), reading);
             } catch (const std::exception& e) {
                 value.text(e.what());
             }
+            reading.naming = true;
             out.push_back({field.value(), value.value()});
         }
     }

@@ -3,7 +3,9 @@
 // its components, less the fields that change with time alone (frame counters, idle clocks),
 // learnt from a frame in which nothing else happens, less the words of labels that nothing reads
 // (captions: the game reads a label's words only through a field that names its node or its Text,
-// or from a behaviour on its own node).
+// or from a behaviour on its own node). An entry that is no longer the start of its code (a field
+// marked rt::EntryMark) reads as one value, and the field naming the label that shows it names
+// nothing then.
 
 #include <cstdint>
 #include <unordered_set>

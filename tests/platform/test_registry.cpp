@@ -359,6 +359,34 @@ TEST(RegistryRefuses, ADescriptionThatCannotBeToldApartNamingBothSides) {
                          [](ClassInfo<Lamp>& c) { c.field("bulb", &Lamp::bulb).range(5, 1); });
          },
          "Lamp: field \"bulb\" has the empty range 5..1"},
+        {"an entry that is no string",
+         [](Registry& r) {
+             r.add<Lamp>("Lamp", [](ClassInfo<Lamp>& c) {
+                 c.field("label", &Lamp::label).field("bulb", &Lamp::bulb).entry_for({"label"});
+             });
+         },
+         "Lamp: entry \"bulb\" is of type int; an entry is a string"},
+        {"an entry compared with no string field",
+         [](Registry& r) {
+             r.add<Lamp>("Lamp", [](ClassInfo<Lamp>& c) {
+                 c.field("bulb", &Lamp::bulb).field("label", &Lamp::label).entry_for({"bulb"});
+             });
+         },
+         "Lamp: entry \"label\" is compared with \"bulb\", which is no string field"},
+        {"an entry shown in no field",
+         [](Registry& r) {
+             r.add<Lamp>("Lamp", [](ClassInfo<Lamp>& c) {
+                 c.field("label", &Lamp::label).entry_for({.answer = "label", .shown_in = "sign"});
+             });
+         },
+         "Lamp: entry \"label\" is shown in \"sign\", which is no field"},
+        {"an entry mark after a handler",
+         [](Registry& r) {
+             r.add<Lamp>("Lamp", [](ClassInfo<Lamp>& c) {
+                 c.field("label", &Lamp::label).handler("Switch", &Lamp::Switch).entry_for({});
+             });
+         },
+         "Lamp: entry_for() must follow the field it marks"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,6 @@
 #include "tests/run/probe/probe.h"
 
+#include "platform/components/text.h"
 #include "platform/registry.h"
 #include "platform/resources.h"
 #include "platform/scene/scene_manager.h"
@@ -172,10 +173,36 @@ void Kept::on_create() {
 
 void Kept::describe(rt::ClassInfo<Kept>&) {}
 
+void EntryPad::Press(std::string key) {
+    entry += key;
+    display->set_text(entry);
+}
+
+void EntryPad::Confirm() {
+    if (entry == code) {
+        door->set_active(true);
+        return;
+    }
+    entry.clear();
+    display->set_text(entry);
+}
+
+void EntryPad::describe(rt::ClassInfo<EntryPad>& c) {
+    c.field("code", &EntryPad::code)
+        .answer()
+        .field("entry", &EntryPad::entry)
+        .entry_for({.answer = "code", .shown_in = "display"})
+        .field("display", &EntryPad::display)
+        .field("door", &EntryPad::door)
+        .handler("Press", &EntryPad::Press)
+        .handler("Confirm", &EntryPad::Confirm);
+}
+
 void register_probe(rt::Registry& registry) {
     registry.add<Probe>("Probe");
     registry.add<Presses>("Presses");
     registry.add<Kept>("Kept");
+    registry.add<EntryPad>("EntryPad");
 }
 
 }  // namespace app::probe

@@ -12,6 +12,7 @@
 
 namespace rt {
 class Registry;
+class Text;
 class Texture;
 }  // namespace rt
 
@@ -77,6 +78,20 @@ class Kept : public rt::Behaviour {
 public:
     void on_create() override;
     static void describe(rt::ClassInfo<Kept>& c);
+};
+
+// A keypad whose keys add to an entry that a label shows, tried whole on its confirm (a wrong try
+// starts again). Its description marks the entry, which escape-solve's tests fold.
+class EntryPad : public rt::Behaviour {
+public:
+    std::string code;
+    std::string entry;
+    rt::Ref<rt::Text> display;
+    rt::Ref<rt::Node> door;
+
+    void Press(std::string key);
+    void Confirm();
+    static void describe(rt::ClassInfo<EntryPad>& c);
 };
 
 void register_probe(rt::Registry& registry);
