@@ -21,6 +21,9 @@ using detail::kTimeEpsilon;
 using detail::ScopedFlag;
 
 void World::begin_frame(double real_dt) {
+    // The tree the last switch left, a frame later: off the switch's frame, and before the scene
+    // manager counts who still holds its loads.
+    left_scene_.reset();
     ++time_.frame;
     press_began_ = false;
     time_.real_delta = real_dt;
@@ -270,8 +273,10 @@ void World::install_scene(std::unique_ptr<Scene> next) {
     scene_->ids = std::move(next->ids);
     for (auto& r : old->roots) {
         destroy_tree_calls(*r);
+        // It is gone for everyone at once; its memory goes as the next frame begins.
+        detail::forget(*r);
     }
-    old.reset();
+    left_scene_ = std::move(old);
     on_structure_changed();
     note_state_change();
 
