@@ -273,9 +273,10 @@ void World::install_scene(std::unique_ptr<Scene> next) {
     scene_->ids = std::move(next->ids);
     for (auto& r : old->roots) {
         destroy_tree_calls(*r);
-        // It is gone for everyone at once; its memory goes as the next frame begins.
-        detail::forget(*r);
     }
+    // Gone for everyone at once, once every way-out call saw it whole; its memory goes as the
+    // next frame begins.
+    for (auto& r : old->roots) detail::forget(*r);
     left_scene_ = std::move(old);
     on_structure_changed();
     note_state_change();

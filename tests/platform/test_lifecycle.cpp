@@ -367,6 +367,39 @@ TEST_F(Lifecycle, ASceneLeftIsGoneAtTheSwitchAndFreedAsTheNextFrameBegins) {
     EXPECT_EQ(take(), (Journal{"New.frame"}));
 }
 
+// Notes on its way out whether the node it watches is still there.
+class Watcher : public Behaviour {
+public:
+    explicit Watcher(Journal& journal) : journal_(journal) {}
+    Ref<Node> watched;
+    void on_destroy() override {
+        journal_.push_back(node()->name() + (watched ? " sees " + watched->name() : " lost it"));
+    }
+
+private:
+    Journal& journal_;
+};
+
+// Every way-out call of a switch sees the whole old tree, its other roots too: it goes for
+// everyone once they all ran.
+TEST_F(Lifecycle, EveryWayOutCallOfASwitchSeesTheOldTreeWhole) {
+    auto scene = std::make_unique<Scene>();
+    scene->roots.push_back(std::make_unique<Node>("A"));
+    scene->roots.push_back(std::make_unique<Node>("B"));
+    Node* a = scene->roots[0].get();
+    Node* b = scene->roots[1].get();
+    a->add_component<Watcher>(journal)->watched = b;
+    b->add_component<Watcher>(journal)->watched = a;
+    world().switch_scene_now(std::move(scene));
+    world().frame(0.02);
+    take();
+    world().switch_scene(scene_of("New", journal));
+    world().frame(0.02);
+    Journal j = take();
+    EXPECT_NE(std::find(j.begin(), j.end(), "A sees B"), j.end());
+    EXPECT_NE(std::find(j.begin(), j.end(), "B sees A"), j.end());
+}
+
 // Another switch in the frame after one, switches at once, and the world's end each free what
 // the switch before left: no scene is left behind, none is freed twice.
 TEST_F(Lifecycle, ASwitchInTheNextFrameOrTheWorldsEndLeavesNoSceneBehind) {

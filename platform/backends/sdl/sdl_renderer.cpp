@@ -166,9 +166,7 @@ bool SdlRenderer::copy_band(Partial& p, int rows) {
 }
 
 void SdlRenderer::release(SDL_Surface* decoded) {
-    std::erase_if(releasing_, [](const std::future<void>& f) {
-        return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    });
+    pending_releases();
     // Giving a room's background back to the system takes the thread that frees it a
     // millisecond or more; a small picture goes at once.
     if (decoded->h * decoded->pitch > kBandBytes) {
@@ -186,6 +184,7 @@ void SdlRenderer::release(SDL_Surface* decoded) {
 }
 
 std::size_t SdlRenderer::pending_releases() {
+    // Those that ended are let go.
     std::erase_if(releasing_, [](const std::future<void>& f) {
         return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });

@@ -77,8 +77,8 @@ public:
     static constexpr int kStripBytes = 8 * kBandBytes;
     // Pictures decoded ahead and not yet textures, a picture half made included.
     bool uploads_pending();
-    // Decoded pictures made into textures and not yet freed, for tests: a large one is freed on
-    // a thread of its own.
+    // Decoded pictures made into textures and not yet freed: a large one is freed on a thread of
+    // its own.
     std::size_t pending_releases();
 
 private:
