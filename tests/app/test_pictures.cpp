@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/backends/sdl/sdl_pictures.h"
+#include "platform/backends/sdl/sdl_releaser.h"
 #include "platform/components/image.h"
 #include "platform/resources.h"
 
@@ -272,6 +273,37 @@ TEST_F(Pictures, ALargePictureMadeAheadInStripsIsDrawnAsOneMadeWhole) {
         SDL_FreeSurface(a);
         SDL_FreeSurface(b);
     }
+}
+
+// Decoded pictures handed to the freeing thread are all freed: soon after, or, at the latest, as
+// it goes with some still waiting. Each surface here holds a second count, which the free drops.
+TEST_F(Pictures, TheFreeingThreadFreesEverySurfaceItIsHanded) {
+    auto surfaces = [] {
+        std::vector<SDL_Surface*> out;
+        for (int i = 0; i < 8; ++i) {
+            out.push_back(
+                SDL_CreateRGBSurfaceWithFormat(0, 512, 512, 32, SDL_PIXELFORMAT_ARGB8888));
+            ++out.back()->refcount;
+        }
+        return out;
+    };
+    auto freed = [](const std::vector<SDL_Surface*>& all) {
+        int n = 0;
+        for (SDL_Surface* s : all) n += s->refcount == 1;
+        return n;
+    };
+    std::vector<SDL_Surface*> soon = surfaces(), late = surfaces();
+    {
+        SurfaceReleaser releaser;
+        for (SDL_Surface* s : soon) releaser.release(s);
+        for (int i = 0; i < 500 && releaser.pending() > 0; ++i) SDL_Delay(10);
+        EXPECT_EQ(releaser.pending(), 0u);
+        EXPECT_EQ(freed(soon), 8);
+        for (SDL_Surface* s : late) releaser.release(s);
+    }
+    EXPECT_EQ(freed(late), 8) << "freed as the releaser goes";
+    for (SDL_Surface* s : soon) SDL_FreeSurface(s);
+    for (SDL_Surface* s : late) SDL_FreeSurface(s);
 }
 
 }  // namespace

@@ -7,13 +7,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <system_error>
 
 #include "platform/backends/common/quads.h"
 #include "platform/backends/sdl/sdl_font.h"
 #include "platform/backends/sdl/sdl_pictures.h"
 #include "platform/backends/sdl/sdl_quad.h"
-#include "platform/backends/sdl/sdl_window.h"
 #include "platform/components/text.h"
 #include "platform/picture_header.h"
 #include "platform/resources.h"
@@ -53,8 +51,6 @@ SdlRenderer::~SdlRenderer() {
     if (partial_.surface) SDL_FreeSurface(partial_.surface);
     for (auto& [key, picture] : pictures_made_) destroy(picture);
     if (font_) font_->release_glyphs();
-    // The frees under way end before the renderer does.
-    releasing_.clear();
 }
 
 void SdlRenderer::destroy(Picture& picture) {
@@ -166,29 +162,15 @@ bool SdlRenderer::copy_band(Partial& p, int rows) {
 }
 
 void SdlRenderer::release(SDL_Surface* decoded) {
-    pending_releases();
-    // Giving a room's background back to the system takes the thread that frees it a
-    // millisecond or more; a small picture goes at once.
-    if (decoded->h * decoded->pitch > kBandBytes) {
-        try {
-            releasing_.push_back(std::async(std::launch::async, [decoded] {
-                SDL_FreeSurface(decoded);
-                end_sdl_thread();
-            }));
-            return;
-        } catch (const std::system_error&) {
-            // No thread to be had: freed here.
-        }
-    }
-    SDL_FreeSurface(decoded);
+    // A small picture goes at once.
+    if (decoded->h * decoded->pitch > kBandBytes)
+        releaser_.release(decoded);
+    else
+        SDL_FreeSurface(decoded);
 }
 
 std::size_t SdlRenderer::pending_releases() {
-    // Those that ended are let go.
-    std::erase_if(releasing_, [](const std::future<void>& f) {
-        return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    });
-    return releasing_.size();
+    return releaser_.pending();
 }
 
 void SdlRenderer::upload_decoded(std::chrono::microseconds budget) {

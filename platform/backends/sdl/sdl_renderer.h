@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -17,6 +16,7 @@
 #include "platform/backends/common/pixel_painter.h"
 #include "platform/backends/common/view.h"
 #include "platform/backends/sdl/sdl_quad.h"
+#include "platform/backends/sdl/sdl_releaser.h"
 #include "platform/math.h"
 
 struct SDL_Renderer;
@@ -129,8 +129,8 @@ private:
     std::uint64_t quad_builds_ = 0;
     // What the last large texture made cost a byte: what the next one will.
     double ns_per_texture_byte_ = 0;
-    // Large decoded pictures being freed off the main thread.
-    std::vector<std::future<void>> releasing_;
+    // Large decoded pictures are freed off the main thread.
+    SurfaceReleaser releaser_;
 };
 
 // Runs draw with an off-screen target of that size as the render target and reads it back:
