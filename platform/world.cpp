@@ -60,6 +60,7 @@ World::~World() {
     sequences_.clear();
     // Nodes go first, while the services they may touch on their way out still exist.
     pending_scene_.reset();
+    left_scene_.reset();
     scene_.reset();
     persistent_.clear();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // One running game. It owns the scene tree, the clock, the lifecycle and the services that
 // behaviours use, and it alone knows the frame order (docs/design.md, "The frame"):
-//   begin_frame(dt)   clock, ads events, the frame hook's start  \  stage 1, with the
+//   begin_frame(dt)   the last switch's tree freed, clock, ads   \  stage 1, with the
+//                     events, the frame hook's start             |
 //   tap/press/pause   backend events from the front end          /  front end's events
 //   end_frame()       fixed steps, first activations, per frame, sequences, animations,
 //                     late frame, end of frame (the frame hook's end, destroys, scene
@@ -283,6 +284,8 @@ private:
 
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> pending_scene_;
+    // The scene the last switch left, freed as the next frame begins.
+    std::unique_ptr<Scene> left_scene_;
     std::vector<std::unique_ptr<Node>> persistent_;
     std::map<std::string, Ref<Node>, std::less<>> persistent_ids_;
     SceneManager* scenes_ = nullptr;

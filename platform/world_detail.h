@@ -35,5 +35,8 @@ private:
 void collect_active(Node& n, std::vector<Component*>& out);
 // Every component of the subtree, in tree order.
 void collect_all(Node& n, std::vector<Component*>& out);
+// Every Ref to the subtree's nodes and components reads empty from now on, as after their
+// deletion.
+void forget(Node& n);
 
 }  // namespace rt::detail

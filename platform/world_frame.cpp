@@ -21,6 +21,9 @@ using detail::kTimeEpsilon;
 using detail::ScopedFlag;
 
 void World::begin_frame(double real_dt) {
+    // The tree the last switch left, a frame later: off the switch's frame, and before the scene
+    // manager counts who still holds its loads.
+    left_scene_.reset();
     ++time_.frame;
     press_began_ = false;
     time_.real_delta = real_dt;
@@ -272,7 +275,10 @@ void World::install_scene(std::unique_ptr<Scene> next) {
     for (auto& r : old->roots) {
         destroy_tree_calls(*r);
     }
-    old.reset();
+    // Gone for everyone at once, once every way-out call saw it whole; its memory goes as the
+    // next frame begins.
+    for (auto& r : old->roots) detail::forget(*r);
+    left_scene_ = std::move(old);
     on_structure_changed();
     note_state_change();
 

@@ -22,6 +22,12 @@ void collect_all(Node& n, std::vector<Component*>& out) {
     for (auto& child : n.children()) collect_all(*child, out);
 }
 
+void forget(Node& n) {
+    n.anchor()->object = nullptr;
+    for (auto& c : n.components()) c->anchor()->object = nullptr;
+    for (auto& child : n.children()) forget(*child);
+}
+
 }  // namespace detail
 
 Node* World::add_root(std::unique_ptr<Node> root) {

@@ -75,9 +75,11 @@ bool WindowApp::start(std::string* error) {
     }
     bool started = starting.get();
     if (!opened) return false;
-    if (started)
+    if (started) {
         host_->scenes().set_switch_gate(
             [this] { return renderer_ && renderer_->uploads_pending(); });
+        host_->scenes().set_loading_thread_start(rt::lower_thread_priority);
+    }
     if (!started) {
         *error = host_error;
         return false;

@@ -57,15 +57,18 @@ void SceneManager::on_end_frame() {
     world_.guarded("scene loading", [&] { switch_released(); });
 }
 
-std::future<PreparedScene> SceneManager::prepare(const std::string& name) {
+std::future<PreparedScene> SceneManager::prepare(const std::string& name, bool background) {
     auto path = data_dir_ / "scenes" / (name + ".json");
     std::string file = "scenes/" + name + ".json";
     int build_index = config_.build_index(name);
     // Only what may be read from another thread: the registry and the resources never change
     // under it, and the resources make their objects under a lock.
     auto policy = threaded_ ? std::launch::async : std::launch::deferred;
+    // A deferred load runs on the thread that waits for it: the main thread.
+    std::function<void()> start = threaded_ && background ? thread_start_ : nullptr;
     return std::async(
-        policy, [this, path, file, name, build_index, &resources = world_.resources()] {
+        policy, [this, path, file, name, build_index, start, &resources = world_.resources()] {
+            if (start) start();
             // Unreadable or not JSON: the load fails at once. The document goes with this thread.
             nlohmann::json doc = read_scene_json(path, file);
             PreparedScene out;
@@ -109,7 +112,7 @@ bool SceneManager::load(const std::string& name, std::string* error) {
     try {
         // Made on a thread of its own all the same, so that the document's memory never mixes
         // with the main thread's.
-        switch_to(prepare(name).get());
+        switch_to(prepare(name, false).get());
         return true;
     } catch (const LoadError& e) {
         return fail(e.what());
@@ -132,7 +135,7 @@ std::shared_ptr<AsyncLoad> SceneManager::load_async(const std::string& name) {
         world_.log().error(load->error_ + "; the background load does nothing");
         return load;
     }
-    load->preparing_ = prepare(name);
+    load->preparing_ = prepare(name, true);
     loads_.push_back(load);
     return load;
 }

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -81,6 +82,9 @@ public:
     // window makes the load's pictures into textures over those frames, not in the switch's.
     void set_switch_gate(std::function<bool()> busy) { gate_ = std::move(busy); }
     static constexpr int kMostGatedFrames = 30;
+    // Run first on each background load's thread (the window lowers its priority there, so that
+    // the load and its decoders never take the frame's core). Set before the first load.
+    void set_loading_thread_start(std::function<void()> start) { thread_start_ = std::move(start); }
     // Headless runs: a background load is done once this much real time has passed since it
     // began (0, the default: by the next frame), so that tests can see a slow load.
     void set_background_seconds(double seconds) { background_seconds_ = seconds; }
@@ -109,8 +113,9 @@ private:
     // End of a frame, before the pending switch: a ready load released during the frame
     // switches with it.
     void switch_released();
-    // Reading, parsing, building and decoding, for a thread of its own.
-    std::future<PreparedScene> prepare(const std::string& name);
+    // Reading, parsing, building and decoding, for a thread of its own; a background one is
+    // started with thread_start_.
+    std::future<PreparedScene> prepare(const std::string& name, bool background);
     // The prepared scene goes to the world, or its build error is thrown.
     void switch_to(PreparedScene prepared);
     bool load(const std::string& name, std::string* error);
@@ -122,6 +127,7 @@ private:
     bool wait_for_background_;
     PictureDecoder* pictures_ = nullptr;
     std::function<bool()> gate_;
+    std::function<void()> thread_start_;
     double background_seconds_ = 0;
     bool threaded_ = true;
     std::vector<std::shared_ptr<AsyncLoad>> loads_;

@@ -4,12 +4,14 @@
 #include "sdl_fixture.h"
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/backends/sdl/sdl_pictures.h"
+#include "platform/backends/sdl/sdl_releaser.h"
 #include "platform/components/image.h"
 #include "platform/resources.h"
 
@@ -59,8 +61,8 @@ TEST_F(Pictures, AHeaderClaimingTooManyPixelsIsNeverDecoded) {
     EXPECT_EQ(pictures.take(*huge), nullptr);
     SdlLogLines log;
     SdlRenderer renderer(renderer_, nullptr, &pictures);
-    EXPECT_EQ(renderer.texture(*huge), nullptr);
-    EXPECT_EQ(renderer.texture(*huge), nullptr);
+    EXPECT_EQ(renderer.picture(*huge), nullptr);
+    EXPECT_EQ(renderer.picture(*huge), nullptr);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0],
               "cannot decode \"pics/huge\": it claims 30000 x 30000 pixels, more than 8192 a side "
@@ -147,7 +149,7 @@ TEST_F(Pictures, PicturesMadeIntoTexturesAheadAreDrawnWithoutBeingTakenAgain) {
     EXPECT_NEAR(surface_pixel(s, 320, 180).r, 0.5f, 0.02f);
     SDL_FreeSurface(s);
     EXPECT_EQ(grey->width, 6) << "the size is filled in on its first draw";
-    ASSERT_NE(ahead.texture(*red), nullptr);
+    ASSERT_NE(ahead.picture(*red), nullptr);
     EXPECT_EQ(red->width, 4);
 }
 
@@ -168,12 +170,12 @@ TEST_F(Pictures, ALargePictureGoesUpABandAtATimeAndWholeWhenDrawnFirst) {
             ahead.upload_decoded(std::chrono::microseconds(0));
             ++frames;
             if (drawn_early && frames == 2) {
-                ASSERT_NE(ahead.texture(*tall), nullptr);
+                ASSERT_NE(ahead.picture(*tall), nullptr);
                 EXPECT_FALSE(ahead.uploads_pending());
             }
         }
         EXPECT_EQ(frames, drawn_early ? 2 : 16);
-        ASSERT_NE(ahead.texture(*tall), nullptr);
+        ASSERT_NE(ahead.picture(*tall), nullptr);
         EXPECT_EQ(tall->width, 1024);
         auto n = std::make_unique<Node>("Pic");
         n->rect().size = {300, 300};
@@ -185,6 +187,123 @@ TEST_F(Pictures, ALargePictureGoesUpABandAtATimeAndWholeWhenDrawnFirst) {
         EXPECT_NEAR(surface_pixel(s, 320, 180).r, 0.5f, 0.02f);
         SDL_FreeSurface(s);
     }
+}
+
+// A picture of `rows` rows, `split` of them red and the rest blue, `width` wide, as a PNG.
+void write_two_colours(const std::filesystem::path& file, int width, int rows, int split) {
+    std::filesystem::create_directories(file.parent_path());
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, rows, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Rect top{0, 0, width, split}, bottom{0, split, width, rows - split};
+    SDL_FillRect(s, &top, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    SDL_FillRect(s, &bottom, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+    IMG_SavePNG(s, file.string().c_str());
+    SDL_FreeSurface(s);
+}
+
+// Under the software renderer a large picture made ahead is strips of textures: drawn, the
+// strips meet with no row between them left out or drawn twice, and the picture looks as the
+// same picture made whole at its first draw, upright or turned.
+TEST_F(Pictures, ALargePictureMadeAheadInStripsIsDrawnAsOneMadeWhole) {
+    // Rows of 4 KiB, a strip and a half of them: red down to the first strip's end.
+    int rows = 3 * SdlRenderer::kStripBytes / 4096 / 2;
+    int split = SdlRenderer::kStripBytes / 4096;
+    write_two_colours(dir() / "Resources/pics/wall.png", 1024, rows, split);
+    World& world = make_world();
+    Texture* wall = world.resources().texture("pics/wall");
+    auto n = std::make_unique<Node>("Pic");
+    n->rect().pos = {3.3f, -7.7f, 0};
+    n->rect().size = {301.7f, 411.3f};
+    Node* pic = add_canvas().add_child(std::move(n));
+    pic->add_component<Image>()->set_texture(wall);
+
+    SdlPictures ahead_pictures, whole_pictures;
+    ahead_pictures.decode({wall});
+    whole_pictures.decode({wall});
+    SdlRenderer ahead(renderer_, nullptr, &ahead_pictures);
+    SdlRenderer whole(renderer_, nullptr, &whole_pictures);
+    while (ahead.uploads_pending()) ahead.upload_decoded(std::chrono::microseconds(0));
+    const SdlRenderer::Picture* strips = ahead.picture(*wall);
+    ASSERT_NE(strips, nullptr);
+    EXPECT_EQ(strips->strips.size(), 2u);
+    EXPECT_EQ(strips->strips[0].rows, split);
+    ASSERT_NE(whole.picture(*wall), nullptr);
+    EXPECT_EQ(whole.picture(*wall)->strips.size(), 1u) << "made whole where it is drawn first";
+    // The decoded copies go on threads of their own, and are gone soon after.
+    for (int i = 0; i < 500 && ahead.pending_releases() + whole.pending_releases() > 0; ++i)
+        SDL_Delay(10);
+    EXPECT_EQ(ahead.pending_releases(), 0u);
+    EXPECT_EQ(whole.pending_releases(), 0u);
+
+    for (float turn : {0.f, 15.f}) {
+        SCOPED_TRACE(turn);
+        pic->rect().rotation = turn;
+        auto draw = [&](SdlRenderer& r) {
+            return render_to_surface(renderer_, 640, 360,
+                                     [&] { r.draw_world(world, View::of(world, 640, 360)); });
+        };
+        SDL_Surface* a = draw(ahead);
+        SDL_Surface* b = draw(whole);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        int differing = 0, lit = 0;
+        for (int y = 0; y < 360; ++y)
+            for (int x = 0; x < 640; ++x) {
+                Color p = surface_pixel(a, x, y), q = surface_pixel(b, x, y);
+                if (q.r + q.b > 0.5f) ++lit;
+                if (std::fabs(p.r - q.r) > 0.2f || std::fabs(p.b - q.b) > 0.2f) ++differing;
+            }
+        EXPECT_GT(lit, 10000);
+        if (turn == 0) {
+            EXPECT_EQ(differing, 0);
+            // Every row down the middle is lit, red above the strips' edge and blue below.
+            int x = 320, top = -1, bottom = -1;
+            for (int y = 0; y < 360; ++y)
+                if (surface_pixel(a, x, y).r + surface_pixel(a, x, y).b > 0.5f) {
+                    if (top < 0) top = y;
+                    bottom = y;
+                }
+            for (int y = top; y <= bottom; ++y) {
+                Color p = surface_pixel(a, x, y);
+                EXPECT_GT(p.r + p.b, 0.9f) << "row " << y << " left out";
+            }
+        } else {
+            // Turned strips may differ from the whole along their edges, a pixel at most.
+            EXPECT_LT(differing, 2 * 640);
+        }
+        SDL_FreeSurface(a);
+        SDL_FreeSurface(b);
+    }
+}
+
+// Decoded pictures handed to the freeing thread are all freed: soon after, or, at the latest, as
+// it goes with some still waiting. Each surface here holds a second count, which the free drops.
+TEST_F(Pictures, TheFreeingThreadFreesEverySurfaceItIsHanded) {
+    auto surfaces = [] {
+        std::vector<SDL_Surface*> out;
+        for (int i = 0; i < 8; ++i) {
+            out.push_back(
+                SDL_CreateRGBSurfaceWithFormat(0, 512, 512, 32, SDL_PIXELFORMAT_ARGB8888));
+            ++out.back()->refcount;
+        }
+        return out;
+    };
+    auto freed = [](const std::vector<SDL_Surface*>& all) {
+        int n = 0;
+        for (SDL_Surface* s : all) n += s->refcount == 1;
+        return n;
+    };
+    std::vector<SDL_Surface*> soon = surfaces(), late = surfaces();
+    {
+        SurfaceReleaser releaser;
+        for (SDL_Surface* s : soon) releaser.release(s);
+        for (int i = 0; i < 500 && releaser.pending() > 0; ++i) SDL_Delay(10);
+        EXPECT_EQ(releaser.pending(), 0u);
+        EXPECT_EQ(freed(soon), 8);
+        for (SDL_Surface* s : late) releaser.release(s);
+    }
+    EXPECT_EQ(freed(late), 8) << "freed as the releaser goes";
+    for (SDL_Surface* s : soon) SDL_FreeSurface(s);
+    for (SDL_Surface* s : late) SDL_FreeSurface(s);
 }
 
 }  // namespace

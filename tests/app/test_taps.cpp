@@ -13,6 +13,7 @@
 #include "platform/components/button.h"
 #include "platform/components/image.h"
 #include "platform/components/text.h"
+#include "platform/scene/scene.h"
 
 namespace rt::test {
 namespace {
@@ -116,6 +117,33 @@ TEST_F(Taps, WindowPixelReachesTheButtonSeenThere) {
         EXPECT_EQ(click(c.w, c.h, c.x, c.y), c.reaches)
             << "tap at " << c.x << "," << c.y << " in " << c.w << " x " << c.h;
     }
+}
+
+// The frame after a switch: a press at a spot where both scenes have a button finds the new
+// scene's, though the old tree is still held and the list last drew it.
+TEST_F(Taps, APressInTheFrameAfterASwitchFindsTheNewScenesButtons) {
+    build(1280, 720);
+    DrawList list;
+    list.update(*world_);
+    auto scene = std::make_unique<Scene>();
+    auto canvas = std::make_unique<Node>("NewCanvas");
+    canvas->add_component<Canvas>();
+    canvas->rect().size = {1920, 1080};
+    float s = canvas_scale(1280, 720);
+    canvas->rect().scale = {s, s, s};
+    picture(*canvas, "NewLeft", {-600, 300}, {200, 120}, true);
+    scene->roots.push_back(std::move(canvas));
+    world_->switch_scene(std::move(scene));
+    world_->frame(0.02);
+    ASSERT_NE(world_->find_node("/NewCanvas/NewLeft"), nullptr);
+
+    clicked_.clear();
+    world_->begin_frame(0.02);
+    Button* hit = press_at(*world_, list, View::of(*world_, 1280, 720), {240, 160});
+    world_->end_frame();
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->node()->name(), "NewLeft");
+    EXPECT_EQ(clicked_, std::vector<std::string>{"NewLeft"});
 }
 
 // The event stage every front end runs: presses go to the overlay first, then to the button

@@ -15,6 +15,7 @@
 #include "platform/error.h"
 #include "platform/node.h"
 #include "platform/registry.h"
+#include "platform/scene/scene.h"
 #include "platform/sequence.h"
 #include "platform/storage/file_writer.h"
 #include "platform/world.h"
@@ -308,6 +309,123 @@ TEST_F(Lifecycle, NodeWaitingForDestroyGetsNoCalls) {
 
     EXPECT_EQ(take(), (Journal{"D.deactivate", "D.destroy"}));
     EXPECT_EQ(seq.state(), SequenceState::cancelled);
+}
+
+// Notes its deletion as "TAG.freed".
+class Noted : public Behaviour {
+public:
+    Noted(Journal& journal, std::string tag) : journal_(journal), tag_(std::move(tag)) {}
+    ~Noted() override { journal_.push_back(tag_ + ".freed"); }
+
+private:
+    Journal& journal_;
+    std::string tag_;
+};
+
+// A scene of one recorded root named `name`, id "root", with a child.
+std::unique_ptr<Scene> scene_of(const std::string& name, Journal& journal) {
+    auto scene = std::make_unique<Scene>();
+    scene->name = name;
+    auto root = std::make_unique<Node>(name);
+    root->add_component<Recorder>(journal);
+    root->add_component<Noted>(journal, name);
+    root->add_child(std::make_unique<Node>("Child"));
+    scene->ids["root"] = Ref<Node>(root.get());
+    scene->roots.push_back(std::move(root));
+    return scene;
+}
+
+// The switch's frame makes only the calls of the way out; the tree it left goes for everyone at
+// once (Refs read empty, nothing finds it) and its memory as the next frame begins.
+TEST_F(Lifecycle, ASceneLeftIsGoneAtTheSwitchAndFreedAsTheNextFrameBegins) {
+    world().switch_scene_now(scene_of("Old", journal));
+    world().frame(0.02);
+    Node* old_root = world().find_node("/Old");
+    ASSERT_NE(old_root, nullptr);
+    Ref<Node> old_ref = old_root;
+    Ref<Node> old_child = old_root->find("Child");
+    Ref<Recorder> old_recorder = old_root->get_component<Recorder>();
+    take();
+
+    world().switch_scene(scene_of("New", journal));
+    world().frame(0.02);
+    EXPECT_EQ(take(), (Journal{"Old.frame", "Old.deactivate", "Old.destroy", "New.create",
+                               "New.activate", "New.first"}));
+    EXPECT_FALSE(old_ref);
+    EXPECT_FALSE(old_child);
+    EXPECT_FALSE(old_recorder);
+    EXPECT_THROW(old_ref->name(), Error);
+    EXPECT_EQ(world().find_node("/Old"), nullptr);
+    EXPECT_EQ(world().find_by_id("root"), world().find_node("/New"));
+    EXPECT_EQ(world().roots().size(), 1u);
+
+    world().begin_frame(0.02);
+    EXPECT_EQ(take(), (Journal{"Old.freed"}));
+    world().end_frame();
+    EXPECT_EQ(take(), (Journal{"New.frame"}));
+    world().frame(0.02);
+    EXPECT_EQ(take(), (Journal{"New.frame"}));
+}
+
+// Notes on its way out whether the node it watches is still there.
+class Watcher : public Behaviour {
+public:
+    explicit Watcher(Journal& journal) : journal_(journal) {}
+    Ref<Node> watched;
+    void on_destroy() override {
+        journal_.push_back(node()->name() + (watched ? " sees " + watched->name() : " lost it"));
+    }
+
+private:
+    Journal& journal_;
+};
+
+// Every way-out call of a switch sees the whole old tree, its other roots too: it goes for
+// everyone once they all ran.
+TEST_F(Lifecycle, EveryWayOutCallOfASwitchSeesTheOldTreeWhole) {
+    auto scene = std::make_unique<Scene>();
+    scene->roots.push_back(std::make_unique<Node>("A"));
+    scene->roots.push_back(std::make_unique<Node>("B"));
+    Node* a = scene->roots[0].get();
+    Node* b = scene->roots[1].get();
+    a->add_component<Watcher>(journal)->watched = b;
+    b->add_component<Watcher>(journal)->watched = a;
+    world().switch_scene_now(std::move(scene));
+    world().frame(0.02);
+    take();
+    world().switch_scene(scene_of("New", journal));
+    world().frame(0.02);
+    Journal j = take();
+    EXPECT_NE(std::find(j.begin(), j.end(), "A sees B"), j.end());
+    EXPECT_NE(std::find(j.begin(), j.end(), "B sees A"), j.end());
+}
+
+// Another switch in the frame after one, switches at once, and the world's end each free what
+// the switch before left: no scene is left behind, none is freed twice.
+TEST_F(Lifecycle, ASwitchInTheNextFrameOrTheWorldsEndLeavesNoSceneBehind) {
+    world().switch_scene_now(scene_of("A", journal));
+    world().switch_scene_now(scene_of("B", journal));
+    world().switch_scene_now(scene_of("C", journal));
+    // Switched at once twice: the second switch freed the first one's.
+    Journal j = take();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "A.freed"), 1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "B.freed"), 0);
+    world().frame(0.02);
+    EXPECT_EQ(take(), (Journal{"B.freed", "C.first", "C.frame"}));
+
+    world().switch_scene(scene_of("D", journal));
+    world().frame(0.02);
+    take();
+    // D's first frame switches again: C goes as D is left.
+    world().switch_scene(scene_of("E", journal));
+    world().frame(0.02);
+    EXPECT_EQ(take(), (Journal{"C.freed", "D.frame", "D.deactivate", "D.destroy", "E.create",
+                               "E.activate", "E.first"}));
+    destroy_world();
+    j = take();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "D.freed"), 1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "E.freed"), 1);
+    EXPECT_EQ(j.size(), 2u) << "only the frees, once each";
 }
 
 class First : public Recorder {

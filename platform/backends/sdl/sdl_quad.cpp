@@ -91,4 +91,31 @@ void SdlQuads::draw(SDL_Renderer* renderer) const {
     }
 }
 
+bool strip_corners(const Vec2 (&p)[4], int height, int top, int bottom, Vec2 (&out)[4]) {
+    float from = static_cast<float>(top) / static_cast<float>(height);
+    float to = static_cast<float>(bottom) / static_cast<float>(height);
+    bool upright = p[0].x == p[1].x && p[2].x == p[3].x && p[1].y == p[2].y && p[0].y == p[3].y &&
+                   p[1].y < p[0].y;
+    if (upright) {
+        // The rows SDL fills for the whole picture, shared out.
+        float first = std::trunc(p[1].y), rows = std::trunc(p[0].y - p[1].y);
+        float y0 = first + std::round(rows * from), y1 = first + std::round(rows * to);
+        if (y1 <= y0) return false;
+        out[0] = {p[0].x, y1};
+        out[1] = {p[1].x, y0};
+        out[2] = {p[2].x, y0};
+        out[3] = {p[3].x, y1};
+        return true;
+    }
+    // Down the left edge (top-left to bottom-left) and the right one.
+    auto along = [](Vec2 a, Vec2 b, float t) {
+        return Vec2{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+    };
+    out[0] = along(p[1], p[0], to);
+    out[1] = along(p[1], p[0], from);
+    out[2] = along(p[2], p[3], from);
+    out[3] = along(p[2], p[3], to);
+    return true;
+}
+
 }  // namespace rt

@@ -46,4 +46,10 @@ private:
     std::vector<SDL_Vertex> corners_;
 };
 
+// The corners of rows [top, bottom) of a picture of `height` rows drawn at `whole` (corners as
+// SdlQuads::add takes them); false when they cover no pixel row. The strips of an upright picture
+// meet on whole pixel rows, where SDL's copy call puts a rectangle's edges, so that no row between
+// two of them is left out or drawn twice.
+bool strip_corners(const Vec2 (&whole)[4], int height, int top, int bottom, Vec2 (&out)[4]);
+
 }  // namespace rt

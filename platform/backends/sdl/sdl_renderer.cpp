@@ -47,90 +47,155 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlFont* font, SdlPictures* pic
 }
 
 SdlRenderer::~SdlRenderer() {
-    if (partial_.sdl) SDL_DestroyTexture(partial_.sdl);
+    destroy(partial_.made);
     if (partial_.surface) SDL_FreeSurface(partial_.surface);
-    for (auto& [key, t] : textures_)
-        if (t) SDL_DestroyTexture(t);
+    for (auto& [key, picture] : pictures_made_) destroy(picture);
     if (font_) font_->release_glyphs();
 }
 
-SDL_Texture* SdlRenderer::upload(SDL_Surface* decoded) {
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, decoded);
-    SDL_FreeSurface(decoded);
-    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    return t;
+void SdlRenderer::destroy(Picture& picture) {
+    for (Strip& s : picture.strips) SDL_DestroyTexture(s.texture);
+    picture.strips.clear();
 }
 
-SDL_Texture* SdlRenderer::texture(Texture& texture) {
+const SdlRenderer::Picture* SdlRenderer::picture(Texture& texture) {
     // Drawn before its copy ended: the rest of it now.
-    if (partial_.texture == &texture) copy_band(partial_.surface->h);
-    if (auto it = textures_.find(&texture); it != textures_.end()) {
-        // Made ahead of its first draw: its size is filled in now.
-        if (it->second && texture.width == 0)
-            SDL_QueryTexture(it->second, nullptr, nullptr, &texture.width, &texture.height);
-        return it->second;
+    if (partial_.texture == &texture)
+        while (!copy_band(partial_, partial_.surface->h)) {
+        }
+    auto found = pictures_made_.find(&texture);
+    if (found == pictures_made_.end()) {
+        if (SDL_Surface* decoded = pictures_ ? pictures_->take(texture) : nullptr) {
+            // Whole at once: it is drawn now. One that fails is made from its file below.
+            Partial p = begin_partial(&texture, decoded, false);
+            while (!copy_band(p, decoded->h)) {
+            }
+        }
+        found = pictures_made_.find(&texture);
     }
-    SDL_Texture*& t = textures_[&texture];
-    if (SDL_Surface* decoded = pictures_ ? pictures_->take(texture) : nullptr) {
-        t = upload(decoded);
-    } else if (auto fault = picture_size_fault(texture.file())) {
-        // Decoding allocates for what the header claims.
-        SDL_Log("cannot decode \"%s\": it %s", escape_control(texture.path()).c_str(),
-                fault->c_str());
-        return nullptr;
-    } else {
-        t = IMG_LoadTexture(renderer_, texture.file().string().c_str());
-        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (found == pictures_made_.end()) {
+        // Tried once: a picture that cannot be made is reported once.
+        Picture& made = pictures_made_[&texture];
+        if (auto fault = picture_size_fault(texture.file())) {
+            // Decoding allocates for what the header claims.
+            SDL_Log("cannot decode \"%s\": it %s", escape_control(texture.path()).c_str(),
+                    fault->c_str());
+            return nullptr;
+        }
+        SDL_Texture* t = IMG_LoadTexture(renderer_, texture.file().string().c_str());
+        if (!t) {
+            SDL_Log("cannot decode \"%s\": %s", texture.path().c_str(), IMG_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_QueryTexture(t, nullptr, nullptr, &made.width, &made.height);
+        made.strips.push_back({t, 0, made.height});
+        found = pictures_made_.find(&texture);
     }
-    if (!t) {
-        SDL_Log("cannot decode \"%s\": %s", texture.path().c_str(), IMG_GetError());
-        return nullptr;
+    Picture& made = found->second;
+    if (made.strips.empty()) return nullptr;
+    // Made ahead of its first draw: its size is filled in now.
+    if (texture.width == 0) {
+        texture.width = made.width;
+        texture.height = made.height;
     }
-    SDL_QueryTexture(t, nullptr, nullptr, &texture.width, &texture.height);
-    return t;
+    return &made;
 }
 
-bool SdlRenderer::copy_band(int rows) {
-    Partial& p = partial_;
-    int count = std::min(rows, p.surface->h - p.next_row);
-    SDL_Rect band{0, p.next_row, p.surface->w, count};
+SdlRenderer::Partial SdlRenderer::begin_partial(const Texture* texture, SDL_Surface* decoded,
+                                                bool strips) const {
+    Partial p;
+    p.texture = texture;
+    p.surface = decoded;
+    p.made.width = decoded->w;
+    p.made.height = decoded->h;
+    p.strips = strips;
+    return p;
+}
+
+int SdlRenderer::texture_rows(const Partial& p) const {
+    int band = std::max(1, kBandBytes / std::max(1, p.surface->pitch));
+    int rows = p.strips ? band * (kStripBytes / kBandBytes) : p.made.height;
+    return std::max(0, std::min(rows, p.made.height - p.next_row));
+}
+
+std::size_t SdlRenderer::next_texture_bytes(const Partial& p) const {
+    const Strip* strip = p.made.strips.empty() ? nullptr : &p.made.strips.back();
+    if (strip && p.next_row < strip->top + strip->rows) return 0;
+    return static_cast<std::size_t>(texture_rows(p)) * static_cast<std::size_t>(p.surface->pitch);
+}
+
+bool SdlRenderer::copy_rows(Partial& p, int rows) {
+    Strip* strip = p.made.strips.empty() ? nullptr : &p.made.strips.back();
+    if (!strip || p.next_row >= strip->top + strip->rows) {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, p.surface->format->format,
+                                           SDL_TEXTUREACCESS_STATIC, p.made.width, texture_rows(p));
+        // Larger than the renderer takes in one texture: strips, then.
+        if (!t && !p.strips && !strip) {
+            p.strips = true;
+            return copy_rows(p, rows);
+        }
+        if (!t) return false;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        p.made.strips.push_back({t, p.next_row, texture_rows(p)});
+        strip = &p.made.strips.back();
+    }
+    // A band never runs on into the next strip.
+    int count = std::min(rows, strip->top + strip->rows - p.next_row);
+    SDL_Rect band{0, p.next_row - strip->top, p.made.width, count};
     const auto* pixels = static_cast<const std::uint8_t*>(p.surface->pixels) +
                          static_cast<std::ptrdiff_t>(p.next_row) * p.surface->pitch;
-    bool failed = SDL_UpdateTexture(p.sdl, &band, pixels, p.surface->pitch) != 0;
     p.next_row += count;
-    if (!failed && p.next_row < p.surface->h) return false;
-    SDL_FreeSurface(p.surface);
-    // One that fails is made again from its file when first drawn.
-    if (failed)
-        SDL_DestroyTexture(p.sdl);
+    return SDL_UpdateTexture(strip->texture, &band, pixels, p.surface->pitch) == 0;
+}
+
+bool SdlRenderer::copy_band(Partial& p, int rows) {
+    bool ok = copy_rows(p, rows);
+    if (ok && p.next_row < p.made.height) return false;
+    if (ok)
+        pictures_made_[p.texture] = std::move(p.made);
     else
-        textures_[p.texture] = p.sdl;
-    partial_ = Partial{};
+        destroy(p.made);
+    release(p.surface);
+    p = Partial{};
     return true;
+}
+
+void SdlRenderer::release(SDL_Surface* decoded) {
+    // A small picture goes at once.
+    if (decoded->h * decoded->pitch > kBandBytes)
+        releaser_.release(decoded);
+    else
+        SDL_FreeSurface(decoded);
+}
+
+std::size_t SdlRenderer::pending_releases() {
+    return releaser_.pending();
 }
 
 void SdlRenderer::upload_decoded(std::chrono::microseconds budget) {
     if (!pictures_) return;
-    // About a quarter of a millisecond of copying a band.
-    constexpr int kBandBytes = 256 * 1024;
-    auto until = std::chrono::steady_clock::now() + budget;
-    do {
+    using Clock = std::chrono::steady_clock;
+    auto until = Clock::now() + budget;
+    for (bool first = true;; first = false) {
         if (!partial_.texture) {
             auto [texture, decoded] = pictures_->take_decoded();
             if (!texture) return;
-            SDL_Texture* t = SDL_CreateTexture(renderer_, decoded->format->format,
-                                               SDL_TEXTUREACCESS_STATIC, decoded->w, decoded->h);
-            if (!t || decoded->h <= 0) {
-                // Made as before: the renderer converts what it cannot take as it is.
-                if (t) SDL_DestroyTexture(t);
-                if (SDL_Texture* whole = upload(decoded)) textures_[texture] = whole;
-                continue;
-            }
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            partial_ = Partial{texture, decoded, t, 0};
+            partial_ = begin_partial(texture, decoded, copy_rects_);
         }
-        copy_band(std::max(1, kBandBytes / std::max(1, partial_.surface->pitch)));
-    } while (std::chrono::steady_clock::now() < until);
+        // A band that makes a texture costs about the texture's bytes, as the last large one
+        // did: one that would run past the frame's time waits for the next frame.
+        std::size_t bytes = next_texture_bytes(partial_);
+        auto now = Clock::now();
+        auto cost = std::chrono::nanoseconds(
+            static_cast<long long>(static_cast<double>(bytes) * ns_per_texture_byte_));
+        if (!first && now + cost >= until) return;
+        copy_band(partial_, std::max(1, kBandBytes / std::max(1, partial_.surface->pitch)));
+        if (bytes >= static_cast<std::size_t>(kBandBytes))
+            ns_per_texture_byte_ =
+                static_cast<double>(std::chrono::nanoseconds(Clock::now() - now).count()) /
+                static_cast<double>(bytes);
+    }
 }
 
 bool SdlRenderer::uploads_pending() {
@@ -202,11 +267,20 @@ void SdlRenderer::add_quads(const DrawItem& item, const View& view, SdlQuads& ou
 
 void SdlRenderer::add_picture(const DrawItem& item, const View& view, SdlQuads& out) {
     if (item.color.a <= 0) return;
-    SDL_Texture* t = item.texture ? texture(*item.texture) : nullptr;
-    if (item.texture && !t) return;
+    const Picture* p = item.texture ? picture(*item.texture) : nullptr;
+    if (item.texture && !p) return;
     Vec2 corners[4];
     picture_corners(item, view, corners);
-    out.add(t, corners, sdl_color(item.color), copy_rects_);
+    SDL_Color color = sdl_color(item.color);
+    if (!p || p->strips.size() == 1) {
+        out.add(p ? p->strips[0].texture : nullptr, corners, color, copy_rects_);
+        return;
+    }
+    for (const Strip& s : p->strips) {
+        Vec2 part[4];
+        if (strip_corners(corners, p->height, s.top, s.top + s.rows, part))
+            out.add(s.texture, part, color, copy_rects_);
+    }
 }
 
 void SdlRenderer::add_label(const DrawItem& item, const View& view, SdlQuads& out) {

@@ -16,6 +16,7 @@
 #include "platform/backends/common/pixel_painter.h"
 #include "platform/backends/common/view.h"
 #include "platform/backends/sdl/sdl_quad.h"
+#include "platform/backends/sdl/sdl_releaser.h"
 #include "platform/math.h"
 
 struct SDL_Renderer;
@@ -54,27 +55,52 @@ public:
     void fill_rect(float x, float y, float w, float h, Color color) override;
     void draw_string(const std::string& utf8, Vec2 centre, float pixel_size, Color color) override;
 
+    // A picture as textures: one, or strips of its rows, top to bottom (below).
+    struct Strip {
+        SDL_Texture* texture = nullptr;
+        int top = 0, rows = 0;
+    };
+    struct Picture {
+        int width = 0, height = 0;
+        std::vector<Strip> strips;
+    };
     // The picture decoded on first use; its width and height are filled in then. Null when the
     // file cannot be decoded (reported once).
-    SDL_Texture* texture(Texture& texture);
+    const Picture* picture(Texture& texture);
     // Pictures decoded ahead (a background load's) made into textures until `budget` has passed,
     // a band of rows at a time, so that one large picture is spread over several frames: the
-    // frames a held load waits anyway take the copies, not its first frame.
+    // frames a held load waits anyway take the copies, not its first frame. Under SDL's software
+    // renderer, whose textures cost their memory zeroed at creation (a room's background: 3 ms
+    // in one call), such a picture becomes strips of kStripBytes, each made with its first band.
     void upload_decoded(std::chrono::microseconds budget);
-    // Pictures decoded ahead and not yet textures, a picture half copied included.
+    static constexpr int kBandBytes = 256 * 1024;
+    static constexpr int kStripBytes = 8 * kBandBytes;
+    // Pictures decoded ahead and not yet textures, a picture half made included.
     bool uploads_pending();
+    // Decoded pictures made into textures and not yet freed: a large one is freed on a thread of
+    // its own.
+    std::size_t pending_releases();
 
 private:
-    // A picture being made into a texture a band of rows at a time.
+    // A decoded picture being made into textures a band of rows at a time.
     struct Partial {
         const Texture* texture = nullptr;
         SDL_Surface* surface = nullptr;
-        SDL_Texture* sdl = nullptr;
         int next_row = 0;
+        bool strips = false;
+        Picture made;
     };
-    SDL_Texture* upload(SDL_Surface* decoded);
-    // Copies the next band of the partial picture; true once it is whole (and kept).
-    bool copy_band(int rows);
+    Partial begin_partial(const Texture* texture, SDL_Surface* decoded, bool strips) const;
+    // Copies the next `rows` rows of the picture; true once it is whole (and kept, or, when SDL
+    // failed, left to be made again from its file when first drawn) and its decoded copy let go.
+    bool copy_band(Partial& p, int rows);
+    bool copy_rows(Partial& p, int rows);
+    // Rows of the texture that the next row of the picture begins, and its bytes (0 when that
+    // row goes into a texture made before).
+    int texture_rows(const Partial& p) const;
+    std::size_t next_texture_bytes(const Partial& p) const;
+    void release(SDL_Surface* decoded);
+    void destroy(Picture& picture);
     void make_quads(const std::vector<DrawItem>& items, const View& view);
     // The quads of the items the list changed in place; false when they do not fit where the
     // old ones were.
@@ -88,7 +114,7 @@ private:
     SdlPictures* pictures_;
     // The software renderer draws rectangles fastest with its copy call.
     bool copy_rects_ = false;
-    std::unordered_map<const Texture*, SDL_Texture*> textures_;
+    std::unordered_map<const Texture*, Picture> pictures_made_;
     Partial partial_;
     DrawList list_;
     SdlQuads quads_;
@@ -101,6 +127,10 @@ private:
     View quads_view_;
     bool quads_valid_ = false;
     std::uint64_t quad_builds_ = 0;
+    // What the last large texture made cost a byte: what the next one will.
+    double ns_per_texture_byte_ = 0;
+    // Large decoded pictures are freed off the main thread.
+    SurfaceReleaser releaser_;
 };
 
 // Runs draw with an off-screen target of that size as the render target and reads it back:

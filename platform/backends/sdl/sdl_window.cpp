@@ -93,6 +93,12 @@ void end_sdl_thread() {
     SDL_TLSCleanup();
 }
 
+void lower_thread_priority() {
+    // Lowering never needs a right the process may lack; a refusal only costs the error text.
+    SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
+    end_sdl_thread();
+}
+
 std::uint64_t performance_counter() {
     return SDL_GetPerformanceCounter();
 }

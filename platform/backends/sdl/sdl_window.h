@@ -54,6 +54,9 @@ private:
 // SDL keeps state of its own for every thread that calls it (the error text) and frees it only
 // for threads it started: a thread of ours calls this as it ends.
 void end_sdl_thread();
+// The calling thread yields its core to the others (a background load's, to the frames); the
+// threads it starts from now on inherit that (Linux, Android).
+void lower_thread_priority();
 
 // SDL's high-resolution counter and its ticks per second.
 std::uint64_t performance_counter();

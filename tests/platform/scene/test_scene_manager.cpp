@@ -449,6 +449,47 @@ TEST_F(SceneManagerTest, ALoadHandsItsPicturesToTheDecoderOnAThreadOfItsOwn) {
     scenes_->set_picture_decoder(nullptr);
 }
 
+// The front end's start of a loading thread (the window lowers its priority) runs first on each
+// background load's own thread, the one that decodes its pictures; never on a load waited for,
+// nor on the main thread where loads have no threads.
+TEST_F(SceneManagerTest, OnlyABackgroundLoadsOwnThreadIsStartedAsTheFrontEndAsks) {
+    scene("solo1",
+          R"({"nodes": [{"name": "P", "components": [{"type": "Image", "texture": "pics/a"}]}]})");
+    RecordingDecoder decoder;
+    scenes_->set_picture_decoder(&decoder);
+    std::mutex mutex;
+    std::vector<std::thread::id> started;
+    std::size_t decoded_when_started = 0;
+    scenes_->set_loading_thread_start([&] {
+        std::lock_guard lock(mutex);
+        started.push_back(std::this_thread::get_id());
+        std::lock_guard decoding(decoder.mutex);
+        decoded_when_started = decoder.calls.size();
+    });
+    ASSERT_TRUE(scenes_->load_now("solo1"));
+    EXPECT_TRUE(started.empty()) << "a load waited for";
+    ASSERT_TRUE(scenes_->load_now("c"));
+    decoder.threads.clear();
+    decoder.calls.clear();
+    scenes_->load_async("solo1")->release();
+    frames(2);
+    EXPECT_EQ(scenes_->active_scene(), "solo1");
+    ASSERT_EQ(started.size(), 1u);
+    ASSERT_EQ(decoder.threads.size(), 1u);
+    EXPECT_EQ(started[0], decoder.threads[0]);
+    EXPECT_NE(started[0], std::this_thread::get_id());
+    EXPECT_EQ(decoded_when_started, 0u) << "first on its thread";
+
+    scenes_->set_threaded(false);
+    ASSERT_TRUE(scenes_->load_now("c"));
+    scenes_->load_async("solo1")->release();
+    frames(2);
+    EXPECT_EQ(scenes_->active_scene(), "solo1");
+    EXPECT_EQ(started.size(), 1u) << "no thread of its own";
+    scenes_->set_picture_decoder(nullptr);
+    EXPECT_TRUE(errors().empty());
+}
+
 TEST_F(SceneManagerTest, WithoutThreadsEachLoadIsBuiltOnTheMainThreadWhenWaitedFor) {
     scene("solo1",
           R"({"nodes": [{"name": "P", "components": [{"type": "Image", "texture": "pics/a"}]}]})");
