@@ -33,7 +33,8 @@ void Session::start() {
     host_ = std::make_unique<GameHost>(std::move(ho));
     std::string error;
     if (!host_->start(&error)) throw RunError(error);
-    world().set_entry_observer([this](const std::string& label) { entries_run.insert(label); });
+    world().add_observer(
+        rt::entry_listener([this](const std::string& label) { entries_run.insert(label); }));
     // Creation and first-activation calls have run before the first command.
     frame();
 }
