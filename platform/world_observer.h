@@ -14,7 +14,8 @@ namespace rt {
 class Node;
 
 // Every call has a default that ignores it: a subscriber overrides what it wants. Calls come on
-// the main thread, while the change is under way; a subscriber reads, it changes nothing.
+// the main thread, while the change is under way: a subscriber reads the world and may subscribe
+// or leave, but changes nothing in it.
 class WorldObserver {
 public:
     virtual ~WorldObserver() = default;
