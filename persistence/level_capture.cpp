@@ -5,7 +5,7 @@
 #include "persistence/GameInfo.h"
 #include "persistence/level_capture_parts.h"
 #include "platform/node.h"
-#include "platform/services.h"
+#include "platform/world.h"
 
 namespace game {
 
@@ -47,6 +47,17 @@ std::string_view entries(const Buffer& b) {
 
 }  // namespace
 
+LevelCapture::~LevelCapture() {
+    follow(nullptr);
+}
+
+void LevelCapture::follow(rt::World* world) {
+    if (world == followed_) return;
+    if (followed_) followed_->remove_observer(*this);
+    if (world) world->add_observer(*this);
+    followed_ = world;
+}
+
 std::string_view LevelCapture::capture(const rt::Node& root, GameInfo& info) {
     unsigned changed = 0;
     if (!patch(root, info, changed)) changed = walk(root, info);
@@ -59,10 +70,10 @@ std::string_view LevelCapture::capture(const rt::Node& root, GameInfo& info) {
 
 unsigned LevelCapture::walk(const rt::Node& root, GameInfo& info) {
     ++walks_;
-    const rt::Services* services = root.services();
+    follow(root.world());
     walked_ = &root;
-    walked_in_ = services;
-    revision_ = services ? services->state_revision : 0;
+    noted_count_ = 0;
+    reshaped_ = false;
     write(root);
     unsigned changed = 0;
     for (int l = 0; l < kLists; ++l) {

@@ -5,8 +5,10 @@
 // nothing recorded touches no more than the tree and the text.
 //
 // A root in a world is walked again only when its tree's shape changed: otherwise the capture
-// reads the world's log of changed nodes (rt::Services::state_log) and patches their entries.
+// patches the entries of the nodes the world told it changed (it subscribes to the world of the
+// root it walked, and so must not outlive that world).
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,18 +16,25 @@
 #include <vector>
 
 #include "persistence/archive_text.h"
+#include "platform/world_observer.h"
 
 namespace rt {
 class Node;
-struct Services;
+class World;
 }  // namespace rt
 
 namespace game {
 
 struct GameInfo;
 
-class LevelCapture {
+class LevelCapture : private rt::WorldObserver {
 public:
+    LevelCapture() = default;
+    // A copy (a cloned archive behaviour's) starts afresh: it walks at its first capture.
+    LevelCapture(const LevelCapture&) : LevelCapture() {}
+    LevelCapture& operator=(const LevelCapture&) = delete;
+    ~LevelCapture() override;
+
     // Walks `root` depth first, sets the four lists of `info` to what it finds and returns the
     // archive text of `info` (the bytes serialise(info) gives), valid until the next capture.
     std::string_view capture(const rt::Node& root, GameInfo& info);
@@ -38,6 +47,8 @@ public:
 
     // Nodes changed since the last capture that are patched rather than walked again.
     static constexpr std::size_t kMostPatched = 8;
+    // Changes noted between two captures; past it the next capture walks.
+    static constexpr std::size_t kMostNoted = 64;
 
 private:
     enum List { active, textures, disabled, enabled, kLists };
@@ -52,10 +63,15 @@ private:
         std::string text;  // ,"name" as the list holds it
     };
 
+    void on_saved_field_changed(const rt::Node& node) override;
+    void on_tree_changed() override { reshaped_ = true; }
+    // Follows the changes of `world` from now on, and no other world's.
+    void follow(rt::World* world);
+
     unsigned walk(const rt::Node& root, GameInfo& info);
     void write(const rt::Node& root);
-    // Changes of the nodes the world logged since the last capture, put into the texts and the
-    // record; false, with nothing changed, when the tree must be walked again.
+    // Changes of the nodes noted since the last capture, put into the texts and the record;
+    // false, with nothing changed, when the tree must be walked again.
     bool patch(const rt::Node& root, GameInfo& info, unsigned& changed);
     bool patch_node(std::size_t k, GameInfo& info, unsigned& changed);
     unsigned write_named(GameInfo& info);
@@ -81,8 +97,12 @@ private:
 
     // The last walk, in walk order, for the captures that patch it.
     const rt::Node* walked_ = nullptr;
-    const rt::Services* walked_in_ = nullptr;
-    std::uint64_t revision_ = 0;  // the world's state revision the texts show
+    rt::World* followed_ = nullptr;  // the world the walked root is in
+    // What the world told since the texts were brought up to date: the nodes whose saved fields
+    // changed, in order, and whether the tree's shape changed (or more came than are noted).
+    std::array<const rt::Node*, kMostNoted> noted_{};
+    std::size_t noted_count_ = 0;
+    bool reshaped_ = false;
     std::vector<const rt::Node*> nodes_;
     std::vector<char> active_;
     std::vector<std::uint32_t> texture_at_;  // where each node's entry starts in its list

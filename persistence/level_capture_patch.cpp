@@ -3,31 +3,37 @@
 #include "persistence/GameInfo.h"
 #include "persistence/level_capture.h"
 #include "persistence/level_capture_parts.h"
-#include "platform/services.h"
+#include "platform/node.h"
 
-// The captures of a root in a world between two changes of its shape: the nodes the world logged
-// as changed are patched into the texts and the record, and the rest of the tree is not read.
+// The captures of a root in a world between two changes of its shape: the nodes the world told
+// of as changed are patched into the texts and the record, and the rest of the tree is not read.
 
 namespace game {
 
 using namespace archive_text;
 using namespace capture_parts;
 
+void LevelCapture::on_saved_field_changed(const rt::Node& node) {
+    if (reshaped_) return;
+    if (noted_count_ == kMostNoted) {
+        reshaped_ = true;
+        return;
+    }
+    noted_[noted_count_++] = &node;
+}
+
 bool LevelCapture::patch(const rt::Node& root, GameInfo& info, unsigned& changed) {
-    const rt::Services* services = root.services();
-    if (!services || &root != walked_ || services != walked_in_ || lists_known_ != kAll)
+    if (!followed_ || root.world() != followed_ || &root != walked_ || lists_known_ != kAll ||
+        reshaped_)
         return false;
     // Other code may have set the record's lists: they must still be the walk's.
     if (!info.activeSelf || info.activeSelf->size() != nodes_.size() || !info.textureName ||
         info.textureName->size() != nodes_.size() || !info.buttonEnabled || !info.buttonabled)
         return false;
-    const std::uint64_t now = services->state_revision;
-    if (now - revision_ >= rt::Services::kStateLog) return false;
     // The nodes changed since, each once; one outside the level root changes nothing here.
     patched_.clear();
-    for (std::uint64_t r = revision_ + 1; r <= now; ++r) {
-        const rt::Node* n = services->state_log[r % rt::Services::kStateLog];
-        if (!n) return false;
+    for (std::size_t i = 0; i < noted_count_; ++i) {
+        const rt::Node* n = noted_[i];
         auto it = std::find(nodes_.begin(), nodes_.end(), n);
         if (it == nodes_.end()) continue;
         auto k = static_cast<std::size_t>(it - nodes_.begin());
@@ -38,7 +44,7 @@ bool LevelCapture::patch(const rt::Node& root, GameInfo& info, unsigned& changed
     // A node whose button came or went is the shape's change, walked again.
     for (std::size_t k : patched_)
         if ((named_of_[k] >= 0) != (parts_of(*nodes_[k]).button != nullptr)) return false;
-    revision_ = now;
+    noted_count_ = 0;
     bool named = false;
     for (std::size_t k : patched_) named |= patch_node(k, info, changed);
     if (named) changed |= write_named(info);

@@ -5,6 +5,7 @@
 
 #include "platform/log.h"
 #include "platform/node.h"
+#include "platform/world_observer.h"
 
 namespace rt {
 
@@ -66,15 +67,13 @@ int CallbackList::count_key(Object* target, const HandlerKey& key) const {
     return static_cast<int>(in(appended_) + in(last_));
 }
 
-void CallbackList::invoke(Log& log, const std::string& where,
-                          const std::function<void(const std::string&)>& ran) const {
-    run(log, where, ran, nullptr, nullptr);
+void CallbackList::invoke(Log& log, const std::string& where, WorldObservers* observers) const {
+    run(log, where, observers, nullptr, nullptr);
 }
 
 void CallbackList::invoke_from(const Object& source, bool& failing, Log& log,
-                               const std::string& where,
-                               const std::function<void(const std::string&)>& ran) const {
-    run(log, where, ran, &source, &failing);
+                               const std::string& where, WorldObservers* observers) const {
+    run(log, where, observers, &source, &failing);
 }
 
 std::string CallbackList::run_name(std::size_t i) const {
@@ -82,9 +81,8 @@ std::string CallbackList::run_name(std::size_t i) const {
            std::to_string(i) + "]";
 }
 
-void CallbackList::run(Log& log, const std::string& where,
-                       const std::function<void(const std::string&)>& ran, const Object* source,
-                       bool* failing) const {
+void CallbackList::run(Log& log, const std::string& where, WorldObservers* observers,
+                       const Object* source, bool* failing) const {
     // The list as it stood when the click began: entries added or removed meanwhile wait for
     // the next invoke.
     std::vector<Entry> snapshot;
@@ -95,7 +93,7 @@ void CallbackList::run(Log& log, const std::string& where,
     for (std::size_t i = 0; i < snapshot.size(); ++i) {
         const Entry& e = snapshot[i];
         if (target_gone(e)) continue;
-        if (ran) ran(e.label);
+        if (observers) observers->entry_ran(e.label);
         try {
             e.call();
         } catch (const std::exception& ex) {

@@ -20,6 +20,7 @@ namespace rt {
 class Log;
 class Node;
 class World;
+class WorldObservers;
 
 // Identity of a handler, for removal: the target's class and the member (or free) function.
 struct HandlerKey {
@@ -125,15 +126,14 @@ public:
     }
 
     // Runs the list; errors go to `log`, each line starting with `where`
-    // ("/Root/Key: Button.onClick"); `ran`, when set, is told each entry's label first.
-    void invoke(Log& log, const std::string& where,
-                const std::function<void(const std::string&)>& ran = {}) const;
+    // ("/Root/Key: Button.onClick"); `observers`, when given, are told each entry's label first.
+    void invoke(Log& log, const std::string& where, WorldObservers* observers = nullptr) const;
     // The same for a list that `source` runs: an entry that fails again with the same message
     // is counted under it, not logged, until it succeeds once or fails another way (rt::Log,
     // "Repeats"). `failing` is the source's mark that a run of it is open; while it is clear, a
     // success costs nothing more.
     void invoke_from(const Object& source, bool& failing, Log& log, const std::string& where,
-                     const std::function<void(const std::string&)>& ran = {}) const;
+                     WorldObservers* observers = nullptr) const;
 
     std::size_t size() const { return wired_.size() + appended_.size() + last_.size(); }
     bool empty() const { return size() == 0; }
@@ -147,8 +147,8 @@ public:
     }
 
 private:
-    void run(Log& log, const std::string& where, const std::function<void(const std::string&)>& ran,
-             const Object* source, bool* failing) const;
+    void run(Log& log, const std::string& where, WorldObservers* observers, const Object* source,
+             bool* failing) const;
     // The name of entry i's runs in the log: this list's, apart from every other list of the
     // source (two events of one clip share their `where`).
     std::string run_name(std::size_t i) const;

@@ -23,7 +23,7 @@ void Component::note_view_change() const {
 
 void Component::note_state_change() const {
     if (Services* s = services()) {
-        s->note_state_change(node_);
+        s->note_saved_field_changed(*node_);
         // What a component saves is what it shows too (a texture); a button's flag is noted and
         // passed over.
         s->note_view_change(*this);
@@ -32,7 +32,7 @@ void Component::note_state_change() const {
 
 void Component::run_callbacks(const CallbackList& list, const std::string& where) {
     if (Services* s = services()) {
-        list.invoke_from(*this, failing_, *s->log, where, s->entry_ran);
+        list.invoke_from(*this, failing_, *s->log, where, &s->observers);
         return;
     }
     Log detached;

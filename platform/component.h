@@ -46,8 +46,9 @@ protected:
     // What the world shows of this component changed (Services::view_changes); nothing outside
     // a world.
     void note_view_change() const;
-    // Moves the world's state revision on (Services::state_revision), and notes a change of what
-    // it shows as note_view_change does; nothing outside a world.
+    // Moves the world's state revision on and tells its observers the node's saved field changed
+    // (Services::note_saved_field_changed), and notes a change of what it shows as
+    // note_view_change does; nothing outside a world.
     void note_state_change() const;
 
 private:

@@ -2,13 +2,12 @@
 // The small backend facilities besides sound (the system browser, network reachability), and
 // what the runtime's components reach in a running world.
 
-#include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/world_observer.h"
 
 namespace rt {
 
@@ -75,23 +74,16 @@ struct Services {
     // name, parent, place among its siblings or its removal, an image's texture, a button's
     // enabled flag, an image or a button added. Unchanged means nothing of that changed.
     std::uint64_t state_revision = 0;
-    // What changed at each of the last kStateLog state revisions, revision r at r % kStateLog:
-    // the node whose own state (active flag, name, picture, button) changed, or null where the
-    // tree's shape changed (a node came, went or moved, a picture or button was added). A reader
-    // that saw revision r finds what changed since, or reads the tree again when the log no
-    // longer reaches back or holds a null.
-    static constexpr std::size_t kStateLog = 64;
-    std::array<const Node*, kStateLog> state_log{};
-    void note_state_change(const Node* changed) {
+    // The world's subscribers (World::add_observer); the runtime tells them, and keeps nothing.
+    WorldObservers observers;
+    void note_saved_field_changed(const Node& changed) {
         ++state_revision;
-        state_log[state_revision % kStateLog] = changed;
+        observers.saved_field_changed(changed);
     }
-    // Told the label ("Class.Handler") of every click-, callback-list or clip event entry as it
-    // runs, for tools that follow a level; empty: nobody listens.
-    std::function<void(const std::string& label)> entry_ran;
-    // Told the node and the clip of every clip an animation player starts, for tests and tools;
-    // empty: nobody listens, and nothing is kept.
-    std::function<void(const Node& node, const std::string& clip)> clip_played;
+    void note_tree_changed() {
+        ++state_revision;
+        observers.tree_changed();
+    }
 };
 
 }  // namespace rt

@@ -75,6 +75,14 @@ PrefStore& World::prefs() {
     return *prefs_;
 }
 
+WorldObserver& World::add_observer(std::unique_ptr<WorldObserver> observer) {
+    if (!observer) throw Error("add_observer: no observer");
+    WorldObserver& kept = *observer;
+    kept_observers_.push_back(std::move(observer));
+    add_observer(kept);
+    return kept;
+}
+
 void World::log_error_at(Component& c, const char* stage, const char* what) {
     log_.error_from(c, stage, detail::where(c, stage) + ": " + what);
     c.failing_ = true;

@@ -180,15 +180,13 @@ public:
 
     // For tests and tools.
     std::size_t running_sequences() const;
-    // Told the label of every list entry as it runs (Services::entry_ran); empty for none.
-    void set_entry_observer(std::function<void(const std::string& label)> observer) {
-        services_.entry_ran = std::move(observer);
-    }
-    // Told every clip an animation player starts (Services::clip_played); empty for none.
-    void set_clip_observer(
-        std::function<void(const Node& node, const std::string& clip)> observer) {
-        services_.clip_played = std::move(observer);
-    }
+    // Tells `observer` what happens from now on (platform/world_observer.h), until it is
+    // removed: it must outlive the world or be removed first. Removing one during a call is safe.
+    void add_observer(WorldObserver& observer) { services_.observers.add(observer); }
+    void remove_observer(WorldObserver& observer) { services_.observers.remove(observer); }
+    // The same for one the world keeps until it goes.
+    WorldObserver& add_observer(std::unique_ptr<WorldObserver> observer);
+    const WorldObservers& observers() const { return services_.observers; }
 
     // Runs f; an exception becomes one error line "where: what".
     template <class F>
@@ -212,8 +210,8 @@ private:
         services_.view_changes.clear();
     }
     // A change of the tree's shape, and one of a node's own saved state.
-    void note_state_change() { services_.note_state_change(nullptr); }
-    void note_state_change(const Node& changed) { services_.note_state_change(&changed); }
+    void note_state_change() { services_.note_tree_changed(); }
+    void note_state_change(const Node& changed) { services_.note_saved_field_changed(changed); }
     void defer_destroy(Node& node);
     // Hands over a root of the scene or of the survive-loads set, e.g. to re-parent it.
     std::unique_ptr<Node> take_root(Node& root);
@@ -281,6 +279,8 @@ private:
     Services services_;
     // Before the tree: a behaviour's last calls still find what it kept here.
     WorldSlots slots_;
+    // Subscribers the world was given to keep; they go with it.
+    std::vector<std::unique_ptr<WorldObserver>> kept_observers_;
 
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> pending_scene_;

@@ -28,8 +28,8 @@ void Session::start() {
     std::string error;
     if (!host_->start(&error)) throw RunError(error);
     since_start = {};
-    world().set_entry_observer(
-        [this](const std::string& label) { since_start.entries_run.insert(label); });
+    world().add_observer(rt::entry_listener(
+        [this](const std::string& label) { since_start.entries_run.insert(label); }));
     // Creation and first-activation calls have run before the first command.
     frame();
 }

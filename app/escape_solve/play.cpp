@@ -72,10 +72,10 @@ Play::Play(const PlayConfig& config, const SavedFiles& files) : config_(config) 
     host_ = std::make_unique<GameHost>(std::move(options));
     std::string error;
     if (!host_->start(&error)) throw SolveError(error);
-    world().set_entry_observer([this](const std::string& label) {
+    world().add_observer(rt::entry_listener([this](const std::string& label) {
         if (ended_.empty() && config_.goal.handlers.contains(label))
             ended_ = "expect ran " + quoted(label);
-    });
+    }));
     // As escape-run: creation and first-activation calls run before the first command.
     frame();
     settle();

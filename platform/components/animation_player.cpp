@@ -57,7 +57,7 @@ void AnimationPlayer::play(std::string_view name) {
     time_ = 0;
     last_played_ = it->name;
     holds_save_ = !it->loop && s && s->save_hold_context;
-    if (s && s->clip_played) s->clip_played(*node(), it->name);
+    if (s) s->observers.clip_played(*node(), it->name);
     apply(*it, 0);
     struct Nested {
         Services* s;

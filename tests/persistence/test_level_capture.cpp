@@ -210,6 +210,65 @@ TEST_F(Capture, PatchesMakeWhatAWalkMakes) {
     EXPECT_GT(patched, 300u);
 }
 
+// What the world tells is noted up to a bound: past it, and for a change of the tree's shape even
+// outside the level root, the next capture walks.
+TEST_F(Capture, PatchesUpToTheChangesItNotes) {
+    put_in_world();
+    rt::Node* outside = world_->add_root(std::make_unique<rt::Node>("Outside"));
+    struct Case {
+        const char* what;
+        std::size_t flips;  // of the lamp's flag
+        bool reshape_outside;
+        bool walks;
+    };
+    const std::size_t most = game::LevelCapture::kMostNoted;
+    const Case cases[] = {
+        {"one change", 1, false, false},
+        {"as many changes as are noted", most, false, false},
+        {"one more", most + 1, false, true},
+        {"a node added outside the level root", 1, true, true},
+    };
+    game::LevelCapture capture;
+    game::GameInfo info;
+    capture.capture(*root_, info);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::uint64_t walks = capture.walks();
+        for (std::size_t i = 0; i < c.flips; ++i) at("Lamp").set_active(!at("Lamp").active_self());
+        if (c.reshape_outside) outside->add_child(std::make_unique<rt::Node>("Late"));
+        std::string text(capture.capture(*root_, info));
+        EXPECT_EQ(capture.walks() != walks, c.walks);
+        game::LevelCapture fresh;
+        game::GameInfo want;
+        EXPECT_EQ(text, fresh.capture(*root_, want));
+        EXPECT_EQ(info, want);
+    }
+}
+
+// A capture subscribes to the world of the root it walked while it lives; a copy (a cloned
+// archive behaviour's) starts afresh and walks.
+TEST_F(Capture, FollowsTheWorldOfItsRootWhileItLives) {
+    put_in_world();
+    const rt::WorldObservers& observers = world_->observers();
+    const std::size_t before = observers.size();
+    game::GameInfo info;
+    {
+        game::LevelCapture capture;
+        EXPECT_EQ(observers.size(), before);
+        capture.capture(*root_, info);
+        capture.capture(*root_, info);
+        EXPECT_EQ(observers.size(), before + 1);
+        game::LevelCapture copy(capture);
+        EXPECT_EQ(observers.size(), before + 1);
+        game::GameInfo other;
+        copy.capture(*root_, other);
+        EXPECT_EQ(copy.walks(), 1u);
+        EXPECT_EQ(other, info);
+        EXPECT_EQ(observers.size(), before + 2);
+    }
+    EXPECT_EQ(observers.size(), before);
+}
+
 TEST_F(Capture, LongListsGrowTheirRoom) {
     for (int i = 0; i < 3000; ++i)
         add("Node" + std::to_string(i), i % 2 ? "item10" : "", i % 3 == 0);

@@ -16,6 +16,7 @@
 #include "platform/resources.h"
 #include "platform/world.h"
 #include "tests/platform/recorder.h"
+#include "tests/platform/subscriber.h"
 #include "tests/platform/world_fixture.h"
 
 namespace rt::test {
@@ -182,8 +183,8 @@ TEST_F(ClickList, AnErrorInOneEntryIsLoggedOnceAndTheNextRuns) {
 }
 
 TEST_F(ClickList, TheWorldsObserverIsToldTheLabelOfEachEntryThatRuns) {
-    std::vector<std::string> told;
-    world().set_entry_observer([&](const std::string& label) { told.push_back(label); });
+    Subscriber subscriber(world());
+    auto told = [&] { return subscriber.of("entry"); };
     clicks().add_wired(t1, "Target.A", [this] { t1->A(); });
     clicks().append(t1, &Target::Fail, "Target.Fail");
     clicks().append(t2, &Target::B, "Target.B");
@@ -191,17 +192,18 @@ TEST_F(ClickList, TheWorldsObserverIsToldTheLabelOfEachEntryThatRuns) {
 
     // A failing entry was run all the same; a skipped one was not.
     EXPECT_EQ(tap(), (Journal{"T1.A", "T1.Fail", "T2.B", "T2.A"}));
-    EXPECT_EQ(told, (std::vector<std::string>{"Target.A", "Target.Fail", "Target.B", ""}));
-    told.clear();
+    EXPECT_EQ(told(), (std::vector<std::string>{"Target.A", "Target.Fail", "Target.B", ""}));
+    subscriber.told.clear();
     world().begin_frame(0.02);
     t1->node()->destroy();
     world().tap(*button);
     world().end_frame();
-    EXPECT_EQ(told, (std::vector<std::string>{"Target.B", ""}));
+    EXPECT_EQ(told(), (std::vector<std::string>{"Target.B", ""}));
 
-    world().set_entry_observer({});
+    // Unsubscribed: the list runs as before, told to nobody.
+    world().remove_observer(subscriber);
     EXPECT_EQ(tap(), (Journal{"T2.B", "T2.A"}));
-    EXPECT_EQ(told.size(), 2u);
+    EXPECT_EQ(told().size(), 2u);
 }
 
 TEST_F(ClickList, AButtonOutsideAWorldStillRunsItsWholeList) {

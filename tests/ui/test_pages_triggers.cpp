@@ -2,6 +2,7 @@
 
 #include "platform/components/animation_player.h"
 #include "platform/components/text.h"
+#include "tests/platform/subscriber.h"
 #include "ui/ChangeSize.h"
 
 namespace {
@@ -84,12 +85,10 @@ TEST_F(Triggers, AFadeMissingItsPlayerClipOrObjChangesNothing) {
         {"no clip", R"("anim": "#player:AnimationPlayer", "obj": "#ghost")"},
         {"no obj", R"("anim": "#fader:AnimationPlayer")"},
     };
-    int played = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         start();
-        played = 0;
-        world_->set_clip_observer([&](const rt::Node&, const std::string&) { ++played; });
+        rt::test::Subscriber subscriber(*world_);
         load(std::string(R"({"nodes": [
             {"name": "Fade", "id": "fade", "components": [{"type": "playChangeTran", )") +
              c.fields + R"(}]},
@@ -99,7 +98,7 @@ TEST_F(Triggers, AFadeMissingItsPlayerClipOrObjChangesNothing) {
                "clips": [{"name": "changeTransparency"}]}]}]})");
         EXPECT_EQ(errors(), 1);
         EXPECT_FALSE(node("ghost").active_self());
-        EXPECT_EQ(played, 0);
+        EXPECT_EQ(subscriber.of("clip"), std::vector<std::string>{});
         EXPECT_EQ(world_->running_sequences(), 0u);
     }
 }

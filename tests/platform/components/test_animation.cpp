@@ -13,6 +13,7 @@
 #include "platform/error.h"
 #include "platform/node.h"
 #include "platform/world.h"
+#include "tests/platform/subscriber.h"
 #include "tests/platform/world_fixture.h"
 
 namespace rt::test {
@@ -75,9 +76,7 @@ protected:
 };
 
 TEST_F(Animation, TracksEventsAndTheEndOfTheClip) {
-    std::vector<std::pair<std::string, std::string>> played;
-    world().set_clip_observer(
-        [&](const Node& n, const std::string& clip) { played.emplace_back(n.path(), clip); });
+    Subscriber subscriber(world());
     player->play("fade");
     EXPECT_TRUE(player->is_playing());
     EXPECT_EQ(image->color().a, 0);
@@ -105,8 +104,7 @@ TEST_F(Animation, TracksEventsAndTheEndOfTheClip) {
     EXPECT_EQ(listener->dings, 1);
     EXPECT_FLOAT_EQ(player->clip_time(), 1);
     EXPECT_EQ(player->last_played(), "fade");
-    ASSERT_EQ(played.size(), 1u);
-    EXPECT_EQ(played[0], std::make_pair(std::string("/Lamp"), std::string("fade")));
+    EXPECT_EQ(subscriber.of("clip"), std::vector<std::string>{"/Lamp fade"});
     EXPECT_TRUE(errors().empty());
 }
 

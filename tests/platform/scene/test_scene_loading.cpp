@@ -26,6 +26,7 @@
 #include "platform/scene/scene_loader.h"
 #include "platform/values/load_context.h"
 #include "platform/world.h"
+#include "tests/platform/subscriber.h"
 #include "tests/platform/world_fixture.h"
 
 namespace rt::test {
@@ -522,9 +523,7 @@ constexpr const char* kRuntimeClicks = R"({"nodes": [
       "playOnStart": true}]}]}]})";
 
 TEST_F(SceneFixture, AClickListCallsEveryRuntimeHandler) {
-    std::vector<std::pair<std::string, std::string>> played;
-    world().set_clip_observer(
-        [&](const Node& n, const std::string& clip) { played.emplace_back(n.path(), clip); });
+    Subscriber subscriber(world());
     load(kRuntimeClicks);
     world().frame(0.02);
     Vec3 mover_before = node("mover").world_position();
@@ -548,8 +547,9 @@ TEST_F(SceneFixture, AClickListCallsEveryRuntimeHandler) {
     EXPECT_EQ(get<Image>("pic").color(), (Color{0.5f, 0.25f, 0, 1}));
     EXPECT_EQ(get<Text>("label").text(), "Opened");
     EXPECT_EQ(get<AnimationPlayer>("anim").last_played(), "open");
+    auto played = subscriber.of("clip");
     ASSERT_FALSE(played.empty());
-    EXPECT_EQ(played.back(), (std::pair<std::string, std::string>{"/Root/Anim", "open"}));
+    EXPECT_EQ(played.back(), "/Root/Anim open");
 
     using Kind = AudioEvent::Kind;
     std::vector<std::pair<Kind, std::uint64_t>> events;
