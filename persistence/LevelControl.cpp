@@ -34,7 +34,7 @@ std::size_t count_nodes(const rt::Node& n) {
     return total;
 }
 
-// The picture "mate1/" + name, the first place a saved name is looked up.
+// True when `t` is the picture "mate1/" + name, the first place a saved name is looked up.
 bool is_mate1_picture(const rt::Texture& t, const std::string& name) {
     const std::string& path = t.path();
     return !name.empty() && path.size() == name.size() + 6 && path.compare(0, 6, "mate1/") == 0 &&
