@@ -21,7 +21,7 @@ void NetworkErrorWindow::on_deactivate() {
 }
 
 rt::Sequence NetworkErrorWindow::UpdateSignal() {
-    // Runs until the node goes inactive and stops it.
+    // Loops until the node goes inactive, which stops the sequence.
     for (;;) {
         // Real time, so the indicator runs whatever the game's time scale is.
         co_await rt::wait_real_seconds(0.5);

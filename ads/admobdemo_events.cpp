@@ -31,7 +31,8 @@ void admobdemo::add_callbacks() {
     rewardBasedVideoAd->opening.add(call(&admobdemo::on_video_opening));
     rewardBasedVideoAd->closed.add(call(&admobdemo::on_video_closed));
     rewardBasedVideoAd->rewarded.add(call(&admobdemo::on_reward));
-    // Sets no flag of the game's. It only tells that the interstitial has left the screen.
+    // Clears in_front_, not a flag of the game's: it only tells that the interstitial has left
+    // the screen.
     interstitialAd->closed.add([self] {
         if (admobdemo* s = self.get()) s->in_front_ = false;
     });

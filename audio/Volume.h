@@ -60,7 +60,7 @@ private:
 void play_cue(rt::World& world, int n);
 // Cuts every cue sounding on the manager's cue source.
 void stop_cues(rt::World& world);
-// Throws the runtime's error when there is no manager.
+// Throws the runtime's error when there is no manager or it has no cue source.
 rt::AudioSource& cue_source(rt::World& world);
 // Throws the runtime's error unless cue n can play. A handler calls it before its first change,
 // so a failure leaves nothing half done.
