@@ -37,11 +37,11 @@ void restore_prop_slot(rt::World& world, rt::Node& prop, int slot, const PropPla
 // any other slot, leaves the prop untouched and returns false.
 bool repick_prop(rt::World& world, const rt::Ref<rt::Node>& prop, int slot);
 
-// Resets slots 0 to 15 as a new game leaves them: not picked up, not used up, no flags or
+// Resets slots 0 to 15 to how a new game leaves them: not picked up, not used up, no flags or
 // picture.
 void reset_prop_slots(rt::PrefStore& store);
 
-// Called after a re-pick: a prop whose picture comes from the store (Fn) shows the saved one.
+// Call after a re-pick: a prop whose picture comes from the store (Fn) then shows the saved one.
 void show_saved_picture(rt::World& world, rt::Node& prop, int slot);
 
 }  // namespace game
