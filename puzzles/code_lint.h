@@ -29,7 +29,7 @@ bool joins_keys(std::string_view text, const std::vector<std::string>& keys);
 // "1, 0, 11"
 std::string presses_text(const Presses& presses);
 
-// Words the warning for a code with two readings: "\"110\" reads as 1, 1, 0 and as 1, 10: either
+// Builds the warning for a code with two readings: "\"110\" reads as 1, 1, 0 and as 1, 10: either
 // opens the lock".
 std::string read_two_ways(std::string_view code, const std::vector<Presses>& readings,
                           std::string_view opened);
