@@ -29,7 +29,7 @@ void LoadingText::on_deactivate() {
 }
 
 rt::Sequence LoadingText::UpdateText() {
-    // Until the node goes inactive, which stops it.
+    // Loops until the node goes inactive, which stops the sequence.
     for (;;) {
         co_await rt::wait_real_seconds(0.5);
         // "Loading..." is ten characters: after three dots it starts again.

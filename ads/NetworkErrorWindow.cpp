@@ -21,9 +21,9 @@ void NetworkErrorWindow::on_deactivate() {
 }
 
 rt::Sequence NetworkErrorWindow::UpdateSignal() {
-    // Until the node goes inactive, which stops it.
+    // Loops until the node goes inactive, which stops the sequence.
     for (;;) {
-        // Real time: the indicator runs on whatever the game's time scale is.
+        // Real time, so the indicator runs whatever the game's time scale is.
         co_await rt::wait_real_seconds(0.5);
         bool all_lit = !signal.empty();
         for (const auto& light : signal) {

@@ -19,7 +19,7 @@ public:
     // The one live ad service of `world`.
     static rt::Ref<admobdemo>& instance(rt::World& world);
 
-    // Product settings of game.json; a value configured in the scene serves where it has none.
+    // Taken from game.json's product settings. Where game.json has none, the scene's value stays.
     std::string appID;
     std::string bannerID;
     std::string interstitialID;
@@ -30,7 +30,7 @@ public:
     bool isRewardedVideoCompleted = false;
     bool once = false;
     bool Opened = false;
-    // An interstitial asked for with Video_m has opened; the level completion consumes it.
+    // Set when an interstitial asked for with Video_m has opened. The level completion clears it.
     bool Video = false;
     bool Video_m = false;
     bool interstitial_0 = false;
@@ -55,7 +55,7 @@ public:
     static void describe(rt::ClassInfo<admobdemo>& c);
 
 private:
-    // Failed loads are tried again after 1 s, 2 s, 4 s ... up to a minute.
+    // Tries a failed load again after 1 s, 2 s, 4 s ... up to a minute.
     struct Retry {
         double delay = 1;
         rt::SequenceHandle pending;
@@ -79,7 +79,7 @@ private:
     void schedule(Retry& retry, bool admobdemo::*wanted, void (admobdemo::*load)());
     rt::Sequence retry_load(double delay, bool admobdemo::*wanted, void (admobdemo::*load)());
 
-    // Every banner made stays up until hidden; bannerView is the last one.
+    // Keeps every banner made: each stays up until hidden. bannerView is the last one.
     std::vector<std::unique_ptr<rt::ads::BannerView>> banners_;
     rt::ads::BannerView* bannerView = nullptr;
     std::unique_ptr<rt::ads::InterstitialAd> interstitialAd;
@@ -92,8 +92,8 @@ private:
     bool in_front_ = false;
 };
 
-// The one-shot signal Video of the ad service of `world`: true, and cleared, for the first
-// caller after an interstitial asked for with Video_m has opened.
+// Reads and clears Video of the ad service of `world`. Only the first caller after an
+// interstitial asked for with Video_m has opened gets true.
 bool take_video_signal(rt::World& world);
 
 }  // namespace game

@@ -15,7 +15,8 @@ constexpr double kLongestRetry = 60;
 }  // namespace
 
 void admobdemo::add_callbacks() {
-    // The shared rewarded video outlives this service: every handler checks that it still is.
+    // The shared rewarded video outlives this service, so every handler checks the service is
+    // still there.
     const rt::Ref<admobdemo> self(this);
     auto call = [self](void (admobdemo::*f)()) {
         return [self, f](auto&&...) {
@@ -30,7 +31,8 @@ void admobdemo::add_callbacks() {
     rewardBasedVideoAd->opening.add(call(&admobdemo::on_video_opening));
     rewardBasedVideoAd->closed.add(call(&admobdemo::on_video_closed));
     rewardBasedVideoAd->rewarded.add(call(&admobdemo::on_reward));
-    // Not a flag of the game's: it only tells that the interstitial has left the screen.
+    // Clears in_front_, not a flag of the game's: it only tells that the interstitial has left
+    // the screen.
     interstitialAd->closed.add([self] {
         if (admobdemo* s = self.get()) s->in_front_ = false;
     });
@@ -38,7 +40,7 @@ void admobdemo::add_callbacks() {
 
 void admobdemo::on_interstitial_loaded() {
     interstitial_retry_.delay = 1;
-    // Loaded after nobody wants it: kept for the next ShowInterstitial.
+    // Loaded when nobody wants it: keep it for the next ShowInterstitial.
     if (DisplayInterstitial) show_interstitial_ad();
 }
 

@@ -16,12 +16,12 @@ class BGMContorll : public rt::Behaviour {
 public:
     // What the class keeps for one world.
     struct Statics {
-        // The audio source of the BGMContorll first activated last.
+        // The music source: set by the last BGMContorll to activate.
         rt::Ref<rt::AudioSource> BGMmusic;
-        // Whether the music should sound; not stored. The first BGMContorll activated in a
-        // world takes it from the stored mute setting.
+        // Whether the music should sound. Never saved: the first BGMContorll to activate in a
+        // world reads it from the saved mute setting.
         bool Isplay = true;
-        // Isplay has been taken from the store in this world.
+        // Set once Isplay was read from the store, so a later BGMContorll keeps what it holds.
         bool isplay_taken_ = false;
     };
     static Statics& statics(rt::World& world);
@@ -30,14 +30,14 @@ public:
 
     void on_first_activation() override;
 
-    // Each throws the runtime's error, changing nothing, while there is no music source.
+    // Each throws the runtime's error and changes nothing while there is no music source.
     static void SwithBGM(rt::World& world);
     static void PlayMusic(rt::World& world);
     static void BGMplay(rt::World& world);
     static void BGMstop(rt::World& world);
     static void BGMStop(rt::World& world);
 
-    // The music source; the runtime's error when no BGMContorll was activated or its node is gone.
+    // Throws the runtime's error when no BGMContorll has activated or its node is gone.
     static rt::AudioSource& music(rt::World& world);
     static constexpr const char* kNoMusic =
         "no music source: no BGMContorll has been activated, or its node is gone";

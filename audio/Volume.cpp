@@ -16,7 +16,7 @@ struct LiveVolume {
     rt::Ref<Volume> volume;
 };
 
-// The cover's back button has an entry that hides the cover (or a node above it).
+// True when a click on the cover's back button hides the cover (or a node above it).
 bool closes_cover(const rt::LintContext& ctx, const rt::Node& back, const rt::Node& cover) {
     for (const rt::BoundCall* call : ctx.calls_from(back)) {
         if (call->cls == "Volume" && call->handler == "CloseAdmob") return true;

@@ -43,28 +43,30 @@ public:
 
 private:
     rt::Sequence sound_delay();
-    // The cover's sequence: the music goes quiet, an interstitial is asked for, the back
-    // button shows.
+    // The cover's sequence: quiets the music, asks for an interstitial, then shows the back
+    // button.
     rt::Sequence Gb();
     void open_cover();
-    // The node "Music" among the active ones, while "mute" reads 0.
+    // Mutes or unmutes the active node "Music". Leaves it alone while "mute" is not 0: then
+    // the player has switched sound off.
     void set_music_muted(bool muted, const char* step);
 
     // The app went to the background for an ad of ours: its return is not the player's.
     bool ad_away_ = false;
 };
 
-// Each through the live sound manager of `world`.
-// Cue N; the runtime's error when there is no manager.
+// These go through the live sound manager of `world`.
+// Plays cue n. Throws the runtime's error when there is no manager.
 void play_cue(rt::World& world, int n);
 // Cuts every cue sounding on the manager's cue source.
 void stop_cues(rt::World& world);
-// The manager's cue source; the runtime's error when there is none.
+// Throws the runtime's error when there is no manager or it has no cue source.
 rt::AudioSource& cue_source(rt::World& world);
-// The runtime's error unless cue n can play: for a handler to check before its first change.
+// Throws the runtime's error unless cue n can play. A handler calls it before its first change,
+// so a failure leaves nothing half done.
 void need_cue(rt::World& world, int n);
-// While the manager's cover is up its back button shows: for a behaviour that raised the cover
-// and goes before its own sequence shows the button.
+// Shows the cover's back button while the cover is up. A behaviour that raised the cover calls
+// it when it goes before its own sequence has shown the button.
 void show_cover_back(rt::World& world);
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers the game's behaviours share: first-one-wins instances, error lines that say
-// where they come from, and the interstitial asked for.
+// where they come from, and asking for an interstitial.
 
 #include <string_view>
 
@@ -10,8 +10,8 @@
 
 namespace game {
 
-// The first instance of a run keeps its node across scene loads and is stored in `instance`; a
-// later copy destroys its own node. False for a copy.
+// The first instance keeps its node across scene loads and goes into `instance`. A later copy
+// destroys its own node and gets false.
 template <class T>
 bool claim_instance(rt::Ref<T>& instance, T& self) {
     if (!instance) {
@@ -23,7 +23,7 @@ bool claim_instance(rt::Ref<T>& instance, T& self) {
     return false;
 }
 
-// "/Path/Node: Class.step: what".
+// Logs "/Path/Node: Class.step: what" as an error.
 void report(const rt::Behaviour& b, std::string_view step, std::string_view what);
 
 // Asks the live ad service of the asker's world for an interstitial; without one, `asker` logs

@@ -15,11 +15,11 @@ class Volume;
 // The highest cue the game plays by a fixed number is 45.
 inline constexpr int kCueCount = 46;
 
-// The sound manager a scene's behaviours reach, and whose cues they play: the first scene's,
-// which a run creates first and keeps, else the scene's own; null when neither holds one.
+// Finds the sound manager whose cues a scene's behaviours play: the first scene's (a run
+// creates it first and keeps it), else the scene's own; null when neither has one.
 const Volume* live_sound_manager(const rt::LintContext& ctx);
 
-// Cue `cue` of the field `field` is inside that manager's `oun`; an error naming it otherwise.
+// Reports an error naming `field` unless cue `cue` lies inside that manager's `oun`.
 void check_cue(rt::LintContext& ctx, std::string_view field, long long cue);
 
 }  // namespace game

@@ -16,7 +16,7 @@ namespace game {
 
 namespace {
 
-// 0.1 a fixed step; reached at the 9001st step in float arithmetic.
+// Idle time grows by 0.1 a fixed step. Float sums reach this at the 9001st step, not the 9000th.
 constexpr float kIdleLimit = 900.0f;
 
 rt::ads::AdService* live_ads(rt::World& world) {

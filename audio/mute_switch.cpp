@@ -36,7 +36,7 @@ bool switch_mute(rt::World& world, const MuteView& v) {
     v.music.set_mute(!back_on);
     v.cues.set_mute(!back_on);
     v.icon.set_texture(back_on ? v.on : v.off);
-    // Heard: the cue source is unmuted first.
+    // The cue source is unmuted by now, so cue 0 is heard.
     if (back_on) play_cue(world, 0);
     prefs.set_int(keys::mute, back_on ? 0 : 1);
     return back_on;

@@ -21,21 +21,22 @@ struct MuteView {
     rt::Texture* off = nullptr;
 };
 
-// The view of a toggle in `world`, every part checked: the runtime's error naming the missing one.
+// Builds a toggle's view in `world`, checking every part. Throws the runtime's error naming a
+// missing one.
 MuteView mute_view(rt::World& world, const rt::Ref<rt::AudioSource>& music, rt::Image* icon,
                    const char* icon_name, rt::Texture* on, rt::Texture* off);
 
-// escape-lint: every part of a toggle's view is there (the icon on `icon`, named `icon_field`),
-// and the icon's two pictures are noted as what it may show.
+// escape-lint: checks that every part of a toggle's view is there (the icon on `icon`, named
+// `icon_field`), and notes the icon's two pictures as what it may show.
 void lint_mute_view(rt::LintContext& ctx, const rt::Ref<rt::AudioSource>& music,
                     const rt::Node* icon, const char* icon_field, rt::Texture* on,
                     rt::Texture* off);
 
-// Both sources and the icon as the store has the setting; returns the stored value.
+// Sets both sources and the icon to the stored setting, and returns it.
 int show_stored_mute(const rt::PrefStore& prefs, const MuteView& v);
 
-// Switches by the music source's flag: muted, sound comes back with cue 0; otherwise everything
-// is muted. True when sound came back.
+// Switches by the music source's flag. If it was muted, sound comes back with cue 0 and this
+// returns true; otherwise it mutes everything.
 bool switch_mute(rt::World& world, const MuteView& v);
 
 }  // namespace game

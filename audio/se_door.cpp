@@ -52,7 +52,8 @@ void se_door::on_pause(bool paused) {
 
 void se_door::apply_open_state() {
     if (open.empty()) return;
-    // Checked: a door given fewer than three nodes or flags reads nothing outside its lists.
+    // rt::at checks each index: a door given fewer than three nodes or flags reads nothing
+    // outside its lists.
     for (int k = 0; k < 3; ++k) rt::at(open, k)->set_active(rt::at(op, k));
 }
 

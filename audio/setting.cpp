@@ -79,7 +79,8 @@ rt::Sequence setting::Start_admob() {
 }
 
 void setting::on_deactivate() {
-    // Closed before Start_admob showed the back button: the cover keeps a way out.
+    // Closed before Start_admob showed the back button: show it now, so the cover keeps a way
+    // out.
     if (std::exchange(cover_raised_, false)) show_cover_back(world_ref());
 }
 

@@ -75,7 +75,7 @@ rt::Sequence LevelGame::Gb() {
     if (ads) ads->Video_m = true;
     Volume::volume(world)->loading->set_active(true);
     cover_raised_ = true;
-    // Once, however often the completion starts: one press leaves once.
+    // Hook it once, however often the completion starts, so one press leaves once.
     if (back->on_click().count(this, &LevelGame::OnGameover) == 0)
         back->on_click().append(this, &LevelGame::OnGameover, "LevelGame.OnGameover");
     co_await rt::wait_seconds(1);
@@ -86,7 +86,7 @@ rt::Sequence LevelGame::Gb() {
 }
 
 void LevelGame::on_frame() {
-    // Cleared before the steps: one that fails does not come back every frame.
+    // Taking the signal clears it first, so a step that fails does not come back every frame.
     if (take_video_signal(world_ref())) leave("on_frame");
 }
 
@@ -118,8 +118,8 @@ void LevelGame::unhook_back() {
 
 void LevelGame::on_destroy() {
     unhook_back();
-    // Gone while its cover is up and before the back button showed (left by OnBacks): the
-    // cover keeps a way out.
+    // Gone while its cover is up and before the back button showed (left by OnBacks): show the
+    // button, so the cover keeps a way out.
     Volume* volume = Volume::volume(world_ref()).get();
     if (cover_raised_ && volume && volume->loading && volume->loading->active_self() &&
         volume->load_back)

@@ -23,7 +23,7 @@ public:
     void on_destroy() override;
 
     void Onlevel();
-    // Leaves the level as completed; on the cover's back button from Gb on.
+    // Leaves the level as completed. Gb hooks it to the cover's back button.
     void OnGameover();
     // Leaves the level without completing it.
     void OnBacks();
@@ -32,7 +32,8 @@ public:
 
 private:
     rt::Sequence Gb();
-    // Off the back button, the transition, the progress mirror one higher, the clip.
+    // Unhooks the back button, starts the transition, raises the progress mirror by one and
+    // plays the clip.
     void leave(const char* step);
     void unhook_back();
 
@@ -40,7 +41,7 @@ private:
     bool cover_raised_ = false;
 };
 
-// Plays `clip` on `player`; a missing one is one line from `b` and nothing else.
+// Plays `clip` on `player`. If it is missing, `b` logs one line and nothing else happens.
 void play_clip(const rt::Behaviour& b, const char* step, const rt::Ref<rt::AnimationPlayer>& player,
                const char* clip);
 

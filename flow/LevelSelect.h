@@ -31,9 +31,9 @@ public:
 
     void on_first_activation() override;
 
-    // A tap on card `card`: into its level, or the question first.
+    // A tap on card `card`: goes into its level, or asks the question first.
     void Choose(int card);
-    // The panel's yes: into the level of the card that asked.
+    // The panel's yes: goes into the level of the card that asked.
     void Confirm();
     // The panel's no.
     void Cancel();
@@ -42,7 +42,7 @@ public:
 
 private:
     void enter(Scense& go);
-    // False, with one line, when there is no panel to close.
+    // Logs one line and returns false when there is no panel to close.
     bool close_panel(const char* step);
 
     // The card waiting for the panel's answer, or -1.

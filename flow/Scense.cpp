@@ -87,14 +87,14 @@ bool Scense::hold_target(const char* step, const char* outcome) {
 }
 
 void Scense::leave(const char* handler, const char* name) {
-    // Never a clip that plays and then leads nowhere.
+    // Check the target first: never play a clip that then leads nowhere.
     if (!hold_target(handler, "; the player stays")) return;
     if (anim && anim->find(kClip))
         anim->play(kClip);
     else
         report(*this, handler, "no clip \"gd_s\" to play; the switch goes on without it");
-    // A transition on an inactive node (a level's exit) is timed by the sound manager, which is
-    // always there; with neither, the switch comes at once.
+    // On an inactive node (a level's exit) the sound manager times the switch, since it is
+    // always there. With neither active, switch at once.
     rt::Behaviour* host =
         is_active() ? static_cast<rt::Behaviour*>(this) : Volume::volume(world_ref()).get();
     if (host && host->is_active())
@@ -106,7 +106,7 @@ void Scense::leave(const char* handler, const char* name) {
 RT_FREE_SEQUENCE rt::Sequence Scense::release_later(rt::Ref<Scense> self,
                                                     std::shared_ptr<rt::AsyncLoad> load) {
     co_await rt::wait_seconds(1);
-    // Gone with its scene: the player has left some other way.
+    // Gone with its scene: the player has left some other way, so do not switch.
     if (self) load->release();
 }
 

@@ -33,10 +33,10 @@ public:
     static void describe(rt::ClassInfo<Scense>& c);
 
 private:
-    // The clip, then the switch 1 s later, timed by the sequence `name` ("Anim", "back").
+    // Plays the clip, then switches 1 s later; the sequence `name` ("Anim", "back") times it.
     void leave(const char* handler, const char* name);
-    // The held background load, begun now when no first activation began it; false, with one
-    // line ending in `outcome`, when the target cannot be loaded.
+    // Holds the background load, and begins it now if no first activation did. When the target
+    // cannot load, logs one line ending in `outcome` and returns false.
     bool hold_target(const char* step, const char* outcome);
     rt::Sequence loadScene();
     static rt::Sequence release_later(rt::Ref<Scense> self, std::shared_ptr<rt::AsyncLoad> load);

@@ -30,8 +30,8 @@ void animt::describe(rt::ClassInfo<animt>& c) {
 }
 
 void animt::OnAnim() {
-    // Until the card shows, a kill must find the level as it was before this tap: the card
-    // comes from the ad's signal, which no restart sends again.
+    // Hold the save until the card shows: a kill before then must find the level as it was
+    // before this tap, since the card comes from the ad's signal and no restart sends it again.
     hold_save();
     Confetti->set_active(true);
     start_sequence(back(), "back");
@@ -48,7 +48,7 @@ rt::Sequence animt::back() {
 }
 
 void animt::on_frame() {
-    // Cleared before the steps: one that fails does not come back every frame.
+    // Taking the signal clears it first, so a step that fails does not come back every frame.
     if (!take_video_signal(world_ref())) return;
     if (!Confetti || !Congratulations)
         return report(*this, "on_frame", "Confetti and Congratulations must both be set");

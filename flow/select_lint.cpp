@@ -17,14 +17,15 @@ bool inside(const rt::Node& panel, const rt::Node* node) {
     return node == &panel || panel.is_ancestor_of(node);
 }
 
-// Some entry inside `panel` calls `handler` on this component.
+// True when some entry inside `panel` calls `handler` on this component.
 bool answered_inside(const rt::LintContext& ctx, const rt::Node& panel, const char* handler) {
     for (const rt::BoundCall* call : ctx.calls(handler))
         if (inside(panel, call->from.node)) return true;
     return false;
 }
 
-// Some entry on `from` or below it hides `panel` (Node.SetActive false on it or above it).
+// True when some entry on `from` or below it hides `panel` (Node.SetActive false on it or
+// above it).
 bool hides(const rt::LintContext& ctx, const rt::Node& from, const rt::Node& panel) {
     for (const rt::BoundCall* call : ctx.calls_from(from)) {
         auto* target = dynamic_cast<const rt::Node*>(call->target);

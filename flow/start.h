@@ -1,5 +1,5 @@
 #pragma once
-// The title screen: a level progress exists once it has been shown, and the new-game reset
+// The title screen. Once it has been shown a level progress exists, and the new-game reset
 // wipes the saved state of a game in progress.
 
 #include "platform/behaviour.h"
@@ -12,14 +12,14 @@ public:
     bool m = false;
 
     void on_first_activation() override;
-    // The new game: the prop slots 0 to 15, "M", "Props_fj" and the archive file go; the level
-    // progress is 1 again.
+    // Starts a new game: clears the prop slots 0 to 15, "M", "Props_fj" and the archive file,
+    // and sets the level progress back to 1.
     void OnLevel_0();
 
     static void describe(rt::ClassInfo<start>& c);
 
 private:
-    // The sound manager's mirror of the level progress.
+    // Copies the level progress into the sound manager's mirror.
     void mirror_level(const char* step);
 };
 

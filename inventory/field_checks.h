@@ -27,7 +27,7 @@ std::string field_name(const Field& field) {
         return std::string(field);
 }
 
-// The element `index` of the list in field `field`.
+// Returns element `index` of the list in field `field`.
 template <class V>
 V& element(std::vector<V>& list, long long index, std::string_view field) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size())
@@ -36,14 +36,14 @@ V& element(std::vector<V>& list, long long index, std::string_view field) {
     return list[static_cast<std::size_t>(index)];
 }
 
-// The object a reference field points at.
+// Returns the object a reference field points at.
 template <class T, class Field>
 T& need(const rt::Ref<T>& ref, const Field& field) {
     if (T* t = ref.get()) return *t;
     throw_field_error(field_name(field), "the object is gone or was never set");
 }
 
-// Every object of a list of references is there.
+// Checks that every object of a list of references is there.
 template <class T, class Field>
 void need_each(const std::vector<rt::Ref<T>>& list, const Field& field) {
     for (std::size_t i = 0; i < list.size(); ++i)
@@ -51,7 +51,7 @@ void need_each(const std::vector<rt::Ref<T>>& list, const Field& field) {
             need(list[i], [&] { return field_name(field) + "[" + std::to_string(i) + "]"; });
 }
 
-// Every object of a list of references.
+// Checks every object of a list of references, then returns them all.
 template <class T, class Field>
 std::vector<T*> need_all(const std::vector<rt::Ref<T>>& list, const Field& field) {
     need_each(list, field);
@@ -61,10 +61,11 @@ std::vector<T*> need_all(const std::vector<rt::Ref<T>>& list, const Field& field
     return out;
 }
 
-// A list read up to an index of another one.
+// Checks that a list holds at least `wanted` entries, for a list read up to an index of another
+// one.
 void need_size(std::size_t size, std::size_t wanted, std::string_view field);
 
-// The component C on the node a field points at.
+// Returns the component C on the node a field points at.
 template <class C>
 C& component_of(const rt::Ref<rt::Node>& ref, std::string_view field) {
     rt::Node& n = need(ref, field);

@@ -51,7 +51,7 @@ void lint_prop(const Props_button& p, rt::LintContext& ctx) {
         for (const rt::BoundCall* call : ctx.calls("OnPicture"))
             if (!call->arg)
                 ctx.error(*call, "Props_button.OnPicture() shows rep[0], and rep is empty");
-    // What the inspection view can show; the prop shows its pictures in the bar.
+    // Note what the inspection view can show. The prop itself shows its pictures in the bar.
     if (const rt::Node* view = p.PropsXX ? p.PropsXX->node() : nullptr) {
         for (std::size_t i = 0; i < p.rep.size(); ++i)
             ctx.may_show(*view, p.rep[i], rt::LintContext::entry("rep", i));

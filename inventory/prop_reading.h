@@ -12,14 +12,14 @@ namespace game {
 
 class Props_button;
 
-// The prop that the marker sits under, whatever the marker's own flag; null when its parent is
-// no prop.
+// Returns the prop that the marker sits under, whatever the marker's own flag; null when its
+// parent is no prop.
 Props_button* prop_under(const rt::Node& marker);
 
-// The first element of pe; null for no prop, an empty pe or an absent picture.
+// Returns the first element of pe; null for no prop, an empty pe or an absent picture.
 rt::Texture* current_picture(const Props_button* prop);
 
-// Both present and of the same name.
+// True when both are present and have the same name.
 bool same_name(const rt::Texture* a, const rt::Texture* b);
 
 }  // namespace game

@@ -17,7 +17,7 @@ rt::Texture* saved_picture(rt::World& world, int slot) {
     return world.resources().texture("mate1/" + world.prefs().get_string(keys::saveitm(slot)));
 }
 
-// The flags, tint and picture of a prop back in the bar.
+// Gives a prop back in the bar its click callbacks, flags, tint and picture.
 void restore_in_bar(rt::World& world, rt::Node& n, int slot) {
     auto& store = world.prefs();
     auto& p = n.component<Props_button>();

@@ -1,7 +1,7 @@
 #pragma once
 // A prop's slot in the preference store: where the prop is, its flags and its current picture.
-// Saved after every capture of the level, put back before every restore, re-picked on the
-// level's first activation. Slot i is the prop at position i of the level's prop list.
+// The level saves it after every capture, puts it back before every restore and re-picks it on
+// its first activation. Slot i is the prop at position i of the level's prop list.
 
 #include "inventory/prop_slot_keys.h"
 #include "platform/object.h"
@@ -20,8 +20,8 @@ struct PropPlaces {
     const rt::Ref<rt::Node>& park;  // props taken out of play
 };
 
-// A prop in the bar stores its place, flags and current picture; a parked one its place only;
-// one anywhere else keeps the keys of its last save.
+// Stores the place, flags and current picture of a prop in the bar, only the place of a parked
+// one. A prop anywhere else keeps the keys of its last save.
 void save_prop_slot(rt::World& world, rt::Node& prop, const keys::SlotKeys& slot,
                     const PropPlaces& places);
 inline void save_prop_slot(rt::World& world, rt::Node& prop, int slot, const PropPlaces& places) {
@@ -33,14 +33,15 @@ inline void save_prop_slot(rt::World& world, rt::Node& prop, int slot, const Pro
 void restore_prop_slot(rt::World& world, rt::Node& prop, int slot, const PropPlaces& places,
                        int& bar_position);
 
-// A prop saved in the bar is activated and picked up again (no sound, no inspection view);
-// false, and the prop untouched, for any other slot.
+// Activates a prop saved in the bar and picks it up again (no sound, no inspection view). For
+// any other slot, leaves the prop untouched and returns false.
 bool repick_prop(rt::World& world, const rt::Ref<rt::Node>& prop, int slot);
 
-// Slots 0 to 15 as a new game leaves them: not picked up, not used up, no flags or picture.
+// Resets slots 0 to 15 to how a new game leaves them: not picked up, not used up, no flags or
+// picture.
 void reset_prop_slots(rt::PrefStore& store);
 
-// After a re-pick: a prop whose picture comes from the store (Fn) shows the saved one.
+// Call after a re-pick: a prop whose picture comes from the store (Fn) then shows the saved one.
 void show_saved_picture(rt::World& world, rt::Node& prop, int slot);
 
 }  // namespace game

@@ -41,7 +41,7 @@ inline std::string Props_fjname(int i) {
 // A new game resets the slots 0 to 15.
 inline constexpr int kSlots = 16;
 
-// The keys a slot save writes, made once for a slot that is saved at every click.
+// The keys a slot save writes. Built once, since a slot is saved at every click.
 struct SlotKeys {
     explicit SlotKeys(int i)
         : save(keys::save(i)),

@@ -29,10 +29,10 @@ struct GameInfo {
     static void describe(rt::RecordInfo<GameInfo>& r);
 };
 
-// One line of compact JSON, the nine members in order, no line break at the end.
+// Writes one line of compact JSON: the nine members in order, no line break at the end.
 std::string serialise(const GameInfo& info);
 void serialise_into(const GameInfo& info, std::string& out);
-// The same text written into `scratch`, which keeps its room from call to call.
+// Writes the same text into `scratch`, which keeps its room from call to call.
 std::string_view serialise_to(const GameInfo& info, std::vector<char>& scratch);
 
 struct ArchiveRead {
@@ -42,7 +42,8 @@ struct ArchiveRead {
     std::string error;  // why it is unreadable
 };
 
-// Any JSON object; members matched by name, others ignored, missing ones at their defaults.
+// Reads any JSON object: matches members by name, ignores others, leaves missing ones at their
+// defaults.
 // The text `null` (or nothing at all) is no record. A member of the wrong type makes the whole
 // text unreadable, like invalid JSON.
 ArchiveRead read_archive(std::string_view text);

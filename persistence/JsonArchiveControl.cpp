@@ -133,7 +133,7 @@ void JsonArchiveControl::write_archive(std::string_view bytes) {
     last_saved_ = std::make_shared<const std::string>(bytes);
     // The slots say which archive they belong with; both land in the frame's one commit.
     world.prefs().set_string(keys::archive_check, rt::check_of(bytes));
-    // Made once, not at every write.
+    // Build the path once, not at every write.
     if (path_.native() != Path) path_ = Path;
     // The writer replaces the file atomically: a crash leaves the old archive or the new one.
     world.files().write(path_, last_saved_);
@@ -142,7 +142,7 @@ void JsonArchiveControl::write_archive(std::string_view bytes) {
 void JsonArchiveControl::LoadJson() {
     auto text = world_ref().files().read(Path);
     if (text && load_record(*text)) return;
-    // Missing, empty or null: the file is made from the record in memory, which it then holds.
+    // Missing, empty or null: write the file from the record in memory, which it then holds.
     SaveJson();
 }
 
@@ -205,7 +205,7 @@ void JsonArchiveControl::save(bool tap) {
         return;
     }
     ++captures_;
-    // The state this capture sees; a failed capture waits for the next change.
+    // Note the state this capture sees, so that a failed capture waits for the next change.
     saved_revision_ = world_ref().state_revision();
     baseline_pending_ = false;
     if (capture_level()) write_archive(captured_);
@@ -232,14 +232,15 @@ void JsonArchiveControl::on_first_activation() {
 
 void JsonArchiveControl::on_late_frame() {
     rt::World& world = world_ref();
-    // What the level's start changed (the restore, the re-picks) is where play begins.
+    // What the level's start changed (the restore, the re-picks) is where play begins, not a
+    // change to save.
     if (baseline_pending_) {
         baseline_pending_ = false;
         saved_revision_ = world.state_revision();
         return;
     }
-    // A change after the click (a timed sequence, an animation event, a watcher), going to the
-    // background or quitting: the level is captured again.
+    // Capture the level again on a change after the click (a timed sequence, an animation event,
+    // a watcher), on going to the background, or on quitting.
     if (world.state_revision() != saved_revision_) save(false);
 }
 

@@ -25,7 +25,7 @@ public:
     rt::Ref<rt::Node> prpo;  // the inventory bar
     rt::Ref<rt::Node> dy;    // the parking node of props taken out of play
     std::vector<rt::Ref<rt::Node>> props;
-    // Its four lists are the capture's; other code reads them (a load replaces the record).
+    // The capture fills its four lists and other code reads them. A load replaces the record.
     GameInfo info;
     GameInfo initInfo;
     std::string Path;
@@ -50,8 +50,9 @@ public:
 
     static void describe(rt::ClassInfo<JsonArchiveControl>& c);
 
-    // Makes `info` the record of the archive text; false when the text holds no record (empty or
-    // null). Unreadable text stops the caller with one error line, `info` unchanged.
+    // Makes `info` the record of the archive text. Returns false when the text holds no record
+    // (empty or null). Unreadable text stops the caller with one error line and leaves `info`
+    // unchanged.
     bool load_record(const std::string& text);
     // How many times the level was captured, for tests and benchmarks.
     std::uint64_t captures() const { return captures_; }
@@ -62,25 +63,26 @@ public:
     // Whether the level's save may be restored: this level's, and the archive and the slots from
     // one commit. Decided once, at creation, before anything is restored or re-picked.
     bool save_usable() const { return save_usable_; }
-    // Captures the level's tree into `info` and its archive text in one walk. False, with `info`
-    // as it was, when there is nothing to capture: no LevelControl, or no level root (one error
-    // line).
+    // Captures the level's tree into `info` and its archive text in one walk. Returns false and
+    // leaves `info` as it was when there is nothing to capture: no LevelControl, or no level root
+    // (one error line).
     bool capture_level();
-    // The archive file was changed by other code (deleted by a new game): the next save writes.
+    // Call when other code changed the archive file (a new game deletes it), so the next save
+    // writes.
     void forget_written() { last_saved_.reset(); }
 
 private:
-    // The record of a text: parse errors stop the caller with one error line.
+    // Parses the record of a text. A parse error stops the caller with one error line.
     GameInfo parse_or_stop(const std::string& text, const std::string& what);
     bool archive_exists();
-    // Every write of the archive file goes here: this level becomes the level in progress, and
-    // bytes the file already holds are not handed over again.
+    // Every write of the archive file goes through here. It makes this level the level in
+    // progress, and does not hand over again bytes the file already holds.
     void write_archive(std::string_view bytes);
-    // At creation: a save whose archive is missing, unreadable or not the slots' own is dropped
+    // Runs at creation. Drops a save whose archive is missing, unreadable or not the slots' own
     // (one line), so that nothing is applied by position.
     void check_save();
-    // The capture and its writes; `tap` false for what the level changed by itself, which never
-    // makes it the level in progress.
+    // Captures the level and writes it. `tap` is false for what the level changed by itself:
+    // that never makes it the level in progress.
     void save(bool tap);
     const keys::SlotKeys& slot_keys(std::size_t slot);
 

@@ -34,7 +34,7 @@ std::size_t count_nodes(const rt::Node& n) {
     return total;
 }
 
-// The picture "mate1/" + name, the first place a saved name is looked up.
+// True when `t` is the picture "mate1/" + name, the first place a saved name is looked up.
 bool is_mate1_picture(const rt::Texture& t, const std::string& name) {
     const std::string& path = t.path();
     return !name.empty() && path.size() == name.size() + 6 && path.compare(0, 6, "mate1/") == 0 &&
@@ -69,7 +69,7 @@ void LevelControl::on_first_activation() {
 
 void LevelControl::LevelInit() {
     JsonArchiveControl* archive = JsonArchiveControl::instance(world_ref()).get();
-    // Created before the scene's archive behaviour: the restore at first activation does it.
+    // Created before the scene's archive behaviour: leave it to the restore at first activation.
     if (!archive) return;
     // Another level's save, or one whose files do not belong together: this one starts as its
     // scene sets it up (said once, at creation).
@@ -77,7 +77,7 @@ void LevelControl::LevelInit() {
     auto& files = world_ref().files();
     auto text = files.read(archive->Path);
     if (!text) {
-        // As the load does: the file is made from the record in memory, which is then applied.
+        // As the load does: write the file from the record in memory, then apply that.
         archive->SaveJson();
         text = files.read(archive->Path);
         if (!text) return;

@@ -37,7 +37,7 @@ private:
     friend class JsonArchiveControl;
     bool archive_exists() const;
     void report_size_mismatch(std::size_t described, std::size_t walked);
-    // A saved texture name under "mate1/", else "UI/"; nullptr when in neither.
+    // Looks a saved texture name up under "mate1/", else "UI/"; nullptr when in neither.
     rt::Texture* find_texture(const std::string& name);
 
     int Index_a = 0;

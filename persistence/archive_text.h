@@ -36,14 +36,14 @@ inline constexpr std::array<unsigned char, 256> kByteClass = [] {
     return t;
 }();
 
-// The rest of a string from the first byte that is not written as it is.
+// Writes the rest of a string, from the first byte that is not written as it is.
 char* put_escaped_rest(char* p, std::string_view s, std::size_t from);
 
-// A JSON string: quotes, escapes, and a byte that is not UTF-8 written as U+FFFD.
+// Writes a JSON string: quotes, escapes, and U+FFFD for a byte that is not UTF-8.
 inline char* put_escaped(char* p, std::string_view s) {
     *p++ = '"';
     std::size_t i = 0;
-    // Names are mostly plain ASCII: copied byte by byte until one needs more.
+    // Names are mostly plain ASCII: copy byte by byte until one needs more.
     while (i < s.size() && kByteClass[static_cast<unsigned char>(s[i])] == 0) *p++ = s[i++];
     if (i < s.size()) p = put_escaped_rest(p, s, i);
     *p++ = '"';
@@ -64,13 +64,14 @@ std::size_t tail_bound(const GameInfo& info);
 // Room kept from use to use: grown, never shrunk.
 class Buffer {
 public:
-    // A pointer with room for `n` more bytes after what is written; commit() says how far it got.
+    // Returns a pointer with room for `n` more bytes after what is written; commit() says how
+    // far it got.
     char* room(std::size_t n) {
         if (bytes_.size() - used_ < n) grow(n);
         return bytes_.data() + used_;
     }
     void commit(char* end) { used_ = static_cast<std::size_t>(end - bytes_.data()); }
-    // `with` in place of the `n` bytes at `at`.
+    // Puts `with` in place of the `n` bytes at `at`.
     void replace(std::size_t at, std::size_t n, std::string_view with) {
         if (with.size() > n) room(with.size() - n);
         char* p = bytes_.data() + at;

@@ -12,8 +12,8 @@ namespace game {
 
 namespace {
 
-// Four values for the arrows: a fifth has none. Refused at load; checked again for a lock that
-// code put together.
+// A lock keeps four arrow values, so a fifth arrow would have none. Refused at load, and checked
+// again for a lock that code put together.
 std::string arrow_count_fault(std::size_t arrows) {
     return arrows <= 4 ? "" : "holds " + std::to_string(arrows) + " arrows; a lock has at most 4";
 }

@@ -25,7 +25,7 @@ public:
     NodeList IsTrue;
 
     void OnbuttonClick(int n);
-    // Every label empty: a button adds nothing to the code until it is tapped.
+    // Empties every label, so a button adds nothing to the code until it is tapped.
     void Onback();
 
     static void describe(rt::ClassInfo<EndPassWord>& c);

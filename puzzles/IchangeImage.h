@@ -26,12 +26,12 @@ public:
     NodeList Open;
     NodeList close;
 
-    // The first active face gives way to the next (3 to 0); a wheel with none stays.
+    // Hides the first active face and shows the next (3 to 0). A wheel with none stays.
     void Onaddbt(int nub);
-    // The first active face gives way to the one before (0 to 3); a wheel with none stays.
+    // Hides the first active face and shows the one before (0 to 3). A wheel with none stays.
     void Onbt(int nub);
     void Onsuccess();
-    // Wheels 0 to 2 show face 0.
+    // Turns wheels 0 to 2 back to face 0.
     void Onbk();
 
     static void describe(rt::ClassInfo<IchangeImage>& c);

@@ -32,7 +32,7 @@ public:
     std::string awnser;  // the labels joined on the current tap
 
     void OnbuttonClick(int num);
-    // Every label shows "W"; the next tap on a wheel shows its first symbol.
+    // Sets every label to "W" and every wheel back, so its next tap shows its first symbol.
     void Onback();
 
     static void describe(rt::ClassInfo<LockPass>& c);

@@ -18,7 +18,7 @@ public:
 
     // A group with no active child stays as it is.
     void Onbtn(int n);
-    // Every child of every group hidden, then beginlist shown.
+    // Hides every child of every group, then shows beginlist.
     void onback();
 
     static void describe(rt::ClassInfo<M43control>& c);

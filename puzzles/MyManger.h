@@ -21,10 +21,10 @@ namespace game {
 
 namespace singleton {
 
-// Made and not gone: neither the behaviour nor its node is waiting to be destroyed.
+// True when made and not gone: neither the behaviour nor its node is waiting to be destroyed.
 bool is_live(const rt::Behaviour* instance);
-// A new root node of `world` carrying `instance`, named after the class's registry name and
-// kept across scene loads. The runtime's error, before anything is made, when the world's
+// Puts `instance` on a new root node of `world`, named after the class's registry name and kept
+// across scene loads. Throws the runtime's error, before it makes anything, when the world's
 // registry does not know the class.
 void install(rt::World& world, std::type_index type, std::unique_ptr<rt::Behaviour> instance);
 void destroy(rt::Behaviour& instance);
@@ -34,8 +34,8 @@ void destroy(rt::Behaviour& instance);
 template <class T>
 class MyManger : public rt::Behaviour {
 public:
-    // The live instance of `world`, made there when there is none; the runtime's error when T
-    // is not registered there.
+    // Returns the live instance of `world`, and makes one there when there is none. Throws the
+    // runtime's error when T is not registered there.
     static T& Instance(rt::World& world) {
         Statics& s = statics(world);
         if (!singleton::is_live(s.m_Singleton.get())) {

@@ -20,7 +20,7 @@ class MyPassword : public rt::Behaviour {
 public:
     std::vector<MyNumber> myNumbers;
 
-    // The face turns opaque white; the counter steps, from 7 back to 0.
+    // Turns the face opaque white and steps the counter, from 7 back to 0.
     void Onbutclick(int num);
 
     static void describe(rt::ClassInfo<MyPassword>& c);

@@ -34,7 +34,7 @@ void Password::describe(rt::ClassInfo<Password>& c) {
 
 namespace {
 
-// A wheel's face, once it is known to have faces at all.
+// Returns a wheel's face, after checking that it has faces at all.
 rt::Image& wheel_face(const number& wheel, std::size_t i) {
     std::string field = "num[" + std::to_string(i) + "]";
     need_size(wheel.num_texture.size(), 1, field + ".num_texture");

@@ -25,14 +25,14 @@ int digit(int n) {
     return (n % 10 + 10) % 10;
 }
 
-// One turn: 9 and -9 step to 0, any other position down by one; a scene position beyond one
-// turn first comes back into 0 to 9.
+// Turns a disk one step: 9 and -9 go to 0, any other position down by one. A scene position
+// beyond one turn first comes back into 0 to 9.
 int turned(int num) {
     if (num > 9 || num < -9) num = digit(num);
     return num == 9 || num == -9 ? 0 : num - 1;
 }
 
-// Every position a disk stands at from `num` on.
+// Lists every position a disk stands at from `num` on.
 std::vector<int> positions_from(int num) {
     std::vector<int> seen{num};
     for (int k = 0; k < 40; ++k) seen.push_back(num = turned(num));

@@ -23,7 +23,7 @@ public:
 
     // A picture that is not in the list stays.
     void Onbut();
-    // The first picture; mytrue stays as it is.
+    // Shows the first picture again; leaves mytrue as it is.
     void Onback();
 
     static void describe(rt::ClassInfo<changeImage>& c);

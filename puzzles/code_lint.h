@@ -13,24 +13,24 @@ namespace game {
 
 using Presses = std::vector<int>;
 
-// The readings of `code` as key numbers 0 to keys - 1 in decimal without leading zeros, joined,
-// that `accept` takes; at most `limit` of them.
+// Finds the readings of `code` as key numbers 0 to keys - 1, in decimal without leading zeros
+// and joined, that `accept` takes. Gives at most `limit` of them.
 std::vector<Presses> code_readings(std::string_view code, std::size_t keys,
                                    const std::function<bool(const Presses&)>& accept,
                                    std::size_t limit = 2);
 
-// How many ways `text` is one option of each list in turn, joined (at most `limit`).
+// Counts the ways `text` splits into one option of each list in turn (at most `limit`).
 std::size_t count_joins(std::string_view text, const std::vector<std::vector<std::string>>& options,
                         std::size_t limit = 2);
 
-// `text` is some sequence of the keys (each any number of times), joined; true for "".
+// True when `text` splits into some sequence of the keys (each any number of times), and for "".
 bool joins_keys(std::string_view text, const std::vector<std::string>& keys);
 
 // "1, 0, 11"
 std::string presses_text(const Presses& presses);
 
-// What a code with two readings warns of: "\"110\" reads as 1, 1, 0 and as 1, 10: either opens
-// the lock".
+// Builds the warning for a code with two readings: "\"110\" reads as 1, 1, 0 and as 1, 10: either
+// opens the lock".
 std::string read_two_ways(std::string_view code, const std::vector<Presses>& readings,
                           std::string_view opened);
 

@@ -14,7 +14,7 @@ namespace game {
 class DialLock : public rt::Behaviour {
 protected:
     void start_opening();
-    // The last step of the opening; checks every node it switches before the first.
+    // The last step of the opening. Checks every node it switches before switching the first.
     virtual void switch_nodes() = 0;
 
 private:
@@ -26,7 +26,8 @@ struct Switch {
     bool active;
 };
 
-// In list order; the list is built, every node found, before the first switch.
+// Switches in list order. The caller builds the list, finding every node, before the first
+// switch.
 void switch_in_order(std::initializer_list<Switch> switches);
 
 }  // namespace game

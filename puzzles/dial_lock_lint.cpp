@@ -18,8 +18,8 @@ void need_opening(const rt::Ref<rt::Node>& open, const rt::Ref<rt::Node>& disapp
     ctx.need(disappear, "Disappear", "the opening hides it");
 }
 
-// One answer, a code joined of one option per wheel: an error when no setting shows it, a
-// warning when two do.
+// Checks one answer, a code joined of one option per wheel: an error when no setting shows it,
+// a warning when two do.
 void check_joined(const std::string& answer, const char* field,
                   const std::vector<std::vector<std::string>>& options, bool warn_twice,
                   rt::LintContext& ctx) {

@@ -18,14 +18,14 @@ namespace game {
 
 using Fault = std::optional<rt::FieldFault>;
 
-// "holds 2 entries, needs 4" for a list shorter than `wanted`; none otherwise.
+// Gives "holds 2 entries, needs 4" for a list shorter than `wanted`; none otherwise.
 Fault too_short(std::size_t size, std::size_t wanted, std::string field);
-// "holds 3 states for 4 tiles" for a list that does not hold one entry for each of `of`.
+// Gives "holds 3 states for 4 tiles" for a list that does not hold one entry for each of `of`.
 Fault one_each(std::size_t size, std::size_t of, std::string field, const std::string& entries,
                const std::string& things);
-// The first of them that is a fault.
+// Returns the first of them that is a fault.
 Fault first_fault(std::initializer_list<Fault> faults);
-// The fault as the runtime's error naming its field; nothing when there is none.
+// Throws the fault as the runtime's error naming its field; does nothing when there is none.
 void refuse(const Fault& fault);
 
 }  // namespace game

@@ -55,7 +55,7 @@ void jugetrue::onbtn() {
     };
     if (MyPassWordTool::JugeTrue(qiantitruelist) && MyPassWordTool::JugeTrue(panduantitruelist))
         outcome(right);
-    // Afresh: mye may have moved the markers.
+    // Read the markers afresh: mye may have moved them.
     if (MyPassWordTool::JugeTrue(qiantitruelist) && !judged[0]->active_self()) outcome(wrong);
 }
 

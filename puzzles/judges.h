@@ -9,10 +9,10 @@
 
 namespace game {
 
-// While the precondition holds: every judgement marker active shows Q1, the first one inactive
-// shows Q2; either outcome disables the own button, runs mye and, unless nub is 0, cuts the cue
-// source and plays cue nub. A later judgement marker inactive under an active first decides
-// nothing.
+// While the precondition holds, a tap judges: with every judgement marker active it shows Q1,
+// with the first one inactive Q2. Either outcome disables its own button, runs mye and, unless
+// nub is 0, cuts the cue source and plays cue nub. A later marker inactive under an active
+// first decides nothing.
 class jugetrue : public rt::Behaviour {
 public:
     NodeList qiantitruelist;     // the precondition
@@ -35,8 +35,8 @@ public:
 
     // Flips gmo.
     void onbtn();
-    // While truelist holds: 1 s later (on the own node) the cue source is cut, cue 45 plays and
-    // Open is shown. Every such tap starts one more.
+    // While truelist holds, waits 1 s on its own node, then cuts the cue source, plays cue 45
+    // and shows Open. Every such tap starts one more wait.
     void Onbtn1();
 
     static void describe(rt::ClassInfo<jugetrue1>& c);

@@ -32,7 +32,8 @@ void check_join(const std::string& answer, const char* field,
                              " labels can show join to \"" + answer + "\": the lock never opens");
 }
 
-// Key numbers joined in decimal: readable one way, at least one way.
+// Checks an answer of key numbers joined in decimal: an error when no reading opens the lock, a
+// warning when more than one does.
 void check_keys(const std::string& answer, const char* field, std::size_t keys,
                 const std::function<bool(const Presses&)>& accept, const std::string& never,
                 rt::LintContext& ctx) {

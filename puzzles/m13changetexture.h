@@ -27,7 +27,7 @@ public:
 
     void Onbtn(int nub);
     void Onsuccess();
-    // Every tile hidden and every counter 0; the tiles keep their pictures.
+    // Hides every tile and sets every counter to 0. The tiles keep their pictures.
     void Onback();
 
     static void describe(rt::ClassInfo<m13changetexture>& c);

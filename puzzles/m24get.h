@@ -23,7 +23,7 @@ public:
     // nub: the decimal index of the button's picture, written plainly ("2", never "02").
     void Onbtn(std::string nub);
     void Onsuccess();
-    // The entry cleared and every picture hidden.
+    // Clears the entry and hides every picture.
     void Onback();
 
     static void describe(rt::ClassInfo<m24get>& c);

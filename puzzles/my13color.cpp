@@ -19,7 +19,7 @@ std::string tile_field(std::size_t i) {
     return "MyImage[" + std::to_string(i) + "]";
 }
 
-// Four components apart by less than float noise.
+// True when the four components differ by less than float noise.
 bool same_colour(const rt::Color& a, const rt::Color& b) {
     float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
     return dr * dr + dg * dg + db * db + da * da < 1e-10f;

@@ -35,7 +35,7 @@ public:
 
     void Onbt(int nub);
     void Onsuccess();
-    // Every tile hidden and white; the states stay, so the next tap goes on from them.
+    // Hides every tile and turns it white. The states stay, so the next tap goes on from them.
     void Onback();
 
     static void describe(rt::ClassInfo<my13color>& c);

@@ -24,10 +24,10 @@ public:
     std::string Mynub;  // the answer
     int nub = 0;        // the success cue; 0 stands for 5 and becomes 5 at the first success
 
-    // A dial whose text is not a number written plainly ("02", "two") is one error line.
+    // Logs one error line for a dial whose text is not a number written plainly ("02", "two").
     void Onbtc(int n);
     void Onsuccess();
-    // Every dial shows "0".
+    // Sets every dial to "0".
     void Onback();
 
     static void describe(rt::ClassInfo<my17clockchange>& c);

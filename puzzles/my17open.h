@@ -10,7 +10,7 @@ namespace game {
 
 class my17open : public rt::Behaviour {
 public:
-    // The scene's entries, then the children of the own node (added on first activation).
+    // The scene's entries, then the children of its own node (added on first activation).
     NodeList imagelist;
     NodeList TrueList;
     NodeList FalseList;

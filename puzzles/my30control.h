@@ -19,9 +19,9 @@ public:
     std::string password;
     std::string mypassword;  // entered so far
 
-    // "1" for 1, "0" for anything else.
+    // Adds "1" for 1, "0" for anything else.
     void Onaddbtn(int nub);
-    // "0", and the first active marker moves back one place (from the first to the last).
+    // Adds "0" and moves the first active marker back one place (from the first to the last).
     void Onendbtn();
     // Clears the entry; the marker stays.
     void onback() { mypassword.clear(); }

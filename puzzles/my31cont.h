@@ -28,10 +28,10 @@ public:
     std::string mypassword;  // the labels joined on the current tap
     std::string password;
 
-    // The label shows the symbol after its text (the first after the last); a text that is not
+    // Shows the symbol after the label's text (the first after the last). A text that is not
     // among its symbols stays.
     void Onbtn(int mnub);
-    // Every label shows "A".
+    // Sets every label to "A".
     void Onback();
 
     static void describe(rt::ClassInfo<my31cont>& c);

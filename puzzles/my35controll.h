@@ -22,7 +22,7 @@ public:
 
     void on_create() override;
     void Onbtn(int nub);
-    // The entry is a prefix of the answer; an entry longer than the answer is not.
+    // True while the entry is a prefix of the answer. An entry longer than the answer is not.
     bool Jugepass() const;
     void Onback();
 

@@ -27,7 +27,7 @@ namespace game {
 
 namespace {
 
-// The string arguments the scene's keys call `handler` with.
+// Collects the string arguments the scene's keys call `handler` with.
 std::vector<std::string> key_texts(const rt::LintContext& ctx, std::string_view handler) {
     std::vector<std::string> keys;
     for (const rt::BoundCall* call : ctx.calls(handler))
@@ -35,7 +35,7 @@ std::vector<std::string> key_texts(const rt::LintContext& ctx, std::string_view 
     return keys;
 }
 
-// An answer joined from the texts of the keys wired to `handler`.
+// Checks that the answer joins from the texts of the keys wired to `handler`.
 void check_keys(const std::string& answer, const char* field, std::string_view handler,
                 rt::LintContext& ctx) {
     auto keys = key_texts(ctx, handler);

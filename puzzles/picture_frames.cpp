@@ -20,7 +20,8 @@ constexpr std::size_t kNone = 4;
 const PictureFrames::Answer kM40{39, 4, {3, 2, 0, 1}};
 const PictureFrames::Answer kU28{36, 3, {1, 2, 0, 0}};
 
-// Enough frames and pictures for the answer, and a prop picture for every frame picture.
+// Faults unless there are enough frames and pictures for the answer, and a prop picture for
+// every frame picture.
 Fault frames_fault(const PictureFrames& p, const PictureFrames::Answer& a) {
     return first_fault({too_short(p.myimage.size(), a.frames, "myimage"),
                         too_short(p.Mtextuer.size(), a.frames, "Mtextuer"),

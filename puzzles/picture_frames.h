@@ -33,14 +33,14 @@ public:
     NodeList itemlist;  // props, used up when the puzzle is solved
 
     void OnbtC(int nub);
-    // Every frame hidden and without a picture; the props stay as they are.
+    // Hides every frame and clears its picture. The props stay as they are.
     void Onback();
 
-    // A prop is selected and its image shows one of itemtexture.
+    // True when a prop is selected and its image shows one of itemtexture.
     bool OnMtexture() const;
-    // The lowest k whose itemtexture the selected prop's image shows; 4 when there is none.
+    // Returns the lowest k whose itemtexture the selected prop's image shows; 4 when none does.
     int OnMtexturenub() const;
-    // No frame shows the picture the selected prop places (true when none is selected).
+    // True when no frame shows the picture the selected prop places, and when none is selected.
     bool Onm() const;
 
     // What a class's frames must show, as indices into Mtextuer, and its placing cue.
@@ -56,7 +56,8 @@ protected:
     static void describe_frames(rt::ClassInfo<T>& c);
 
 private:
-    // Runs the closing; a copy of the puzzle does not share it.
+    // Runs the closing. Copying does not copy the handle, so a copy of the puzzle does not
+    // share it.
     struct Closing {
         rt::SequenceHandle handle;
         Closing() = default;
@@ -64,7 +65,7 @@ private:
         Closing& operator=(const Closing&) { return *this; }
     };
 
-    // The lowest k whose itemtexture the selected prop's image shows.
+    // Returns the lowest k whose itemtexture the selected prop's image shows.
     std::optional<std::size_t> placed_picture() const;
     std::vector<rt::Image*> frames() const;
     rt::Sequence waitclose();

@@ -11,7 +11,7 @@ namespace game {
 
 namespace {
 
-// The selected prop while the gate reacts; none otherwise.
+// Returns the selected prop while the gate reacts; none otherwise.
 SelectedProp tried_prop(const rt::Ref<rt::Node>& itm, const rt::Ref<rt::Node>& m18true) {
     rt::Node& ready = need(m18true, "m18true");
     SelectedProp selected = selected_prop(itm, "itm");
@@ -22,13 +22,13 @@ bool named(const SelectedProp& selected, std::string_view name) {
     return selected && selected.node().name() == name;
 }
 
-// Cue 38 and the nodes that show what was tried.
+// Plays cue 38 and shows the nodes that tell what was tried.
 void show_try(rt::World& world, const std::vector<rt::Node*>& shown) {
     play_cue(world, 38);
     set_active(shown, true);
 }
 
-// The prop the gate takes: shown, `hidden` hidden, the prop used up.
+// Takes the prop: shows `shown`, hides `hidden` and uses the prop up.
 void accept(rt::World& world, const SelectedProp& selected, const std::vector<rt::Node*>& shown,
             rt::Node& hidden) {
     show_try(world, shown);

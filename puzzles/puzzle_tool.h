@@ -19,17 +19,17 @@ namespace game {
 
 class MyPassWordTool : public MyManger<MyPassWordTool> {
 public:
-    // Starts the success sequence on the tool's own node and returns at once: 0.2 s later
-    // every node of Open is activated, then every node of close deactivated (a node in both
-    // ends inactive), the cue source is cut and cue nub plays. The lists are copied: a node
-    // gone by then is skipped. Every call starts a sequence of its own.
+    // Starts the success sequence on the tool's own node and returns at once. 0.2 s later it
+    // activates every node of Open, then deactivates every node of close (a node in both ends
+    // inactive), cuts the cue source and plays cue nub. It copies the lists, so a node gone by
+    // then is skipped. Every call starts a sequence of its own.
     void MywaitSuccess(NodeList Open, NodeList close, int nub);
     // The same; the sequence runs on the tool's node in either case, never on the puzzle's.
     void Waitsuccess(NodeList Open, NodeList close, int nub);
 
-    // Every node's own active flag is set; true for an empty list.
+    // True when every node's own active flag is set, and for an empty list.
     static bool JugeTrue(const NodeList& gameobj);
-    // No node's own active flag is set; true for an empty list.
+    // True when no node's own active flag is set, and for an empty list.
     static bool Jugefalse(const NodeList& gameobj);
 
     static void describe(rt::ClassInfo<MyPassWordTool>& c);

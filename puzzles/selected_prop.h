@@ -25,18 +25,18 @@ struct SelectedProp {
 
     explicit operator bool() const { return prop != nullptr; }
     rt::Node& node() const;
-    // The first element of pe; null for an empty pe.
+    // Returns the first element of pe; null for an empty pe.
     rt::Texture* picture() const;
-    // Tinted in full: the prop can still be used.
+    // True when tinted in full: the prop can still be used.
     bool is_usable() const;
 };
 
-// None when no prop is selected; the runtime's error naming `field` when the marker itself is
-// gone or was never set.
+// Gives none when no prop is selected. Throws the runtime's error naming `field` when the marker
+// itself is gone or was never set.
 SelectedProp selected_prop(const rt::Ref<rt::Node>& itm, std::string_view field);
 
-// The prop on the node a field points at; the runtime's error naming `field` when the node is
-// gone or carries no prop.
+// Returns the prop on the node a field points at. Throws the runtime's error naming `field` when
+// the node is gone or carries no prop.
 Props_button& prop_on(const rt::Ref<rt::Node>& ref, const std::string& field);
 
 }  // namespace game

@@ -10,7 +10,7 @@
 
 namespace game {
 
-// obj takes istrue's active flag.
+// Onbtn copies istrue's active flag to obj.
 class jugetrue3 : public rt::Behaviour {
 public:
     rt::Ref<rt::Node> istrue;
@@ -32,7 +32,7 @@ public:
     static void describe(rt::ClassInfo<trueopen>& c);
 };
 
-// With every marker active: cue 29, then every node of open shown.
+// With every marker active, Onbtn plays cue 29, then shows every node of open.
 class jugeOPen : public rt::Behaviour {
 public:
     NodeList istrue;
@@ -43,20 +43,21 @@ public:
     static void describe(rt::ClassInfo<jugeOPen>& c);
 };
 
-// Close hidden while any marker is active, shown otherwise (an empty list has none active).
+// Hides Close while any marker is active and shows it otherwise (an empty list has none
+// active).
 class backtwo : public rt::Behaviour {
 public:
     NodeList Close;
     NodeList istrue;
 
     void ONbuttoncl();
-    // At least one marker is active; unlike JugeTrue, which needs all.
+    // True when at least one marker is active; JugeTrue, unlike it, needs all.
     bool jugeTrue() const;
 
     static void describe(rt::ClassInfo<backtwo>& c);
 };
 
-// Close hidden while the marker is active, shown otherwise.
+// Hides Close while the marker is active and shows it otherwise.
 class BACKscp : public rt::Behaviour {
 public:
     NodeList Close;
@@ -97,8 +98,8 @@ public:
     static void describe(rt::ClassInfo<changeChoice>& c);
 };
 
-// Its own button swaps a and b, then runs even. Hooked on first activation, after the save
-// that the level appended earlier: the swap is saved by the next click.
+// Its own button swaps a and b, then runs even. It hooks the button on first activation, after
+// the save the level appended earlier, so the next click saves the swap.
 class changestate : public rt::Behaviour {
 public:
     rt::Ref<rt::Node> a;

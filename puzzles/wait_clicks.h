@@ -16,7 +16,7 @@ public:
     std::vector<rt::Ref<rt::Node>> open;
 
     void OnMyButton(bool istrue);
-    // The own image turns transparent and the own button stops taking clicks.
+    // Turns its own image transparent and stops its own button taking clicks.
     void ChangeColor();
 
     static void describe(rt::ClassInfo<WaitOpen>& c);
@@ -52,7 +52,7 @@ private:
     rt::Sequence mywaitfun();
 };
 
-// Cue 32 at once; 0.5 s later the cue source is cut and cue 31 plays.
+// Plays cue 32 at once; 0.5 s later cuts the cue source and plays cue 31.
 class buttonsechange : public rt::Behaviour {
 public:
     void Onbt();

@@ -82,7 +82,7 @@ rt::Sequence ChangeSize::Waitstart(float seconds) {
         MygameObject->set_active(false);
     else
         report_error(*this, "MygameObject is not set");
-    // The buttons that are there show, so that the player is not left without a way on.
+    // Show the buttons that are there, so that the player is not left without a way on.
     buttons_set();
     for (auto& b : buttonlist)
         if (b) b->set_active(true);

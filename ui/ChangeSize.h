@@ -35,7 +35,7 @@ public:
 
 private:
     rt::Sequence Waitstart(float seconds);
-    // False, with one error line, when an entry of buttonlist is empty.
+    // Logs one error line and returns false when an entry of buttonlist is empty.
     bool buttons_set() const;
 };
 

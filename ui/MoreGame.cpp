@@ -22,7 +22,7 @@ namespace {
 // The product setting of data/game.json that holds the privacy-policy address.
 constexpr const char* kPrivacySetting = "privacyPolicyUrl";
 
-// What is wrong with the template entry, or nothing.
+// Says what is wrong with the template entry, or nothing.
 std::optional<std::string> template_fault(const rt::Node* container) {
     if (!container) return "MoreGameContainer is not set";
     if (container->child_count() == 0) return "MoreGameContainer has no template entry";

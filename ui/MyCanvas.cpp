@@ -22,8 +22,9 @@ void MyCanvas::describe(rt::ClassInfo<MyCanvas>& c) {
 
 namespace {
 
-// The scale for a screen of w by h pixels, in float and in this order; none for a screen with
-// no area (a minimised window, a screen not yet measured), which would give an infinite scale.
+// Computes the scale for a screen of w by h pixels, in float and in this order. Gives none for
+// a screen with no area (a minimised window, a screen not yet measured): the scale would be
+// infinite.
 std::optional<float> canvas_scale(float w, float h, float boundary_ratio) {
     constexpr float base = 0.009259259f;
     if (!(w > 0 && h > 0)) return std::nullopt;
@@ -46,7 +47,7 @@ void MyCanvas::CanvasAdaptive() {
     if (!canvas) return;
     rt::Vec2 screen = world_ref().screen_size();
     auto s = canvas_scale(screen.x, screen.y, BoundaryRatio);
-    // Asked every frame: written only for a new screen shape, so that a frame that changed
+    // Asked every frame, but written only for a new screen shape, so that a frame that changed
     // nothing redraws nothing.
     if (!s || std::as_const(*canvas->node()).rect().scale == rt::Vec3{*s, *s, *s}) return;
     canvas->node()->rect().scale = {*s, *s, *s};

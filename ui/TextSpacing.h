@@ -17,14 +17,14 @@ public:
     float _textSpacing = 1.0f;
 
     void modify_mesh(rt::TextMesh& mesh) override;
-    // The label is laid out again, with or without the spacing.
+    // Both lay the label out again, so that it gains or loses the spacing.
     void on_activate() override;
     void on_deactivate() override;
 
     static void describe(rt::ClassInfo<TextSpacing>& c);
 };
 
-// One Line per line of `text`, counted in code points as the label's mesh counts them; every
+// Splits `text` into one Line per line, counting code points as the label's mesh does. Every
 // line but the last owns its line break, and the first owns one even when it is the only line.
 std::vector<Line> text_lines(const std::u32string& text);
 

@@ -13,7 +13,7 @@ namespace game {
 // Plays "endstart" on its own node's animation player when its button is clicked.
 class PlayAnimition : public rt::Behaviour {
 public:
-    // Replaced by the own node's player on first activation, when the node has one.
+    // On first activation its own node's player replaces it, if the node has one.
     rt::Ref<rt::AnimationPlayer> myanimator;
 
     void on_first_activation() override;

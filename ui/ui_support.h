@@ -11,15 +11,15 @@ class Behaviour;
 
 namespace game {
 
-// One error line "/Path/To/Node: Class: what".
+// Logs one error line "/Path/To/Node: Class: what".
 void report_error(const rt::Behaviour& by, const std::string& what);
 
-// Plays `clip` on `player`; a missing player (the field `field` of `by`) or clip is one error
-// line and false.
+// Plays `clip` on `player`. A missing player (the field `field` of `by`) or clip logs one error
+// line and returns false.
 bool play_clip(const rt::Behaviour& by, rt::AnimationPlayer* player, const std::string& clip,
                const std::string& field);
 
-// True when `player` holds `clip`; otherwise one error line as play_clip writes it.
+// True when `player` holds `clip`; otherwise logs the error line play_clip would.
 bool has_clip(const rt::Behaviour& by, const rt::AnimationPlayer* player, const std::string& clip,
               const std::string& field);
 
