@@ -30,7 +30,7 @@ PUPPETEER     = puppeteer-core@24.43.1
 EM_ENV        = NODE_PATH=/usr/share/nodejs
 
 .PHONY: test play bench fuzz tsan build build-asan deps-test deps-play deps-fuzz clean format art \
-        scenes web serve-web test-web deps-web deps-web-test
+        scenes behaviour web serve-web test-web deps-web deps-web-test
 
 test: deps-test build build-asan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -138,6 +138,12 @@ art:
 scenes:
 	@tools/install-packages python3
 	$(PYTHON) tools/scenes/build.py
+
+# A behaviour class with its registration, fixture scene, escape-run script and lint case:
+#   make behaviour NAME=Lamp FOLDER=puzzles
+behaviour:
+	@tools/install-packages python3
+	$(PYTHON) tools/new-behaviour "$(NAME)" "$(FOLDER)"
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -2,20 +2,37 @@
 # and every class that `escape-run --describe` lists is used by one of them (a component of
 # that type, or a click-list call of one of its handlers). The puzzle tool is the exception: the
 # code makes it, on a node of its own, the first time a puzzle asks for it.
-#   -DEXE=escape-run -DDATA=dir -DSAVE=dir
+# The scene files are read as JSON (scene_uses.py), so their layout does not matter: with
+# -DCOMPACT=1 the check runs on a copy of DATA whose scenes are written without a blank.
+#   -DEXE=escape-run -DPYTHON=python3 -DDATA=dir -DSAVE=dir [-DCOMPACT=1]
 cmake_minimum_required(VERSION 3.20)
 
 set(problems "")
-file(GLOB scenes "${DATA}/scenes/*.json")
-set(script "${SAVE}/frames.run")
+set(uses "${CMAKE_CURRENT_LIST_DIR}/scene_uses.py")
 file(REMOVE_RECURSE "${SAVE}")
 file(MAKE_DIRECTORY "${SAVE}")
+if(COMPACT)
+    execute_process(COMMAND "${PYTHON}" "${uses}" compact "${DATA}" "${SAVE}/data"
+                    RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "scene_uses.py compact: exit status ${rc}")
+    endif()
+    set(DATA "${SAVE}/data")
+    file(GLOB scenes "${DATA}/scenes/*.json")
+    foreach(file IN LISTS scenes)
+        # Where a search for `"type": "Name"` would find nothing.
+        file(READ "${file}" json)
+        string(FIND "${json}" "\"type\": " spaced)
+        if(json MATCHES "\n" OR NOT spaced EQUAL -1)
+            message(FATAL_ERROR "${file} is not compact")
+        endif()
+    endforeach()
+endif()
+file(GLOB scenes "${DATA}/scenes/*.json")
+set(script "${SAVE}/frames.run")
 file(WRITE "${script}" "frames 30\nexpect errors 0\n")
-set(all_scenes "")
 foreach(file IN LISTS scenes)
     get_filename_component(scene "${file}" NAME_WE)
-    file(READ "${file}" json)
-    string(APPEND all_scenes "${json}")
     execute_process(COMMAND "${EXE}" --data "${DATA}" --save-dir "${SAVE}/${scene}"
                             --scene "${scene}" --script "${script}"
                     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -28,6 +45,12 @@ execute_process(COMMAND "${EXE}" --describe RESULT_VARIABLE rc OUTPUT_VARIABLE s
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "escape-run --describe: exit status ${rc}")
 endif()
+execute_process(COMMAND "${PYTHON}" "${uses}" uses ${scenes} RESULT_VARIABLE rc
+                OUTPUT_VARIABLE used ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "scene_uses.py: exit status ${rc}\n${err}")
+endif()
+string(REPLACE "\n" ";" used "${used}")
 string(JSON count LENGTH "${schema}" classes)
 math(EXPR last "${count} - 1")
 set(unused "")
@@ -36,9 +59,7 @@ foreach(i RANGE ${last})
     if(name STREQUAL "MyPassWordTool")
         continue()
     endif()
-    string(FIND "${all_scenes}" "\"type\": \"${name}\"" as_component)
-    string(FIND "${all_scenes}" "\"method\": \"${name}." as_handler)
-    if(as_component EQUAL -1 AND as_handler EQUAL -1)
+    if(NOT "type ${name}" IN_LIST used AND NOT "call ${name}" IN_LIST used)
         list(APPEND unused "${name}")
     endif()
 endforeach()
