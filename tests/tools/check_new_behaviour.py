@@ -3,7 +3,7 @@
 what it writes is clang-format clean, registers, shows in escape-run --describe and escape-lint's
 schema, lints as expected.txt says, and its script fails until the handler is written, then passes.
 
-Only the new source and the changed register file are compiled (with the build's own commands,
+Only the new sources and the changed register files are compiled (with the build's own commands,
 read from ninja), and escape-run and escape-lint are linked again from the build's libraries with
 those objects first, so the test costs two compiles and a few links, not a build.
 
@@ -19,8 +19,9 @@ import shutil
 import subprocess
 import sys
 
-NAME, FOLDER = "ScratchBeacon", "puzzles"
-LOWER = NAME.lower()
+# A layer high up and the lowest one with behaviours, whose code sees only the platform.
+CLASSES = [("ScratchBeacon", "puzzles", "tests/puzzles"), ("ScratchChime", "audio", "tests/music")]
+NAME, FOLDER = CLASSES[0][:2]
 problems = []
 
 
@@ -118,9 +119,10 @@ def main():
     if snapshot(scratch) != before:
         problems.append("a refused command changed the tree")
 
-    out = run([sys.executable, str(tool), NAME, FOLDER])
-    if out.returncode != 0:
-        sys.exit(f"new-behaviour {NAME} {FOLDER}: {out.stderr}")
+    for name, folder, _ in CLASSES:
+        out = run([sys.executable, str(tool), name, folder])
+        if out.returncode != 0:
+            sys.exit(f"new-behaviour {name} {folder}: {out.stderr}")
     # A second time: the class is registered now.
     again = run([sys.executable, str(tool), NAME, FOLDER])
     if again.returncode == 0 or "already registered" not in again.stderr:
@@ -128,24 +130,29 @@ def main():
     written = sorted(str(f.relative_to(scratch)) for f, b in snapshot(scratch).items()
                      if before.get(f) != b)
     print("written or changed:", *written, sep="\n  ")
-    header, cpp = scratch / FOLDER / f"{NAME}.h", scratch / FOLDER / f"{NAME}.cpp"
-    register = scratch / FOLDER / f"register_{FOLDER}.cpp"
+    cpps = [scratch / folder / f"{name}.cpp" for name, folder, _ in CLASSES]
+    generated = [str(scratch / folder / f) for name, folder, _ in CLASSES
+                 for f in (f"{name}.h", f"{name}.cpp", f"register_{folder}.cpp")]
 
     if a.clang_format and not a.clang_format.endswith("NOTFOUND"):
-        out = run([a.clang_format, "--dry-run", "--Werror", str(header), str(cpp), str(register)],
-                  cwd=scratch)
+        out = run([a.clang_format, "--dry-run", "--Werror", *generated], cwd=scratch)
         if out.returncode != 0:
             problems.append("clang-format would change the generated code:\n" + out.stderr)
 
     objdir = scratch / "obj"
     objdir.mkdir()
     commands = {t: build_commands(a.ninja, build, f"app/{t}") for t in ("escape-run", "escape-lint")}
-    template = next(c for c in commands["escape-run"]
-                    if c.rstrip().endswith(f"{source}/{FOLDER}/register_{FOLDER}.cpp"))
-    objects = [objdir / f"{NAME}.o", objdir / "register.o"]
+    # Each file compiles with the command of its folder's register file.
+    templates = {folder: next(c for c in commands["escape-run"]
+                              if c.rstrip().endswith(f"{source}/{folder}/register_{folder}.cpp"))
+                 for _, folder, _ in CLASSES}
+    sources = [(cpp, folder) for cpp, (_, folder, _) in zip(cpps, CLASSES)]
+    sources += [(scratch / folder / f"register_{folder}.cpp", folder) for _, folder, _ in CLASSES]
+    objects = [objdir / f"{i}-{cpp.stem}.o" for i, (cpp, _) in enumerate(sources)]
 
     def compile_all(files):
-        for cpp_file, obj in files:
+        for (cpp_file, folder), obj in files:
+            template = templates[folder]
             out = run(compile_object(template, source, scratch, cpp_file, obj), cwd=build)
             if out.returncode != 0:
                 sys.exit(f"compiling {cpp_file.name}:\n{out.stdout}{out.stderr}")
@@ -160,19 +167,20 @@ def main():
                 sys.exit(f"linking {t}:\n{out.stdout}{out.stderr}")
         return exes
 
-    compile_all([(cpp, objects[0]), (register, objects[1])])
+    compile_all(list(zip(sources, objects)))
     exes = link_all()
 
     out = run([str(exes["escape-run"]), "--describe"])
     classes = {c["name"]: c for c in json.loads(out.stdout)["classes"]}
-    described = json.dumps(classes.get(NAME))
-    if NAME not in classes or '"target"' not in described or '"Switch"' not in described:
-        problems.append(f"escape-run --describe: {NAME} with target and Switch missing: {described}")
-
-    out = run([str(exes["escape-lint"]), "--schema"])
-    if f'"{NAME}"' not in out.stdout or "target" not in out.stdout:
-        problems.append(f"escape-lint --schema does not name {NAME}")
-    json.loads(out.stdout)
+    schema = run([str(exes["escape-lint"]), "--schema"]).stdout
+    json.loads(schema)
+    for name, _, _ in CLASSES:
+        described = json.dumps(classes.get(name))
+        if name not in classes or '"target"' not in described or '"Switch"' not in described:
+            problems.append(f"escape-run --describe: {name} with target and Switch missing: "
+                            f"{described}")
+        if f'"{name}"' not in schema:
+            problems.append(f"escape-lint --schema does not name {name}")
 
     # The lint case: the whole folder lints as expected.txt says, the new line included.
     lint_data = scratch / "tests" / "lint" / "data"
@@ -184,36 +192,45 @@ def main():
                                   if l + "\n" not in expected)
                         + "".join(f"  missing {l}\n" for l in expected.splitlines()
                                   if l + "\n" not in out.stdout))
-    if f"scenes/{FOLDER}-{LOWER}.json: /{NAME}: {NAME}.target: error" not in out.stdout:
-        problems.append("the lint case's error is missing")
+    for name, folder, _ in CLASSES:
+        lower = name.lower()
+        if f"scenes/{folder}-{lower}.json: /{name}: {name}.target: error" not in out.stdout:
+            problems.append(f"the lint case's error of {name} is missing")
 
-    fixture = scratch / "tests" / FOLDER / "data"
-    script = scratch / "tests" / FOLDER / "scripts" / f"{LOWER}.run"
+    # Its script through the checker of tests/run, as its folder's tests run it.
+    def play(name, tests, status):
+        lower = name.lower()
+        save = scratch / "save" / lower
+        script = scratch / tests / "scripts" / f"{lower}.run"
+        out = run(["cmake", f"-DEXE={exes['escape-run']}", f"-DDATA={scratch / tests / 'data'}",
+                   f"-DSAVE={save}", f"-DSCRIPT={script}", "-DSTDIN=0",
+                   "-P", str(scratch / "tests" / "run" / "check_run.cmake")])
+        if (out.returncode == 0) != (status == "passes"):
+            problems.append(f"{script.relative_to(scratch)} should {status[:-1]}:\n"
+                            f"{out.stdout}{out.stderr[-2000:]}")
+        if status == "fails":
+            # The checker does not show stdout: the FAIL line, from escape-run itself.
+            out = run([str(exes["escape-run"]), "--data", str(scratch / tests / "data"),
+                       "--save-dir", str(save), "--scene", lower, "--script", str(script)],
+                      stdin=subprocess.DEVNULL)
+            if f"FAIL line 5: expected #{lower}-target active, found inactive" not in out.stdout:
+                problems.append(f"{script.relative_to(scratch)} fails otherwise than on its "
+                                f"target:\n{out.stdout}{out.stderr[-2000:]}")
 
-    def play():
-        save = scratch / "save"
-        shutil.rmtree(save, ignore_errors=True)
-        save.mkdir()
-        return run([str(exes["escape-run"]), "--data", str(fixture), "--save-dir", str(save),
-                    "--scene", LOWER, "--script", str(script)], stdin=subprocess.DEVNULL)
+    for name, _, tests in CLASSES:
+        play(name, tests, "fails")
 
-    out = play()
-    if out.returncode != 1 or f"#{LOWER}-target" not in out.stdout:
-        problems.append(f"the script as generated: status {out.returncode}, stdout {out.stdout!r}"
-                        ", expected a FAIL on its target")
-
-    # The handler the source suggests, then the script passes.
-    text = cpp.read_text()
-    stub = '    // target->set_active(true);'
-    if stub not in text:
-        sys.exit(f"{cpp.name} lacks the suggested handler line")
-    cpp.write_text(text.replace(stub, stub.replace("// ", "")))
-    compile_all([(cpp, objects[0])])
+    # The handler the source suggests, then the scripts pass.
+    stub = "    // target->set_active(true);"
+    for cpp in cpps:
+        text = cpp.read_text()
+        if stub not in text:
+            sys.exit(f"{cpp.name} lacks the suggested handler line")
+        cpp.write_text(text.replace(stub, stub.replace("// ", "")))
+    compile_all(list(zip(sources, objects))[: len(cpps)])
     exes = link_all()
-    out = play()
-    if out.returncode != 0 or out.stdout:
-        problems.append(f"the script after the handler: status {out.returncode}, "
-                        f"stdout {out.stdout!r}, stderr {out.stderr[-2000:]!r}")
+    for name, _, tests in CLASSES:
+        play(name, tests, "passes")
 
     if problems:
         sys.exit("\n".join(problems) + f"\n(scratch copy kept in {scratch})")
