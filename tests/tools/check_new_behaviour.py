@@ -34,7 +34,8 @@ def copy_tree(source, scratch):
         shutil.rmtree(scratch)
     files = None
     if (source / ".git").exists() and shutil.which("git"):
-        out = run(["git", "-C", str(source), "ls-files", "-z", "--cached", "--others", "--exclude-standard"])
+        out = run(["git", "-C", str(source), "ls-files", "-z", "--cached", "--others",
+                   "--exclude-standard"])
         if out.returncode == 0:
             files = [f for f in out.stdout.split("\0") if f]
     if files is None:
@@ -78,7 +79,7 @@ def compile_object(template, source, scratch, cpp, obj):
     return keep + ["-o", str(obj), "-c", str(cpp)]
 
 
-def link(template, target, objects, exe):
+def link(template, objects, exe):
     cmd = template.strip()
     if cmd.startswith(": &&"):
         cmd = cmd[4:]
@@ -97,7 +98,9 @@ def main():
     p.add_argument("--scratch", required=True)
     p.add_argument("--clang-format", default="")
     a = p.parse_args()
-    source, build, scratch = (pathlib.Path(x).resolve() for x in (a.source, a.build, a.scratch))
+    # As given, not resolved: the build's commands spell the source directory as CMake was given it.
+    source, build, scratch = (pathlib.Path(os.path.abspath(x))
+                              for x in (a.source, a.build, a.scratch))
     tool = scratch / "tools" / "new-behaviour"
 
     copy_tree(source, scratch)
@@ -141,7 +144,8 @@ def main():
 
     objdir = scratch / "obj"
     objdir.mkdir()
-    commands = {t: build_commands(a.ninja, build, f"app/{t}") for t in ("escape-run", "escape-lint")}
+    commands = {t: build_commands(a.ninja, build, f"app/{t}")
+                for t in ("escape-run", "escape-lint")}
     # Each file compiles with the command of its folder's register file.
     templates = {folder: next(c for c in commands["escape-run"]
                               if c.rstrip().endswith(f"{source}/{folder}/register_{folder}.cpp"))
@@ -162,7 +166,7 @@ def main():
         for t, lines in commands.items():
             exes[t] = objdir / t
             line = next(c for c in lines if f"-o app/{t} " in c)
-            out = run(link(line, t, objects, exes[t]), cwd=build)
+            out = run(link(line, objects, exes[t]), cwd=build)
             if out.returncode != 0:
                 sys.exit(f"linking {t}:\n{out.stdout}{out.stderr}")
         return exes
