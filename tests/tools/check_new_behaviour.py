@@ -112,6 +112,7 @@ def main():
         (["class", FOLDER], "is a keyword"),
         (["Password", FOLDER], "already registered"),
         (["Password", "ui"], "already registered"),
+        (["GameInfo", FOLDER], "declares a GameInfo already"),
         ([NAME, "platform"], "not a folder with behaviours"),
     ]
     for args, why in refusals:
