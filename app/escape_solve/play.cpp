@@ -56,7 +56,7 @@ rt::Node* resolve(rt::World& world, const std::string& target) {
 
 }  // namespace
 
-Play::Play(const PlayConfig& config, const SavedFiles& files) : config_(config) {
+Play::Play(const PlayConfig& config, const SavedFiles& files, bool settle) : config_(config) {
     put_files(config.save_dir, files);
     HostOptions options;
     options.data_dir = config.data_dir;
@@ -78,7 +78,7 @@ Play::Play(const PlayConfig& config, const SavedFiles& files) : config_(config) 
     }));
     // As escape-run: creation and first-activation calls run before the first command.
     frame();
-    settle();
+    if (settle) this->settle();
 }
 
 Play::~Play() = default;

@@ -55,9 +55,9 @@ struct PlayConfig {
 
 class Play {
 public:
-    // Starts the game on `files` and lets its first frame and timed work run; SolveError when the
-    // game does not start.
-    Play(const PlayConfig& config, const SavedFiles& files);
+    // Starts the game on `files` and lets its first frame and timed work run (only the frame
+    // without `settle`, as escape-run starts); SolveError when the game does not start.
+    Play(const PlayConfig& config, const SavedFiles& files, bool settle = true);
     ~Play();
     Play(const Play&) = delete;
     Play& operator=(const Play&) = delete;

@@ -42,7 +42,8 @@ long long tap_count(const std::vector<std::pair<int, std::vector<Tap>>>& way) {
     return n;
 }
 
-void print_walkthrough(const Solution& s, std::FILE* out) {
+void print_walkthrough(const Solution& s, const NewGame& start, std::FILE* out) {
+    for (const std::string& setup : start.setup) line(out, setup);
     auto way = way_to(s, s.end_state);
     const SavedState& last = s.states[s.end_state];
     way.push_back({s.end_state, *last.local.end});
@@ -106,7 +107,7 @@ bool print_bounds(const Solution& s, const SearchBounds& b, std::FILE* out) {
 
 }  // namespace
 
-int print_solution(const Solution& s, const SearchBounds& b, std::FILE* out) {
+int print_solution(const Solution& s, const SearchBounds& b, const NewGame& start, std::FILE* out) {
     int deepest = 0;
     for (const SavedState& state : s.states) deepest = std::max(deepest, state.local.deepest);
     line(out, "# escape-solve --scene " + word(b.scene) +
@@ -116,11 +117,14 @@ int print_solution(const Solution& s, const SearchBounds& b, std::FILE* out) {
                   (b.depth > 0 ? std::string()
                                : ", the farthest world " + plural(deepest, "tap", "taps") +
                                      " from its saved state"));
+    if (!start.note.empty()) line(out, start.note);
     bool finishable = s.end_state >= 0;
     if (finishable) {
         line(out, "# finishable in " + plural(s.end_taps, "tap", "taps") +
-                      "; the walkthrough below plays from a new game");
-        print_walkthrough(s, out);
+                      (start.setup.empty()
+                           ? "; the walkthrough below plays from a new game"
+                           : "; the walkthrough below plays from no files, setting them first"));
+        print_walkthrough(s, start, out);
     }
     std::vector<int> dead;
     long long undecided = 0;

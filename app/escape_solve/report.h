@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/escape_solve/new_game.h"
 #include "app/escape_solve/saved_states.h"
 
 namespace app {
@@ -20,6 +21,8 @@ struct SearchBounds {
 };
 
 // Returns the exit status: 0 when the end was found and no dead end and no bound.
-int print_solution(const Solution& s, const SearchBounds& bounds, std::FILE* out);
+// The walkthrough starts by setting the files of `start`.
+int print_solution(const Solution& s, const SearchBounds& bounds, const NewGame& start,
+                   std::FILE* out);
 
 }  // namespace app

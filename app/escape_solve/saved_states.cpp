@@ -195,7 +195,7 @@ std::size_t Solution::saved_searched() const {
                       [](const SavedState& st) { return !st.going_on && st.searched; }));
 }
 
-Solution solve_level(const PlayConfig& config, const SearchLimits& limits,
+Solution solve_level(const PlayConfig& config, const SavedFiles& start, const SearchLimits& limits,
                      const std::function<void(const Progress&)>& progress) {
     Solution s;
     Graph graph(s);
@@ -259,7 +259,7 @@ Solution solve_level(const PlayConfig& config, const SearchLimits& limits,
         report();
     };
 
-    graph.restart({});
+    graph.restart(start);
     graph.start(0);
     // Searches done ahead of their turn, by state, with the way each was made with.
     struct Answered {

@@ -71,7 +71,8 @@ struct Solution {
     std::size_t saved_searched() const;
 };
 
-Solution solve_level(const PlayConfig& config, const SearchLimits& limits,
+// From a new game on `start`.
+Solution solve_level(const PlayConfig& config, const SavedFiles& start, const SearchLimits& limits,
                      const std::function<void(const Progress&)>& progress);
 
 // The taps from a new game into state `id`, a part for each state on the way: the state and the

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/escape_solve/new_game.h"
 #include "app/escape_solve/options.h"
 #include "app/escape_solve/report.h"
 #include "app/pool/pool_error.h"
@@ -137,13 +138,14 @@ int run_solve(int argc, char** argv, const std::function<void(rt::Registry&)>& e
         limits.deadline = start + std::chrono::seconds(options->seconds);
         limits.state_cap = static_cast<std::size_t>(options->states);
         limits.jobs = options->jobs;
+        NewGame start_on = new_game(config);
         ProgressLine progress;
-        Solution s = solve_level(config, limits, std::ref(progress));
+        Solution s = solve_level(config, start_on.files, limits, std::ref(progress));
         progress.print(
             {s.states.size(), s.searched, s.states.size() - s.searched, s.plays, s.taps});
         int status = print_solution(
             s, {options->scene, limits.depth, limits.state_cap, options->seconds, kSettleSeconds},
-            stdout);
+            start_on, stdout);
         std::fflush(stdout);
         return status;
     } catch (const SolveError& e) {
