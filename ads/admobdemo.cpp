@@ -10,16 +10,8 @@
 
 namespace game {
 
-namespace {
-
-struct LiveAdmob {
-    rt::Ref<admobdemo> instance;
-};
-
-}  // namespace
-
 rt::Ref<admobdemo>& admobdemo::instance(rt::World& world) {
-    return world.slot<LiveAdmob>().instance;
+    return world.slot<rt::Live<admobdemo>>().ref;
 }
 
 void admobdemo::describe(rt::ClassInfo<admobdemo>& c) {

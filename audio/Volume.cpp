@@ -12,10 +12,6 @@ namespace game {
 
 namespace {
 
-struct LiveVolume {
-    rt::Ref<Volume> volume;
-};
-
 // True when a click on the cover's back button hides the cover (or a node above it).
 bool closes_cover(const rt::LintContext& ctx, const rt::Node& back, const rt::Node& cover) {
     for (const rt::BoundCall* call : ctx.calls_from(back)) {
@@ -68,7 +64,7 @@ void Volume::describe(rt::ClassInfo<Volume>& c) {
 }
 
 rt::Ref<Volume>& Volume::volume(rt::World& world) {
-    return world.slot<LiveVolume>().volume;
+    return world.slot<rt::Live<Volume>>().ref;
 }
 
 void Volume::on_create() {

@@ -7,16 +7,8 @@
 
 namespace game {
 
-namespace {
-
-struct LiveGameManager {
-    rt::Ref<GameManager> instance;
-};
-
-}  // namespace
-
 rt::Ref<GameManager>& GameManager::instance(rt::World& world) {
-    return world.slot<LiveGameManager>().instance;
+    return world.slot<rt::Live<GameManager>>().ref;
 }
 
 void GameManager::describe(rt::ClassInfo<GameManager>& c) {

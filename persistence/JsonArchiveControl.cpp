@@ -17,16 +17,8 @@
 
 namespace game {
 
-namespace {
-
-struct LastArchiveControl {
-    rt::Ref<JsonArchiveControl> instance;
-};
-
-}  // namespace
-
 rt::Ref<JsonArchiveControl>& JsonArchiveControl::instance(rt::World& world) {
-    return world.slot<LastArchiveControl>().instance;
+    return world.slot<rt::Live<JsonArchiveControl>>().ref;
 }
 
 void JsonArchiveControl::describe(rt::ClassInfo<JsonArchiveControl>& c) {

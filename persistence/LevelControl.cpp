@@ -14,16 +14,8 @@
 
 namespace game {
 
-namespace {
-
-struct LastLevelControl {
-    rt::Ref<LevelControl> instance;
-};
-
-}  // namespace
-
 rt::Ref<LevelControl>& LevelControl::instance(rt::World& world) {
-    return world.slot<LastLevelControl>().instance;
+    return world.slot<rt::Live<LevelControl>>().ref;
 }
 
 namespace {

@@ -4,16 +4,8 @@
 
 namespace rt {
 
-namespace {
-
-struct LiveLevelArchive {
-    Ref<LevelArchive> live;
-};
-
-}  // namespace
-
 Ref<LevelArchive>& LevelArchive::live(World& world) {
-    return world.slot<LiveLevelArchive>().live;
+    return world.slot<Live<LevelArchive>>().ref;
 }
 
 }  // namespace rt

@@ -8,7 +8,15 @@
 #include <utility>
 #include <vector>
 
+#include "platform/object.h"
+
 namespace rt {
+
+// The one live instance of T in a world: the slot behind a class's static `instance`.
+template <class T>
+struct Live {
+    Ref<T> ref;
+};
 
 class WorldSlots {
 public:

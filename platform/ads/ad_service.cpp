@@ -4,16 +4,8 @@
 
 namespace rt::ads {
 
-namespace {
-
-struct LiveAdService {
-    Ref<AdService> live;
-};
-
-}  // namespace
-
 Ref<AdService>& AdService::live(World& world) {
-    return world.slot<LiveAdService>().live;
+    return world.slot<Live<AdService>>().ref;
 }
 
 }  // namespace rt::ads
