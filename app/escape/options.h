@@ -23,6 +23,8 @@ struct EscapeOptions {
     // A file descriptor that gets one byte once the first frame is shown (start-up timing);
     // -1 for none.
     int ready_fd = -1;
+    // The game's debug lines are printed too.
+    bool verbose = false;
     bool help = false;
 };
 
