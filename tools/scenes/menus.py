@@ -177,7 +177,8 @@ def select(levels=None):
     screen = canvas_root("Select", [
         node("Backdrop", size=[2600, 1200], comps=[sprite(color=[0.1, 0.12, 0.2, 1])]),
         node("Art", size=[1920, 1080], comps=[sprite("UI/select")]),
-        label("Heading", "Choose a room", [0, 420], [1200, 120], 80, color=[0.95, 0.78, 0.36, 1]),
+        label("Heading", "Choose a room", [0, 420], [1200, 120], 80, color=[0.95, 0.78, 0.36, 1],
+              id="heading"),
         *cards,
         transition("ToTitle", "totitle", "start"),
         icon_button("Home", "home", "UI/home", [-840, 440], [call("#totitle", "Scense.OnPlay")],
