@@ -17,6 +17,10 @@ for index, sound in {0: "unmute", 1: "pickup", 2: "back", 3: "drawer", 4: "rustl
     CUES[index] = "sounds/" + sound
 CUE_TAP, CUE_WRONG, CUE_WHOOSH = 6, 7, 8
 
+# The game's level scenes, in play order: the select has a card for each, and a finished level's
+# card says the game is over once all of them are.
+LEVEL_SCENES = ["level1", "level2", "level3"]
+
 
 def canvas_root(name, kids, sort=0, id=None):
     return node(name, id=id, size=[1920, 1080], scale=CANVAS_SCALE,
@@ -181,24 +185,39 @@ def hint_line(id="say", words=""):
     return label("Say", words, [-60, 470], [1400, 70], 38, id=id)
 
 
+def game_over(over, more):
+    """Shows `over` on a finished level's card when it was the last level, else `more`."""
+    return comp("GameOver", levels=LEVEL_SCENES, over=over, more=more)
+
+
 def win_panel(heading, line, next_calls, next_words, id="win", comps=()):
-    """The celebration: confetti and the congratulation, with the way on."""
+    """The celebration: confetti and the congratulation, with the way on; after the last level,
+    the end of the game and the way home instead."""
     clips = [{"name": "js", "length": 1.2, "tracks": [
         {"target": f"#{id}card", "property": "scale",
          "keys": [[0, [0.2, 0.2]], [0.5, [1.1, 1.1]], [0.8, [1, 1]]]},
         {"target": f"#{id}confetti", "property": "pos", "keys": [[0, [0, 300]], [1.2, [0, 0]]]}]}]
     return node("Win", id=id, active=False, size=[2600, 1200],
                 comps=[comp("Canvas", sortOrder=5), sprite(color=[0, 0, 0, 0.6]),
-                       comp("AnimationPlayer", clips=clips), button(), *comps], kids=[
+                       comp("AnimationPlayer", clips=clips), button(),
+                       game_over([f"#{id}last", f"#{id}home"], [f"#{id}line", f"#{id}next"]),
+                       *comps], kids=[
                     node("Confetti", id=f"{id}confetti", size=[1920, 1080],
                          comps=[sprite("UI/confetti")]),
                     node("Card", id=f"{id}card", size=[1000, 640], comps=[sprite("UI/panel")],
                          kids=[
                              label("Heading", heading, [0, 170], [900, 130], 96,
                                    color=[0.6, 0.4, 0.1, 1]),
-                             label("Line", line, [0, 40], [900, 60], 40, color=INK),
+                             label("Line", line, [0, 40], [900, 60], 40, color=INK,
+                                   id=f"{id}line"),
                              text_button("Next", f"{id}next", next_words, [0, -150], next_calls,
                                          size=(520, 130)),
+                             label("Last", "That was the last room: you escaped from them all!",
+                                   [0, 40], [900, 60], 36, color=INK, id=f"{id}last",
+                                   active=False),
+                             text_button("Home", f"{id}home", "Back to the title", [0, -150],
+                                         [call("#totitle", "Scense.OnPlay")], size=(560, 130),
+                                         active=False),
                          ]),
                 ])
 
@@ -255,5 +274,5 @@ def level_scene(theme, opening, views, props, markers, next_scene, level, ending
 __all__ = ["level_scene", "canvas_root", "sound_manager", "services", "music", "fade", "transition",
            "icon_button", "text_button", "level_ui", "prop", "pick_up", "used_up", "hint_panel",
            "hint_away",
-           "hint_line", "win_panel", "CUE_TAP", "CUE_WRONG", "CUE_WHOOSH", "CREAM", "GOLD",
+           "hint_line", "win_panel", "game_over", "LEVEL_SCENES", "CUE_TAP", "CUE_WRONG", "CUE_WHOOSH", "CREAM", "GOLD",
            "INK", "sprite", "text", "image"]

@@ -1,6 +1,6 @@
 """The title screen and the level select."""
 
-from common import (CUE_TAP, INK, canvas_root, fade, icon_button, music, services,
+from common import (CUE_TAP, INK, LEVEL_SCENES, canvas_root, fade, icon_button, music, services,
                     sound_manager, text_button, transition)
 from scene import call, comp, image, label, node, show, sprite
 
@@ -101,8 +101,8 @@ def title():
 
 
 # The levels, in the order of the select's cards: scene, name, card picture.
-LEVELS = [("level1", "The Study", "UI/card_study"), ("level2", "The Laboratory", "UI/card_lab"),
-          ("level3", "The Tower", "UI/card_tower")]
+LEVELS = list(zip(LEVEL_SCENES, ["The Study", "The Laboratory", "The Tower"],
+                  ["UI/card_study", "UI/card_lab", "UI/card_tower"]))
 
 
 def card_places(count, width=1800, top=340, bottom=-480, most_in_row=5, gap=100):

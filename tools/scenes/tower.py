@@ -2,8 +2,8 @@
 beside it. Solved boxes light their lamps; three lamps open the stairs, four more open the last
 safe and the way out. The end is the celebration with confetti, then the title."""
 
-from common import (CUE_TAP, CUE_WRONG, hint_away, hint_panel, icon_button, level_scene,
-                    text_button, used_up)
+from common import (CUE_TAP, CUE_WRONG, game_over, hint_away, hint_panel, icon_button,
+                    level_scene, text_button, used_up)
 from scene import INK, button, call, comp, image, label, node, say, show, sprite
 
 SAY = "#say"
@@ -271,10 +271,14 @@ def ending():
              comps=[sprite("UI/confetti")], kids=[
                  label("Cheer", "You made it out!", [0, 0], [1400, 160], 110,
                        color=[1, 0.85, 0.4, 1])]),
-        node("Card", id="wincard", active=False, size=[1000, 640], comps=[sprite("UI/panel")],
+        node("Card", id="wincard", active=False, size=[1000, 640],
+             comps=[sprite("UI/panel"), game_over(["#winlast"], ["#winmore"])],
              kids=[
                  label("Heading", "Congratulations!", [0, 170], [900, 130], 84, color=HEADING),
-                 label("Line", "All three rooms are open.", [0, 40], [900, 60], 40, color=INK),
+                 label("Line", "You escaped from every room. The end!", [0, 40], [900, 60], 40,
+                       color=INK, id="winlast"),
+                 label("More", "The tower is open. Other rooms still wait.", [0, 40], [900, 60],
+                       40, color=INK, id="winmore", active=False),
                  # A dial and a bead to play with, as the game ends.
                  node("Dial", id="dial", pos=[-330, -260], comps=[
                      comp("LR_Button", mets=[f"#dialface{k}" for k in range(4)], m=0)], kids=[
