@@ -182,7 +182,8 @@ def hint_away(id="hintpanel", reopen_id="hintbutton"):
 
 
 def hint_line(id="say", words=""):
-    return label("Say", words, [-60, 470], [1400, 70], 38, id=id)
+    # Between the question mark of the top left corner and the bar on the right.
+    return label("Say", words, [40, 470], [1260, 70], 38, id=id)
 
 
 def game_over(over, more):

@@ -574,7 +574,7 @@ def label_node(id, words, pos, active=False, color=(1, 0.9, 0.5, 1)):
 def treasury():
     pan = lambda side, x, expects: node(f"{side}Pan", pos=[x, -80], kids=[
         node("Gate", id=f"{side.lower()}gate", size=[220, 120], comps=[
-            sprite(color=[0.75, 0.6, 0.25, 1]),
+            sprite("room/scale_pan"),
             button(call(f"#{side.lower()}gate", "JugeRLContrel.OnbuttonClick", expects),
                    say(SAY, f"The {side.lower()} pan takes a coin.")),
             comp("JugeRLContrel", Clean=["#props11", "#props13"], itm="#marker",
@@ -601,12 +601,12 @@ def treasury():
         # place: it has said what it had to say.
         node("Pedestals", id="pedestals", active=False, pos=[-520, 150], kids=[
             node("Moon", id="moonpedestal", pos=[-130, 0], size=[200, 120], comps=[
-                sprite(color=[0.5, 0.55, 0.7, 1]),
+                sprite("room/pedestal_moon"),
                 button(call("#moonpedestal", "my31juge.Onbutc"), show("#plaque", False)),
                 comp("my31juge", myactive="#moonempty", itm="#marker", item1obj="#moongold",
                      item3obj="#moonsilver", m18true="#lamp7", mytruegameobj="#moonok")]),
             node("Sun", id="sunpedestal", pos=[130, 0], size=[200, 120], comps=[
-                sprite(color=[0.85, 0.6, 0.3, 1]),
+                sprite("room/pedestal_sun"),
                 button(call("#sunpedestal", "m33juge.Onbutc"), show("#plaque", False)),
                 comp("m33juge", itm="#marker", item1obj="#sungold", item3obj="#sunsilver",
                      item3back="#sunlit", truegameobj="#sunok", ture33="#sunok",
@@ -623,7 +623,8 @@ def treasury():
                  comps=[image("mate1/item14")]),
             node("SunLit", id="sunlit", active=False, pos=[130, 80], size=[60, 60],
                  comps=[sprite("UI/lamp_on")]),
-            text_button("Clear", "pedestalclear", "Clear", [0, -180],
+            # Above the pedestals: below them the scales' left pan came over it.
+            text_button("Clear", "pedestalclear", "Clear", [0, 110],
                         [call("#moonpedestal", "my31juge.onback"),
                          call("#sunpedestal", "m33juge.onback")], skin="UI/button_small",
                         size=(200, 80), font=32),
