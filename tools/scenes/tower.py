@@ -86,14 +86,17 @@ def dials_view():
 
 
 def symbols_view():
+    symbols = ["X", "O", "+"]
+    # Each wheel starts on its first symbol, and a tap shows the next.
     wheels = [node(f"Symbol{k}", id=f"symbol{k}", pos=[-240 + 240 * k, 20], size=[200, 220],
-                   comps=[sprite("UI/key_cap"), comp("Text", text="W", fontSize=130, color=INK),
+                   comps=[sprite("UI/key_cap"),
+                          comp("Text", text=symbols[0], fontSize=130, color=INK),
                           button(call("#symbolsview", "LockPass.OnbuttonClick", k))])
               for k in range(3)]
     puzzle = comp("LockPass", Open=solved(3), Close=put_away(3, "symbolsview"),
                   istrue="#lamp2",
                   MytextList=[f"#symbol{k}:Text" for k in range(3)],
-                  MyLockText=[{"text": f"#symbol{k}:Text", "nub": ["X", "O", "+"], "number": 0}
+                  MyLockText=[{"text": f"#symbol{k}:Text", "nub": symbols, "number": 1}
                               for k in range(3)], result="O+X")
     return close_up("symbolsview", "Symbol wheels", "Scratched on the wall: O + X", wheels,
                     behaviours=[puzzle], back_calls=[call("#symbolsview", "LockPass.Onback")])
