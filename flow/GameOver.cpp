@@ -1,5 +1,7 @@
 #include "flow/GameOver.h"
 
+#include "flow/LevelGame.h"
+#include "flow/Scense.h"
 #include "persistence/levels_done.h"
 #include "platform/lint/lint_context.h"
 #include "platform/node.h"
@@ -12,7 +14,13 @@ void GameOver::describe(rt::ClassInfo<GameOver>& c) {
     c.field("levels", &GameOver::levels)
         .field("over", &GameOver::over)
         .field("more", &GameOver::more)
+        .field("ending", &GameOver::ending)
+        .field("home", &GameOver::home)
         .lint([](const GameOver& g, rt::LintContext& ctx) {
+            if (g.ending && !g.home)
+                ctx.error("home",
+                          "is not set: after the last level the completion leaves by "
+                          "its own way on");
             if (g.levels.empty())
                 ctx.warning("levels", "is empty: every card says the game is over");
             for (std::size_t k = 0; k < g.levels.size(); ++k)
@@ -34,6 +42,7 @@ void GameOver::on_activate() {
         if (n) n->set_active(all);
     for (auto& n : more)
         if (n) n->set_active(!all);
+    if (all && ending && home) ending->start_scene = home;
 }
 
 }  // namespace game

@@ -186,9 +186,11 @@ def hint_line(id="say", words=""):
     return label("Say", words, [40, 470], [1260, 70], 38, id=id)
 
 
-def game_over(over, more):
-    """Shows `over` on a finished level's card when it was the last level, else `more`."""
-    return comp("GameOver", levels=LEVEL_SCENES, over=over, more=more)
+def game_over(over, more, ending=None):
+    """Shows `over` on a finished level's card when it was the last level, else `more`; then the
+    completion `ending` leaves for the title."""
+    fields = {"ending": ending, "home": "#totitle:Scense"} if ending else {}
+    return comp("GameOver", levels=LEVEL_SCENES, over=over, more=more, **fields)
 
 
 def win_panel(heading, line, next_calls, next_words, id="win", comps=()):
@@ -201,7 +203,8 @@ def win_panel(heading, line, next_calls, next_words, id="win", comps=()):
     return node("Win", id=id, active=False, size=[2600, 1200],
                 comps=[comp("Canvas", sortOrder=5), sprite(color=[0, 0, 0, 0.6]),
                        comp("AnimationPlayer", clips=clips), button(),
-                       game_over([f"#{id}last", f"#{id}home"], [f"#{id}line", f"#{id}next"]),
+                       game_over([f"#{id}last", f"#{id}home"], [f"#{id}line", f"#{id}next"],
+                                 ending="#level:LevelGame"),
                        *comps], kids=[
                     node("Confetti", id=f"{id}confetti", size=[1920, 1080],
                          comps=[sprite("UI/confetti")]),
@@ -213,7 +216,7 @@ def win_panel(heading, line, next_calls, next_words, id="win", comps=()):
                                    id=f"{id}line"),
                              text_button("Next", f"{id}next", next_words, [0, -150], next_calls,
                                          size=(520, 130)),
-                             label("Last", "That was the last room: you escaped from them all!",
+                             label("Last", "The last room: you escaped from them all!",
                                    [0, 40], [900, 60], 36, color=INK, id=f"{id}last",
                                    active=False),
                              text_button("Home", f"{id}home", "Back to the title", [0, -150],
