@@ -1,0 +1,188 @@
+#include "app/escape/data_watch.h"
+
+#include <chrono>
+
+#include "app/host/game_host.h"
+#include "platform/backends/sdl/sdl_audio.h"
+#include "platform/backends/sdl/sdl_renderer.h"
+#include "platform/lint/data_lint.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/world.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The file a finding names: what comes before its first ": ".
+std::string file_of(const rt::Finding& f) {
+    return f.where.substr(0, f.where.find(": "));
+}
+
+}  // namespace
+
+DataWatch::DataWatch(GameHost& host, rt::SdlRenderer& renderer, rt::SdlAudio& audio)
+    : host_(host),
+      renderer_(renderer),
+      audio_(audio),
+      data_dir_(host.options().data_dir.lexically_normal()) {}
+
+DataWatch::~DataWatch() {
+    if (lint_.valid()) lint_.wait();
+}
+
+bool DataWatch::start(std::string* error) {
+    if (!files_.start(error)) return false;
+    follow_scene();
+    return true;
+}
+
+std::string DataWatch::relative(const fs::path& file) const {
+    return file.lexically_relative(data_dir_).generic_string();
+}
+
+void DataWatch::follow(const rt::SceneSource& source) {
+    fs::path file = source.file.lexically_normal();
+    if (sources_.count(file)) return;
+    std::string error;
+    if (!files_.follow(file, &error)) {
+        // One line for the folder, not one for each of its files.
+        if (failed_folders_.insert(file.parent_path()).second)
+            host_.world().log().error("--watch: " + error + "; its files are not reloaded");
+        return;
+    }
+    sources_[file] = source;
+}
+
+void DataWatch::follow_scene() {
+    const std::string& name = host_.scenes().active_scene();
+    if (name == followed_scene_) return;
+    followed_scene_ = name;
+    in_play_ = rt::scene_sources(data_dir_, name, host_.world().resources());
+    for (auto& s : in_play_) {
+        s.file = s.file.lexically_normal();
+        follow(s);
+    }
+}
+
+void DataWatch::update() {
+    follow_scene();
+    for (auto& file : files_.changed()) pending_.insert(file);
+    if (lint_.valid()) {
+        if (lint_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        take_lint(lint_.get());
+    }
+    if (!pending_.empty()) start_lint();
+}
+
+void DataWatch::start_lint() {
+    linting_ = std::move(pending_);
+    pending_.clear();
+    // The registry never changes once built, and the lint makes its own index and log.
+    lint_ = std::async(std::launch::async, [dir = data_dir_, &registry = host_.registry()] {
+        return rt::lint_data(dir, registry);
+    });
+}
+
+void DataWatch::take_lint(const std::vector<rt::Finding>& findings) {
+    ++lints_;
+    // A file changed again while it was linted waits for the next lint.
+    std::set<fs::path> files;
+    for (auto& f : linting_)
+        if (!pending_.count(f)) files.insert(f);
+    // The lint read every file: what is shown of the others is brought up to date too.
+    for (auto& [f, shown] : shown_)
+        if (!pending_.count(f)) files.insert(f);
+    for (const auto& file : files) {
+        std::string rel = relative(file);
+        Shown now;
+        if (auto old = shown_.find(file); old != shown_.end() && !linting_.count(file))
+            now.reload = old->second.reload;
+        for (const auto& f : findings) {
+            if (file_of(f) != rel) continue;
+            now.lint.push_back(f.line());
+            now.error = now.error || f.severity == rt::Severity::error;
+        }
+        auto old = shown_.find(file);
+        if (old == shown_.end() || old->second.lint != now.lint)
+            for (const auto& line : now.lint) host_.world().log().error("--watch: " + line);
+        if (now.lint.empty() && now.reload.empty())
+            shown_.erase(file);
+        else
+            shown_[file] = std::move(now);
+    }
+    for (const auto& file : linting_)
+        if (!pending_.count(file)) reload(file);
+    linting_.clear();
+    show_notice();
+}
+
+bool DataWatch::has_error(const fs::path& file) const {
+    auto it = shown_.find(file);
+    return it != shown_.end() && it->second.error;
+}
+
+void DataWatch::reload(const fs::path& file) {
+    auto it = sources_.find(file);
+    if (it == sources_.end() || has_error(file)) return;
+    const rt::SceneSource& source = it->second;
+    std::string error;
+    bool ok = true;
+    switch (source.kind) {
+        case rt::SceneSource::Kind::scene:
+            reload_scene(file);
+            return;
+        case rt::SceneSource::Kind::picture:
+            ok = renderer_.reload_picture(*static_cast<rt::Texture*>(source.resource), &error);
+            break;
+        case rt::SceneSource::Kind::sound:
+            ok = audio_.reload_clip(*static_cast<rt::AudioClip*>(source.resource), &error);
+            break;
+    }
+    if (!ok) {
+        // Kept until the file changes again.
+        std::string line = relative(file) + ": error: " + error + "; the old one stays";
+        host_.world().log().error("--watch: " + line);
+        shown_[file].reload = line;
+        return;
+    }
+    ++reloads_;
+    host_.world().log().info("--watch: " + relative(file) + " reloaded");
+}
+
+void DataWatch::reload_scene(const fs::path& file) {
+    bool in_play = false;
+    for (const auto& s : in_play_) {
+        if (s.kind != rt::SceneSource::Kind::scene) continue;
+        in_play = in_play || s.file == file;
+        // A scene is built from all of its scene files: none may hold an error.
+        if (has_error(s.file)) return;
+    }
+    // Another scene's file is read afresh when the game next loads it.
+    if (!in_play) return;
+    std::string error;
+    // Between frames, as a restart loads: the scene's own restore puts its save back.
+    if (!host_.scenes().load_now(followed_scene_, &error)) {
+        std::string line = error + "; the scene in play stays";
+        host_.world().log().error("--watch: " + line);
+        shown_[file].reload = line;
+        return;
+    }
+    ++reloads_;
+    host_.world().log().info("--watch: " + relative(file) + " reloaded");
+    // The new file may name other pictures and sounds.
+    followed_scene_.clear();
+    follow_scene();
+}
+
+void DataWatch::show_notice() {
+    notice_.clear();
+    for (const auto& [file, shown] : shown_) {
+        notice_.insert(notice_.end(), shown.lint.begin(), shown.lint.end());
+        if (!shown.reload.empty()) notice_.push_back(shown.reload);
+    }
+}
+
+}  // namespace app
