@@ -49,9 +49,10 @@ void replace_file(const fs::path& file, const std::function<void(const fs::path&
 
 // A level of one room, 640 x 360 pixels in the window (canvas unit x is pixel 320 + x / 3): the
 // wall (the picture mate1/wall) fills it, the lamp is on its left, and the switch on its right
-// hides the lamp, which the level saves. `switch_colour` and `root` are what the edits change.
+// hides the lamp, which the level saves. The edits change the switch's colour, the level's root
+// and what follows the switch under it.
 std::string room(const std::string& switch_colour = "[0, 0, 1, 1]",
-                 const std::string& root = R"("Root": "#root")") {
+                 const std::string& root = R"("Root": "#root")", const std::string& after = "") {
     return R"({"nodes": [
   {"name": "Level", "id": "level", "components": [
     {"type": "LevelControl", )" +
@@ -66,7 +67,8 @@ std::string room(const std::string& switch_colour = "[0, 0, 1, 1]",
       {"name": "Switch", "id": "switch", "rect": {"pos": [480, 0], "size": [300, 300]},
        "components": [{"type": "Image", "color": )" +
            switch_colour + R"(}, {"type": "Button", "onClick": [
-         {"target": "#lamp", "method": "Node.SetActive", "arg": false}]}]}]}]}]}
+         {"target": "#lamp", "method": "Node.SetActive", "arg": false}]}]})" +
+           after + R"(]}]}]}
 )";
 }
 
@@ -154,7 +156,7 @@ protected:
     std::unique_ptr<WindowApp> window_;
 };
 
-TEST_F(Watch, AnEditedSceneIsShownWithTheSaveItStillFits) {
+TEST_F(Watch, AnEditedSceneIsShownWithItsSaveRestoredWhereItFits) {
     open();
     ASSERT_NE(window_->watch(), nullptr);
     ASSERT_TRUE(is_yellow(pixel(160, 180))) << "the lamp";
@@ -170,7 +172,16 @@ TEST_F(Watch, AnEditedSceneIsShownWithTheSaveItStillFits) {
     EXPECT_TRUE(is_red(pixel(160, 180)));
     EXPECT_TRUE(window_->watch()->notice().empty()) << notice();
     EXPECT_FALSE(band_shown());
-    EXPECT_TRUE(window_->host().world().log().contains("--watch: scenes/room.json reloaded"));
+    const rt::Log& log = window_->host().world().log();
+    EXPECT_TRUE(log.contains("--watch: scenes/room.json reloaded"));
+
+    // A node more than the save describes: the restore's rule for a save of a smaller tree.
+    write_file(scene_file(), room("[0, 1, 1, 1]", R"("Root": "#root")", R"(, {"name": "Shelf"})"));
+    EXPECT_TRUE(frames_until([&] { return pixel(480, 180).b > 0.8f; }));
+    EXPECT_FALSE(lamp_active()) << "the nodes the save describes get their state";
+    EXPECT_TRUE(
+        log.contains("ArchiveFile.Json describes 4 nodes, the level has 5: the other "
+                     "nodes keep their state from the scene"));
 }
 
 struct BrokenEdit {
