@@ -72,7 +72,16 @@ void DataWatch::update() {
     for (auto& file : files_.changed()) pending_.insert(file);
     if (lint_.valid()) {
         if (lint_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-        take_lint(lint_.get());
+        std::vector<rt::Finding> findings;
+        try {
+            findings = lint_.get();
+        } catch (const std::exception& e) {
+            // Nothing is known of the files: none is reloaded, and the next change lints again.
+            host_.world().log().error(std::string("--watch: the lint stopped: ") + e.what());
+            linting_.clear();
+            return;
+        }
+        take_lint(findings);
     }
     if (!pending_.empty()) start_lint();
 }
@@ -113,8 +122,16 @@ void DataWatch::take_lint(const std::vector<rt::Finding>& findings) {
         else
             shown_[file] = std::move(now);
     }
-    for (const auto& file : linting_)
-        if (!pending_.count(file)) reload(file);
+    std::set<fs::path> scene_files;
+    for (const auto& file : linting_) {
+        auto source = sources_.find(file);
+        if (pending_.count(file) || has_error(file) || source == sources_.end()) continue;
+        if (source->second.kind == rt::SceneSource::Kind::scene)
+            scene_files.insert(file);
+        else
+            reload(source->second);
+    }
+    if (!scene_files.empty()) reload_scene(scene_files);
     linting_.clear();
     show_notice();
 }
@@ -124,23 +141,12 @@ bool DataWatch::has_error(const fs::path& file) const {
     return it != shown_.end() && it->second.error;
 }
 
-void DataWatch::reload(const fs::path& file) {
-    auto it = sources_.find(file);
-    if (it == sources_.end() || has_error(file)) return;
-    const rt::SceneSource& source = it->second;
+void DataWatch::reload(const rt::SceneSource& source) {
+    const fs::path& file = source.file;
     std::string error;
-    bool ok = true;
-    switch (source.kind) {
-        case rt::SceneSource::Kind::scene:
-            reload_scene(file);
-            return;
-        case rt::SceneSource::Kind::picture:
-            ok = renderer_.reload_picture(*static_cast<rt::Texture*>(source.resource), &error);
-            break;
-        case rt::SceneSource::Kind::sound:
-            ok = audio_.reload_clip(*static_cast<rt::AudioClip*>(source.resource), &error);
-            break;
-    }
+    bool ok = source.kind == rt::SceneSource::Kind::picture
+                  ? renderer_.reload_picture(*static_cast<rt::Texture*>(source.resource), &error)
+                  : audio_.reload_clip(*static_cast<rt::AudioClip*>(source.resource), &error);
     if (!ok) {
         // Kept until the file changes again.
         std::string line = relative(file) + ": error: " + error + "; the old one stays";
@@ -152,20 +158,24 @@ void DataWatch::reload(const fs::path& file) {
     host_.world().log().info("--watch: " + relative(file) + " reloaded");
 }
 
-void DataWatch::reload_scene(const fs::path& file) {
-    bool in_play = false;
+void DataWatch::reload_scene(const std::set<fs::path>& changed) {
+    // The scene in play reloads once, however many of its files changed.
+    fs::path file;
     for (const auto& s : in_play_) {
         if (s.kind != rt::SceneSource::Kind::scene) continue;
-        in_play = in_play || s.file == file;
+        if (file.empty() && changed.count(s.file)) file = s.file;
         // A scene is built from all of its scene files: none may hold an error.
         if (has_error(s.file)) return;
     }
     // Another scene's file is read afresh when the game next loads it.
-    if (!in_play) return;
+    if (file.empty()) return;
     std::string error;
     // Between frames, as a restart loads: the scene's own restore puts its save back.
     if (!host_.scenes().load_now(followed_scene_, &error)) {
         std::string line = error + "; the scene in play stays";
+        // The lint's index is made afresh, the game's only at the start.
+        if (error.find(" resource \"") != std::string::npos)
+            line += " (a picture or sound added since the window started is found after a restart)";
         host_.world().log().error("--watch: " + line);
         shown_[file].reload = line;
         return;

@@ -50,8 +50,10 @@ private:
     void follow(const rt::SceneSource& source);
     void start_lint();
     void take_lint(const std::vector<rt::Finding>& findings);
-    void reload(const std::filesystem::path& file);
-    void reload_scene(const std::filesystem::path& file);
+    // A picture or a sound.
+    void reload(const rt::SceneSource& source);
+    // The scene in play, when one of its own files is among those changed.
+    void reload_scene(const std::set<std::filesystem::path>& changed);
     bool has_error(const std::filesystem::path& file) const;
     // "scenes/room.json", as findings name their file.
     std::string relative(const std::filesystem::path& file) const;

@@ -15,6 +15,7 @@
 #include "app/escape/data_watch.h"
 #include "app/escape/file_watch.h"
 #include "app/escape/findings_notice.h"
+#include "app/escape/options.h"
 #include "app/escape/window_app.h"
 #include "platform/log.h"
 #include "platform/node.h"
@@ -245,9 +246,36 @@ TEST_F(Watch, AChangedPictureIsDrawnAnewAndABrokenOneKeepsTheOld) {
     EXPECT_TRUE(window_->watch()->notice().empty()) << notice();
 }
 
+TEST_F(Watch, APictureAddedSinceTheStartIsShownAsWhyTheSceneStays) {
+    open();
+    // The lint's index has it; the game's, made at the start, does not.
+    rt::test::write_png(dir_ / "data/Resources/mate1/new.png", 0, 0, 255);
+    std::string scene = room();
+    scene.replace(scene.find("mate1/wall"), 10, "mate1/new");
+    write_file(scene_file(), scene);
+    EXPECT_TRUE(frames_until([&] { return !window_->watch()->notice().empty(); }));
+    EXPECT_NE(notice().find("no texture resource \"mate1/new\""), std::string::npos) << notice();
+    EXPECT_NE(notice().find("the scene in play stays"), std::string::npos) << notice();
+    EXPECT_TRUE(is_red(pixel(40, 40)));
+    EXPECT_TRUE(band_shown());
+    EXPECT_EQ(window_->watch()->reloads(), 0);
+}
+
 TEST_F(Watch, WithoutTheOptionNothingIsWatched) {
     open(false);
     EXPECT_EQ(window_->watch(), nullptr);
+}
+
+TEST(EscapeOptions, WatchIsAFlagThatHelpNames) {
+    std::vector<std::string> args = {"escape", "--watch"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    std::string error;
+    auto o = parse_escape_options(2, argv.data(), &error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->watch);
+    EXPECT_FALSE(parse_escape_options(1, argv.data(), &error)->watch);
+    EXPECT_NE(escape_usage().find("--watch"), std::string::npos);
 }
 
 TEST(FileWatch, TellsFollowedFilesWrittenOrMovedIntoPlaceOnce) {
