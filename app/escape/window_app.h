@@ -42,6 +42,7 @@ public:
 
     GameHost& host() { return *host_; }
     rt::SdlRenderer& renderer() { return *renderer_; }
+    rt::SdlAudio& audio() { return *audio_; }
     // Null without --watch, or when watching could not start.
     DataWatch* watch() { return watch_.get(); }
     // What update() drew, drawn again off-screen and read back (the caller frees it); null when

@@ -17,19 +17,6 @@
 namespace rt::test {
 namespace {
 
-// Seconds of silence as a 16-bit mono WAV: long enough to be sounding whenever it is checked.
-void write_wav(const std::filesystem::path& file, int seconds) {
-    const std::uint32_t rate = 11025, samples = rate * static_cast<std::uint32_t>(seconds);
-    std::ofstream out(file, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4), u32(36 + samples * 2), out.write("WAVEfmt ", 8);
-    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
-    out.write("data", 4), u32(samples * 2);
-    std::vector<char> zeros(samples * 2, 0);
-    out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
-}
-
 class Audio : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -48,13 +48,15 @@ void replace_file(const fs::path& file, const std::function<void(const fs::path&
     fs::rename(beside, file);
 }
 
-// A level of one room, 640 x 360 pixels in the window (canvas unit x is pixel 320 + x / 3): the
-// wall (the picture mate1/wall) fills it, the lamp is on its left, and the switch on its right
-// hides the lamp, which the level saves. The edits change the switch's colour, the level's root
-// and what follows the switch under it.
+// A level of one room with a hum, 640 x 360 pixels in the window (canvas unit x is pixel 320 + x /
+// 3): the wall (the picture mate1/wall) fills it, the lamp is on its left, and the switch on its
+// right hides the lamp, which the level saves. The edits change the switch's colour, the level's
+// root and what follows the switch under it.
 std::string room(const std::string& switch_colour = "[0, 0, 1, 1]",
                  const std::string& root = R"("Root": "#root")", const std::string& after = "") {
     return R"({"nodes": [
+  {"name": "Hum", "components": [
+    {"type": "AudioSource", "clip": "sounds/hum", "loop": true, "playOnStart": true}]},
   {"name": "Level", "id": "level", "components": [
     {"type": "LevelControl", )" +
            root + R"(}, {"type": "JsonArchiveControl"}]},
@@ -81,6 +83,8 @@ protected:
                    R"({"scenes": ["room"], "firstScene": "room", "fixedStep": 0.02})");
         write_file(scene_file(), room());
         rt::test::write_png(dir_ / "data/Resources/mate1/wall.png", 255, 0, 0);
+        fs::create_directories(dir_ / "data/Resources/sounds");
+        rt::test::write_wav(dir_ / "data/Resources/sounds/hum.wav", 30);
     }
 
     fs::path scene_file() const { return dir_ / "data/scenes/room.json"; }
@@ -244,6 +248,25 @@ TEST_F(Watch, AChangedPictureIsDrawnAnewAndABrokenOneKeepsTheOld) {
     replace_file(wall, [](const fs::path& f) { rt::test::write_png(f, 0, 255, 0); });
     EXPECT_TRUE(frames_until([&] { return is_green(pixel(40, 40)); }));
     EXPECT_TRUE(window_->watch()->notice().empty()) << notice();
+}
+
+TEST_F(Watch, AChangedSoundIsDecodedAgainAndABrokenOneKeepsTheOld) {
+    open();
+    // The hum has been asked for: once the device is open, the next frame decodes it.
+    ASSERT_TRUE(window_->audio().is_open());
+    frames(1);
+    const rt::Log& log = window_->host().world().log();
+    fs::path hum = dir_ / "data/Resources/sounds/hum.wav";
+    replace_file(hum, [](const fs::path& f) { rt::test::write_wav(f, 20); });
+    EXPECT_TRUE(frames_until([&] { return window_->watch()->reloads() == 1; }));
+    EXPECT_TRUE(log.contains("--watch: Resources/sounds/hum.wav reloaded"));
+
+    replace_file(hum, [](const fs::path& f) { write_file(f, "no sound"); });
+    EXPECT_TRUE(frames_until([&] { return !window_->watch()->notice().empty(); }));
+    EXPECT_NE(notice().find("Resources/sounds/hum.wav: error: cannot decode the sound"),
+              std::string::npos)
+        << notice();
+    EXPECT_EQ(window_->watch()->reloads(), 1);
 }
 
 TEST_F(Watch, APictureAddedSinceTheStartIsShownAsWhyTheSceneStays) {
