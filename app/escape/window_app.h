@@ -1,6 +1,7 @@
 #pragma once
 // The game in a window: SDL's window and renderer, the SDL backends, the game host, and the
-// frame loop (events, the runtime's frame, drawing, presenting).
+// frame loop (events, the runtime's frame, drawing, presenting); with --watch, the data watch
+// between frames.
 
 #include <memory>
 #include <string>

@@ -229,7 +229,7 @@ TEST_F(Watch, ABrokenEditIsShownAndPlayGoesOnUntilItIsFixed) {
     EXPECT_FALSE(band_shown());
     EXPECT_FALSE(lamp_active()) << "the save made under the findings is restored";
     window_->host().flush();
-    EXPECT_EQ(read_file(archive_file()), saved) << "the reload itself writes nothing";
+    EXPECT_EQ(read_file(archive_file()), saved) << "the reload leaves the save as it was";
 }
 
 TEST_F(Watch, AChangedPictureIsDrawnAnewAndABrokenOneKeepsTheOld) {
