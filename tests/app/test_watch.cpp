@@ -284,6 +284,30 @@ TEST_F(Watch, APictureAddedSinceTheStartIsShownAsWhyTheSceneStays) {
     EXPECT_EQ(window_->watch()->reloads(), 0);
 }
 
+TEST_F(Watch, ASceneLeftIsStillFollowedAndReadAfreshWhenLoadedAgain) {
+    write_file(dir_ / "data/game.json",
+               R"({"scenes": ["room", "hall"], "firstScene": "room", "fixedStep": 0.02})");
+    write_file(dir_ / "data/scenes/hall.json", R"({"nodes": [{"name": "Hall"}]})");
+    open();
+    auto& scenes = window_->host().scenes();
+    ASSERT_TRUE(scenes.load_now("hall"));
+    frames(1);
+
+    write_file(scene_file(), room(R"([0, 1, 0, 1], "glow": 1)"));
+    EXPECT_TRUE(frames_until([&] { return !window_->watch()->notice().empty(); }));
+    EXPECT_NE(notice().find("scenes/room.json: /Canvas/LevelRoot/Switch: Image.glow: error: "),
+              std::string::npos)
+        << notice();
+    write_file(scene_file(), room("[0, 1, 0, 1]"));
+    EXPECT_TRUE(frames_until([&] { return window_->watch()->notice().empty(); })) << notice();
+    EXPECT_EQ(scenes.active_scene(), "hall") << "only the scene in play is reloaded";
+    EXPECT_EQ(window_->watch()->reloads(), 0);
+
+    ASSERT_TRUE(scenes.load_now("room"));
+    frames(1);
+    EXPECT_TRUE(is_green(pixel(480, 180))) << "the room as its file is now";
+}
+
 TEST_F(Watch, WithoutTheOptionNothingIsWatched) {
     open(false);
     EXPECT_EQ(window_->watch(), nullptr);
