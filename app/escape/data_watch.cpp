@@ -170,7 +170,7 @@ void DataWatch::reload_scene(const std::set<fs::path>& changed) {
     // Another scene's file is read afresh when the game next loads it.
     if (file.empty()) return;
     std::string error;
-    // Between frames, as a restart loads: the scene's own restore puts its save back.
+    // Between frames, switching at once as at the start: the level restores its own save.
     if (!host_.scenes().load_now(followed_scene_, &error)) {
         std::string line = error + "; the scene in play stays";
         // The lint's index is made afresh, the game's only at the start.
