@@ -164,8 +164,7 @@ void onscreen(const Check& k) {
     if (!n) return;
     rt::World& w = k.s.world();
     const rt::Vec2 screen = w.screen_size();
-    const rt::View view =
-        rt::View::of(w, static_cast<int>(screen.x), static_cast<int>(screen.y));
+    const rt::View view = rt::View::of(w, static_cast<int>(screen.x), static_cast<int>(screen.y));
     bool drawn = false;
     for (const rt::DrawItem& item : rt::collect_draw_items(w)) {
         if (item.node != n && !n->is_ancestor_of(item.node)) continue;
@@ -180,10 +179,9 @@ void onscreen(const Check& k) {
                 inner.height += 1;
                 if (!inner.on_screen(px))
                     return k.s.fail(k.c.line, expected,
-                                    item.node->path() + " reaches pixel " +
-                                        format_number(px.x) + " " + format_number(px.y) +
-                                        " of a screen of " + format_number(screen.x) + " x " +
-                                        format_number(screen.y));
+                                    item.node->path() + " reaches pixel " + format_number(px.x) +
+                                        " " + format_number(px.y) + " of a screen of " +
+                                        format_number(screen.x) + " x " + format_number(screen.y));
             }
     }
     if (!drawn) k.s.fail(k.c.line, expected, "nothing of it is drawn");
