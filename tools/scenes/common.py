@@ -6,6 +6,9 @@ inspection view, the way home."""
 from scene import (CREAM, GOLD, INK, button, call, comp, image, label, node, show, sprite, text)
 
 CANVAS_SCALE = [1 / 108, 1 / 108, 1 / 108]
+# What covers the whole screen at every shape the canvas takes: 16:9 and wider show 1080 units of
+# height, the page's 4:3 letterbox 1440.
+COVER = [2600, 1500]
 
 # Sound cue N is CUES[N]. The cues the game plays by number (see the sound manager's table)
 # each have a sound of their own; the others a soft tap.
@@ -28,7 +31,7 @@ def canvas_root(name, kids, sort=0, id=None):
 
 
 def sound_manager():
-    cover = node("Loading", id="loading", active=False, size=[2600, 1200],
+    cover = node("Loading", id="loading", active=False, size=COVER,
                  comps=[sprite(color=[0.05, 0.06, 0.1, 0.96])], kids=[
                      label("Label", "Loading", [0, 40], [900, 120], 72, id="loadinglabel",
                            comps=[comp("LoadingText")]),
@@ -83,7 +86,7 @@ def fade():
     return node("Transition", id="transition", size=[1920, 1080], scale=CANVAS_SCALE,
                 comps=[comp("Canvas", sortOrder=8), comp("MyCanvas"),
                        comp("AnimationPlayer", clips=[clip])], kids=[
-                           node("Fade", id="fade", active=False, size=[2600, 1200],
+                           node("Fade", id="fade", active=False, size=COVER,
                                 comps=[sprite("UI/fade", color=[1, 1, 1, 0])])])
 
 
@@ -112,7 +115,7 @@ def level_ui(props_bar_id="bar"):
     inspect = node("Inspect", id="inspect", active=False, pos=[0, 30], size=[400, 400],
                    comps=[comp("Canvas", sortOrder=7), image(), button(show("#inspect", False)),
                           comp("se_back")], kids=[
-                       node("Backing", pos=[0, -30], size=[2600, 1200],
+                       node("Backing", pos=[0, -30], size=COVER,
                             comps=[comp("Canvas", sortOrder=6), sprite("UI/shade")], kids=[
                                 node("Card", pos=[0, 30], size=[520, 520],
                                      comps=[sprite("UI/card")]),
@@ -200,7 +203,7 @@ def win_panel(heading, line, next_calls, next_words, id="win", comps=()):
         {"target": f"#{id}card", "property": "scale",
          "keys": [[0, [0.2, 0.2]], [0.5, [1.1, 1.1]], [0.8, [1, 1]]]},
         {"target": f"#{id}confetti", "property": "pos", "keys": [[0, [0, 300]], [1.2, [0, 0]]]}]}]
-    return node("Win", id=id, active=False, size=[2600, 1200],
+    return node("Win", id=id, active=False, size=COVER,
                 comps=[comp("Canvas", sortOrder=5), sprite(color=[0, 0, 0, 0.6]),
                        comp("AnimationPlayer", clips=clips), button(),
                        game_over([f"#{id}last", f"#{id}home"], [f"#{id}line", f"#{id}next"],
@@ -237,8 +240,9 @@ def level_scene(theme, opening, views, props, markers, next_scene, level, ending
     the start). Those in `prop_close_ups` are the same, below the bar, for props to be chosen
     there."""
     level_root = node("LevelRoot", id="levelroot", size=[1920, 1080], kids=[
-        node("Wall", size=[2600, 1080], comps=[sprite(f"room/wall_{theme}")]),
-        node("Floor", pos=[0, -420], size=[2600, 260], comps=[sprite(f"room/floor_{theme}")]),
+        # Both reach past a 4:3 screen's edges; the floor's top edge stays at -290.
+        node("Wall", size=COVER, comps=[sprite(f"room/wall_{theme}")]),
+        node("Floor", pos=[0, -520], size=[2600, 460], comps=[sprite(f"room/floor_{theme}")]),
         *views,
         node("Slots", kids=props),
         *[node(m.capitalize(), id=m, active=False) for m in markers],
@@ -275,7 +279,7 @@ def level_scene(theme, opening, views, props, markers, next_scene, level, ending
     return [sound_manager(), *services(), music(), fade(), room]
 
 
-__all__ = ["level_scene", "canvas_root", "sound_manager", "services", "music", "fade", "transition",
+__all__ = ["level_scene", "canvas_root", "COVER", "sound_manager", "services", "music", "fade", "transition",
            "icon_button", "text_button", "level_ui", "prop", "pick_up", "used_up", "hint_panel",
            "hint_away",
            "hint_line", "win_panel", "game_over", "LEVEL_SCENES", "CUE_TAP", "CUE_WRONG", "CUE_WHOOSH", "CREAM", "GOLD",

@@ -1,7 +1,7 @@
 """The title screen and the level select."""
 
-from common import (CUE_TAP, INK, LEVEL_SCENES, canvas_root, fade, icon_button, music, services,
-                    sound_manager, text_button, transition)
+from common import (COVER, CUE_TAP, INK, LEVEL_SCENES, canvas_root, fade, icon_button, music,
+                    services, sound_manager, text_button, transition)
 from scene import call, comp, image, label, node, show, sprite
 
 GAMES = [
@@ -13,7 +13,7 @@ GAMES = [
 
 def modal(name, id, heading, kids, size=(1000, 640), skin="UI/panel"):
     """A panel over a shade that takes every tap behind it."""
-    return node(name, id=id, active=False, size=[2600, 1200],
+    return node(name, id=id, active=False, size=COVER,
                 comps=[sprite("UI/shade"), comp("Button")], kids=[
                     node("Card", size=list(size), comps=[sprite(skin)], kids=[
                         label("Heading", heading, [0, size[1] / 2 - 90], [size[0] - 100, 90], 64,
@@ -76,7 +76,7 @@ def title():
     heading = label("Heading", "THREE LOCKED ROOMS", [0, 420], [1800, 160], 104,
                     color=[0.95, 0.78, 0.36, 1], comps=[comp("TextSpacing", _textSpacing=6)])
     screen = canvas_root("Title", [
-        node("Backdrop", size=[2600, 1200], comps=[sprite(color=[0.09, 0.13, 0.23, 1])]),
+        node("Backdrop", size=COVER, comps=[sprite(color=[0.09, 0.13, 0.23, 1])]),
         node("Art", size=[1920, 1080], comps=[sprite("UI/title")]),
         heading,
         label("Tagline", "Find the way out of three rooms", [0, 300], [1200, 60], 40),
@@ -175,7 +175,7 @@ def select(levels=None):
                           ]))
         cards.append(transition(f"ToLevel{k}", f"tolevel{k}", scene, a=k))
     screen = canvas_root("Select", [
-        node("Backdrop", size=[2600, 1200], comps=[sprite(color=[0.1, 0.12, 0.2, 1])]),
+        node("Backdrop", size=COVER, comps=[sprite(color=[0.1, 0.12, 0.2, 1])]),
         node("Art", size=[1920, 1080], comps=[sprite("UI/select")]),
         label("Heading", "Choose a room", [0, 420], [1200, 120], 80, color=[0.95, 0.78, 0.36, 1],
               id="heading"),
