@@ -26,9 +26,12 @@ void KillRecorder::follow(rt::FileWriter& writer, const std::filesystem::path& s
                           const SavedFiles& now) {
     archive_key_ = key_of(save_dir / game::kArchiveFileName);
     prefs_key_ = key_of(save_dir / "prefs.json");
-    landed_ = now;
-    pending_ = {};
-    archive_pending_ = prefs_pending_ = false;
+    auto bytes = [](const std::optional<std::string>& file) {
+        return file ? std::make_shared<const std::string>(*file) : Bytes();
+    };
+    landed_ = {bytes(now.archive), bytes(now.prefs)};
+    archive_pending_.reset();
+    prefs_pending_.reset();
     // Both calls come with the writer's lock held: they only note, and never call it.
     writer.set_watch({.handed = [this](const std::filesystem::path& key,
                                        const std::string* bytes) { handed(key.string(), bytes); },
@@ -37,24 +40,19 @@ void KillRecorder::follow(rt::FileWriter& writer, const std::filesystem::path& s
 }
 
 void KillRecorder::handed(const std::string& key, const std::string* bytes) {
-    std::optional<std::string> now;
-    if (bytes) now = *bytes;
-    if (key == archive_key_) {
-        pending_.archive = std::move(now);
-        archive_pending_ = true;
-    } else if (key == prefs_key_) {
-        pending_.prefs = std::move(now);
-        prefs_pending_ = true;
-    }
+    if (key != archive_key_ && key != prefs_key_) return;
+    Bytes now = bytes ? std::make_shared<const std::string>(*bytes) : Bytes();
+    (key == archive_key_ ? archive_pending_ : prefs_pending_) = std::move(now);
 }
 
 void KillRecorder::committed() {
-    if (archive_pending_) landed_.archive = std::move(pending_.archive);
-    if (prefs_pending_) landed_.prefs = std::move(pending_.prefs);
-    pending_ = {};
-    bool changed = archive_pending_ || prefs_pending_;
-    archive_pending_ = prefs_pending_ = false;
-    if (changed) noted_.push_back({landed_, frame_ - tap_frame_});
+    if (!archive_pending_ && !prefs_pending_) return;
+    if (archive_pending_) landed_.archive = std::move(*archive_pending_);
+    if (prefs_pending_) landed_.prefs = std::move(*prefs_pending_);
+    archive_pending_.reset();
+    prefs_pending_.reset();
+    landed_.frames = frame_ - tap_frame_;
+    noted_.push_back(landed_);
 }
 
 void KillRecorder::begin_tap(int frame) {
@@ -66,9 +64,12 @@ std::vector<KillState> KillRecorder::states(const SavedFiles& start,
                                             const SavedFiles& final) const {
     std::vector<KillState> out;
     std::set<std::string> seen;
-    for (const KillState& k : noted_)
+    auto file = [](const Bytes& b) { return b ? std::optional<std::string>(*b) : std::nullopt; };
+    for (const Landed& l : noted_) {
+        KillState k{{file(l.archive), file(l.prefs)}, l.frames};
         if (k.files != start && k.files != final && seen.insert(files_key(k.files)).second)
-            out.push_back(k);
+            out.push_back(std::move(k));
+    }
     return out;
 }
 

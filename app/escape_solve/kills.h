@@ -5,6 +5,8 @@
 // (or holds it past the writer's limit) commits on the way.
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,15 +47,22 @@ private:
     void handed(const std::string& key, const std::string* bytes);
     void committed();
 
+    // A file's bytes, shared by every commit that left it as it was; null for no file.
+    using Bytes = std::shared_ptr<const std::string>;
+    struct Landed {
+        Bytes archive;
+        Bytes prefs;
+        int frames = 0;
+    };
+
     std::string archive_key_;
     std::string prefs_key_;
-    SavedFiles landed_;
-    SavedFiles pending_;
-    bool archive_pending_ = false;
-    bool prefs_pending_ = false;
+    Landed landed_;
+    std::optional<Bytes> archive_pending_;
+    std::optional<Bytes> prefs_pending_;
     int tap_frame_ = 0;
     int frame_ = 0;
-    std::vector<KillState> noted_;
+    std::vector<Landed> noted_;
 };
 
 // A tap's kill states in a copy's answer, and back.

@@ -112,7 +112,8 @@ bool print_bounds(const Solution& s, const SearchBounds& b, std::FILE* out) {
 
 }  // namespace
 
-int print_solution(const Solution& s, const SearchBounds& b, const NewGame& start, std::FILE* out) {
+int print_solution(const Solution& s, const SearchBounds& b, const NewGame& start, std::FILE* out,
+                   const CauseOf& cause) {
     int deepest = 0;
     for (const SavedState& state : s.states) deepest = std::max(deepest, state.local.deepest);
     line(out, "# escape-solve --scene " + word(b.scene) +
@@ -147,6 +148,9 @@ int print_solution(const Solution& s, const SearchBounds& b, const NewGame& star
         line(out, way.empty() ? std::string("# dead end: a new game")
                               : "# dead end after " + plural(tap_count(way), "tap", "taps") + ": " +
                                     taps_in_line(s, id, way));
+        // One cause for a level that cannot be finished at all, below.
+        if (cause && finishable)
+            if (std::string why = cause(s.states[id]); !why.empty()) line(out, "#   why: " + why);
     }
     bool bounded = print_bounds(s, b, out);
     long long left = 0, going_on = 0;
@@ -178,6 +182,8 @@ int print_solution(const Solution& s, const SearchBounds& b, const NewGame& star
     if (!finishable)
         line(out, bounded ? "# not finished: no end was found within the bounds"
                           : "# unfinishable: no taps from a new game reach the end");
+    if (!finishable && !bounded && cause)
+        if (std::string why = cause(s.states[0]); !why.empty()) line(out, "# why: " + why);
     if (!s.errors.texts.empty())
         line(out, "# game errors: " +
                       plural(static_cast<long long>(s.errors.texts.size()), "line", "lines") +
