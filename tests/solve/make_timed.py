@@ -2,7 +2,8 @@
 """Writes the timed-step fixtures of tests/solve/data/scenes (committed): in the room of
 cover.json, a vent whose tap hides it and, after a timed step, shows the gear that ends the level.
 vent.json's step takes 0.5 s, held with the tap's save; ventlong.json's takes 12 s, past the 10 s
-a tap's save waits, so the vent's tap lands on disk without the gear on the way.
+a tap's save waits, so the vent's tap lands on disk without the gear on the way. In
+ventcover.json the tap shows the gear and the step covers it: the way to the end is a kill.
 Run from anywhere: python3 tests/solve/make_timed.py"""
 
 import copy
@@ -38,9 +39,23 @@ def room(seconds):
     return scene
 
 
+def covered():
+    """The vent's tap shows the gear at once; its 12 s step then covers it: only a kill on the
+    way leaves the gear within reach."""
+    scene = room(12)
+    vent, opener, gear = scene["nodes"][0]["children"][0]["children"]
+    vent["components"][1]["onClick"].insert(
+        1, {"target": "#gear", "method": "Node.SetActive", "arg": True})
+    opener["components"][0]["waitlist"] = "#cover"
+    cover = node("Cover", [300, 0], [600, 600], [{"type": "Image"}], active=False)
+    scene["nodes"][0]["children"][0]["children"] = [vent, opener, gear, cover]
+    return scene
+
+
 def main():
     for name, seconds in (("vent", 0.5), ("ventlong", 12)):
         (SCENES / f"{name}.json").write_text(json.dumps(room(seconds), indent=1) + "\n")
+    (SCENES / "ventcover.json").write_text(json.dumps(covered(), indent=1) + "\n")
 
 
 if __name__ == "__main__":
