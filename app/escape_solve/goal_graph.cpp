@@ -260,6 +260,7 @@ private:
     }
 
     std::string why_needs(const rt::Component* c, const rt::ClassEntry* e) {
+        if (!e->opens_when) return ", which it does once it acts";
         for (const rt::OpenNeed& need : e->opens_when(*c)) {
             if (met(c, need)) continue;
             std::string out = " <- " + need.what;
