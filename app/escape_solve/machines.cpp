@@ -18,12 +18,6 @@ namespace {
 // A wheel that has not come round after so many taps is taken for no wheel.
 constexpr int kLongestTurn = 64;
 
-const rt::Node* resolve(rt::World& world, const std::string& target) {
-    if (target.size() > 1 && target.front() == '#')
-        return world.find_by_id(std::string_view(target).substr(1));
-    return world.find_node(target);
-}
-
 std::string common_top(const std::string& a, const std::string& b) {
     std::string top = a;
     while (!under(b, top)) {
@@ -38,8 +32,8 @@ std::string common_top(const std::string& a, const std::string& b) {
 std::string node_text(const rt::Node& n, bool fields) {
     const rt::RectTransform& r = n.rect();
     std::string s = n.active_self() ? "1" : "0";
-    for (float x : {r.pos.x, r.pos.y, r.pos.z, r.size.x, r.size.y, r.rotation, r.scale.x,
-                    r.scale.y})
+    for (float x :
+         {r.pos.x, r.pos.y, r.pos.z, r.size.x, r.size.y, r.rotation, r.scale.x, r.scale.y})
         s += " " + std::to_string(x);
     const rt::Registry* registry = n.world() ? n.world()->registry() : nullptr;
     if (!fields || !registry) return s;
@@ -90,8 +84,8 @@ struct Targets {
 Targets split(rt::World& world, const std::string& top) {
     Targets t;
     for (const std::string& target : reachable_buttons(world).targets) {
-        const rt::Node* n = resolve(world, target);
-        (n && under(n->path(), top) ? t.in : t.out).push_back(target);
+        std::string path = path_of(world, target);
+        (!path.empty() && under(path, top) ? t.in : t.out).push_back(target);
     }
     return t;
 }
@@ -102,10 +96,7 @@ std::vector<Wheel> find_wheels(rt::World& world, const Reach& reach, const Scene
     std::vector<Wheel> wheels;
     if (refs.empty()) return wheels;
     std::vector<std::string> paths;
-    for (const std::string& target : reach.targets) {
-        const rt::Node* n = resolve(world, target);
-        paths.push_back(n ? n->path() : std::string());
-    }
+    for (const std::string& target : reach.targets) paths.push_back(path_of(world, target));
     auto holds_another = [&](std::size_t i) {
         for (std::size_t j = 0; j < paths.size(); ++j)
             if (j != i && !paths[i].empty() && under(paths[j], paths[i]) && paths[j] != paths[i])
@@ -130,7 +121,8 @@ std::vector<Wheel> find_wheels(rt::World& world, const Reach& reach, const Scene
         SceneReferences::Inbound in = refs.into(top);
         if (in.opaque) continue;
         Wheel w{reach.targets[i], top, {in.read.begin(), in.read.end()}, {}};
-        for (const auto& [from, nodes] : in.changed) w.resets.emplace_back(nodes.begin(), nodes.end());
+        for (const auto& [from, nodes] : in.changed)
+            w.resets.emplace_back(nodes.begin(), nodes.end());
         wheels.push_back(std::move(w));
     }
     return wheels;
@@ -168,8 +160,10 @@ std::optional<WheelTurn> turn_wheel(Play& play, const Wheel& wheel) {
         inside(*top, here);
         if (here.size() != start.size()) return std::nullopt;
         for (const auto& [path, value] : here)
-            if (start.find(path) == start.end()) return std::nullopt;
-            else if (start.at(path) != value) moving.insert(path);
+            if (start.find(path) == start.end())
+                return std::nullopt;
+            else if (start.at(path) != value)
+                moving.insert(path);
         if (here != start) continue;
         // Round: every whole reset must change each node the wheel moves.
         for (const auto& reset : wheel.resets)

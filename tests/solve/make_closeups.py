@@ -6,10 +6,13 @@ but its own buttons', kept in the level's archive, so that every turn of a dial 
 - dials-kept, dials-reset: the chest's close-up of two wheels of ten faces gives the card that
   wakes a keypad of 4 digits; its Back keeps the wheels, or turns them back to 0.
 - wheels3, wheels4: one close-up of 3 or 4 wheels that opens the door.
+- jammed: two wheels, the first of which sticks past face 5: turned past 3 it is a dead end.
 - twocloseups: two close-ups of two wheels each; the door opens once both are open.
 - cover-order: a lamp whose smoke covers the lever, outside the archive: only the lever, then the
   lamp, shows the door; nothing is saved.
 - cover-deadend: the same inside the archive: the lamp first is a dead end.
+- switches: four switches outside the archive, each lighting its own lamp; the door shows once
+  all are lit, whatever the order.
 
 Run from anywhere: python3 tests/solve/make_closeups.py
 """
@@ -62,21 +65,24 @@ def tappable(name, id, pos, calls, size=(120, 120), active=True, kids=()):
     return node(name, id, pos, size, active, [sprite(), button(*calls)], kids)
 
 
-def wheel(view, k, x):
+def wheel(view, k, x, jam=None):
     """Ten faces at one place, face 0 showing: a tap on the face that shows hides it and shows
-    the next, 9 going round to 0. What it stands at is which face is active: the archive keeps it
-    and a restart brings it back."""
-    faces = [tappable(f"Face{i}", f"{view}w{k}f{i}", (0, 0),
-                      [show(f"#{view}w{k}f{i}", False), show(f"#{view}w{k}f{(i + 1) % 10}")],
-                      (150, 300), i == 0) for i in range(10)]
+    the next, 9 going round to 0 (face `jam` shows none: the wheel sticks there, faceless). What
+    it stands at is which face is active: the archive keeps it and a restart brings it back."""
+    def turn(i):
+        return [show(f"#{view}w{k}f{i}", False)] + (
+            [] if i == jam else [show(f"#{view}w{k}f{(i + 1) % 10}")])
+    faces = [tappable(f"Face{i}", f"{view}w{k}f{i}", (0, 0), turn(i), (150, 300), i == 0)
+             for i in range(10)]
     return node(f"Wheel{k}", f"{view}w{k}", (x, 40), (150, 300), kids=faces)
 
 
-def close_up(view, code, opens, reset):
+def close_up(view, code, opens, reset, jam=None):
     """A close-up of a wheel per digit of `code`, the shade that covers the room, Open and Back.
     Open, with every wheel at its digit, shows `opens` (the game's jugeOPen, which reads only
-    the faces it names); with `reset`, Back turns the wheels back to 0."""
-    wheels = [wheel(view, k, -300 + 200 * k) for k in range(len(code))]
+    the faces it names); with `reset`, Back turns the wheels back to 0. With `jam`, the first
+    wheel sticks after that face."""
+    wheels = [wheel(view, k, -300 + 200 * k, jam if k == 0 else None) for k in range(len(code))]
     lock = {"type": "jugeOPen", "istrue": [f"#{view}w{k}f{d}" for k, d in enumerate(code)],
             "open": [opens]}
     back = [show(f"#{view}", False)]
@@ -133,9 +139,9 @@ def dials(reset):
     ])
 
 
-def wheels(code):
+def wheels(code, jam=None):
     return room([door(), tappable("Chest", "chest", (-600, -350), [show("#chestview")]),
-                 close_up("chestview", code, "#dooropen", False)])
+                 close_up("chestview", code, "#dooropen", False, jam)])
 
 
 def two_close_ups():
@@ -160,6 +166,19 @@ def cover(kept):
     return room(puzzle) if kept else room([], puzzle)
 
 
+def switches(count):
+    """Switches outside the archive that each light a lamp of their own; the door stands inside
+    the last lamp, so it shows once every lamp is lit. No switch names what another does."""
+    door_node = node("DoorOpen", "dooropen", (0, 0), (200, 300), True,
+                     [sprite(), button(call("#probe", "Probe.Load", "start"))])
+    inner = door_node
+    for k in reversed(range(count)):
+        inner = node(f"Lamp{k}", f"lamp{k}", (0, 0), (200, 300), False, [], [inner])
+    keys = [tappable(f"Switch{k}", f"switch{k}", (-700 + 160 * k, -350), [show(f"#lamp{k}")])
+            for k in range(count)]
+    return room([], keys + [node("Lamps", "lamps", (700, -100), (200, 300), kids=[inner])])
+
+
 def write(name, scene):
     (SCENES / f"{name}.json").write_text(json.dumps(scene, indent=1) + "\n")
 
@@ -169,6 +188,8 @@ if __name__ == "__main__":
     write("dials-reset", dials(True))
     write("wheels3", wheels((3, 8, 1)))
     write("wheels4", wheels((3, 8, 1, 6)))
+    write("jammed", wheels((3, 8), jam=5))
     write("twocloseups", two_close_ups())
     write("cover-order", cover(False))
     write("cover-deadend", cover(True))
+    write("switches", switches(4))
