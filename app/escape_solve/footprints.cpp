@@ -1,16 +1,16 @@
 #include "app/escape_solve/footprints.h"
 
+#include <typeindex>
 #include "app/escape_solve/play.h"
-#include "app/escape_solve/reach.h"
-#include "app/pool/wire.h"
 #include "platform/component.h"
+
 #include "platform/node.h"
+#include "platform/registry.h"
 #include "platform/scene/callback_list_codec.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/values/load_context.h"
 #include "platform/world.h"
-#include "platform/world_observer.h"
 
 namespace app {
 
@@ -22,62 +22,48 @@ const rt::Node* node_of(const rt::Object* o) {
     return nullptr;
 }
 
-class Watch : public rt::WorldObserver {
-public:
-    explicit Watch(TapTrace& trace) : trace_(trace) {}
-    void on_saved_field_changed(const rt::Node& node) override {
-        trace_.changed.insert(node.path());
-    }
-    void on_tree_changed() override { trace_.shape = true; }
-
-private:
-    TapTrace& trace_;
-};
-
 }  // namespace
+
+// The node's flag and place, and what its components' fields hold.
+std::string node_text(const rt::Node& n, bool fields) {
+    const rt::RectTransform& r = n.rect();
+    std::string s = n.active_self() ? "1" : "0";
+    for (float x :
+         {r.pos.x, r.pos.y, r.pos.z, r.size.x, r.size.y, r.rotation, r.scale.x, r.scale.y})
+        s += " " + std::to_string(x);
+    const rt::Registry* registry = n.world() ? n.world()->registry() : nullptr;
+    if (!fields || !registry) return s;
+    for (const auto& c : n.components()) {
+        const rt::Component& component = *c;
+        const rt::ClassEntry* entry = registry->find(std::type_index(typeid(component)));
+        if (!entry) continue;
+        for (const rt::FieldInfo& f : entry->fields) {
+            try {
+                s += "|" + f.write(component).dump();
+            } catch (const std::exception& e) {
+                s += std::string("|") + e.what();
+            }
+        }
+    }
+    return s;
+}
+
+void read_nodes(const rt::Node& top, NodeReadings& out) {
+    out[top.path()] = std::hash<std::string>{}(node_text(top, true));
+    for (const auto& child : top.children()) read_nodes(*child, out);
+}
+
+NodeReadings read_nodes(rt::World& world) {
+    NodeReadings out;
+    for (rt::Node* root : world.roots()) read_nodes(*root, out);
+    return out;
+}
 
 std::string path_of(rt::World& world, const std::string& target) {
     const rt::Node* n = target.size() > 1 && target.front() == '#'
                             ? world.find_by_id(std::string_view(target).substr(1))
                             : world.find_node(target);
     return n ? n->path() : std::string();
-}
-
-TapTrace watch_tap(rt::World& world, bool reach, const std::function<void()>& tap) {
-    TapTrace trace;
-    Watch watch(trace);
-    world.add_observer(watch);
-    try {
-        tap();
-    } catch (...) {
-        world.remove_observer(watch);
-        throw;
-    }
-    world.remove_observer(watch);
-    if (reach) {
-        trace.reach_known = true;
-        for (std::string& target : reachable_buttons(world).targets)
-            trace.reach_after.insert(std::move(target));
-    }
-    return trace;
-}
-
-void write_trace(pool::WireOut& out, const TapTrace& trace) {
-    out.number(trace.shape ? 1 : 0);
-    out.number(static_cast<std::int64_t>(trace.changed.size()));
-    for (const std::string& path : trace.changed) out.text(path);
-    out.number(trace.reach_known ? 1 : 0);
-    out.number(static_cast<std::int64_t>(trace.reach_after.size()));
-    for (const std::string& target : trace.reach_after) out.text(target);
-}
-
-TapTrace read_trace(pool::WireIn& in) {
-    TapTrace trace;
-    trace.shape = in.number() != 0;
-    for (auto n = in.number(); n > 0; --n) trace.changed.insert(in.text());
-    trace.reach_known = in.number() != 0;
-    for (auto n = in.number(); n > 0; --n) trace.reach_after.insert(in.text());
-    return trace;
 }
 
 bool under(const std::string& path, const std::string& top) {
@@ -144,20 +130,6 @@ SceneReferences::Inbound SceneReferences::into(const std::string& top) const {
         in.read.insert(r.to);
     }
     return in;
-}
-
-bool independent(const std::set<std::string>& names_a, const TapTrace& a,
-                 const std::string& target_a, const std::set<std::string>& names_b,
-                 const TapTrace& b, const std::string& target_b) {
-    if (a.shape || b.shape || !a.reach_known || !b.reach_known) return false;
-    if (!a.reach_after.contains(target_b) || !b.reach_after.contains(target_a)) return false;
-    auto meets = [](const std::set<std::string>& x, const std::set<std::string>& y) {
-        for (const std::string& path : x)
-            if (y.contains(path)) return true;
-        return false;
-    };
-    return !meets(names_a, names_b) && !meets(a.changed, names_b) && !meets(b.changed, names_a) &&
-           !meets(a.changed, b.changed);
 }
 
 bool SceneReferences::reaches_out(const std::string& top) const {

@@ -8,20 +8,15 @@
 // name (what a tap may read or change), and the places outside a part of the tree that name
 // nodes inside it.
 
-#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-namespace pool {
-class WireIn;
-class WireOut;
-}  // namespace pool
-
 namespace rt {
+class Node;
 class World;
-}
+}  // namespace rt
 
 namespace app {
 
@@ -73,33 +68,17 @@ private:
     std::vector<Call> calls_;
 };
 
+// A node's flag and place, and with `fields` what its components' described fields hold.
+std::string node_text(const rt::Node& n, bool fields);
+// Nodes by path, each with a hash of all its node_text.
+using NodeReadings = std::map<std::string, std::size_t>;
+// `top` and every node below it.
+void read_nodes(const rt::Node& top, NodeReadings& out);
+NodeReadings read_nodes(rt::World& world);
 // The path of the node a target ("#id" or a path) names now; empty when none.
 std::string path_of(rt::World& world, const std::string& target);
 
 // `path` is `top` or lies below it.
 bool under(const std::string& path, const std::string& top);
-
-// What a tap was seen to change (the nodes whose saved fields changed, or the tree's shape), and
-// the buttons reachable after it when asked for.
-struct TapTrace {
-    bool shape = false;
-    std::set<std::string> changed;
-    bool reach_known = false;
-    std::set<std::string> reach_after;
-};
-
-// Runs `tap` (a tap and its timed work) with `world` watched; with `reach` the targets
-// reachable after it too (reach.h).
-TapTrace watch_tap(rt::World& world, bool reach, const std::function<void()>& tap);
-void write_trace(pool::WireOut& out, const TapTrace& trace);
-TapTrace read_trace(pool::WireIn& in);
-
-// Two taps made from one world, each with the nodes its lists and calls name, that play the same
-// in either order: what each names or changed the other neither names nor changed, the tree kept
-// its shape, and each is still reachable after the other. A tap that hides or covers another is
-// never independent of it.
-bool independent(const std::set<std::string>& names_a, const TapTrace& a,
-                 const std::string& target_a, const std::set<std::string>& names_b,
-                 const TapTrace& b, const std::string& target_b);
 
 }  // namespace app

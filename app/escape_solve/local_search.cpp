@@ -49,9 +49,6 @@ struct Outcome {
 struct Expansion {
     Reach reach;
     std::vector<Outcome> outcomes;
-    // Per outcome, the targets tapped before it in the same world that play the same in either
-    // order with it (footprints.h): the world it leads to need not tap them again.
-    std::vector<std::vector<std::string>> asleep;
 };
 
 std::string tap_once(Play& play, const std::string& target, const Start& start) {
@@ -79,16 +76,10 @@ std::string tap_once(Play& play, const std::string& target, const Start& start) 
 // How an outcome's bytes begin: a plain tap, a wheel left alone, a wheel turned.
 enum class Turn : std::int64_t { plain = 0, skipped = 1, turned = 2 };
 
-// With `reach`, what the tap may pair with is known: the targets reachable after it as well.
-std::string plain_tap(Play& play, const std::string& target, const Start& start,
-                      bool reach = false) {
-    std::string answer;
-    TapTrace trace =
-        watch_tap(play.world(), reach, [&] { answer = tap_once(play, target, start); });
+std::string plain_tap(Play& play, const std::string& target, const Start& start) {
     pool::WireOut out;
     out.number(static_cast<std::int64_t>(Turn::plain));
-    out.text(answer);
-    write_trace(out, trace);
+    out.text(tap_once(play, target, start));
     return out.take();
 }
 
@@ -132,29 +123,9 @@ void play_again(Play& play, const std::vector<Tap>& taps) {
                              tap.target + ": it does not play the same taps the same way");
 }
 
-// A plain tap that stayed in the world it was made in (nothing saved, not ended, not left), and
-// what it was seen to do; nullopt for any other.
-std::optional<TapTrace> in_world(const std::string& answer, const Start& start) {
-    pool::WireIn in(answer);
-    if (static_cast<Turn>(in.number()) != Turn::plain) return std::nullopt;
-    std::string tap = in.text();
-    TapTrace trace = read_trace(in);
-    pool::WireIn t(tap);
-    t.number();
-    bool cut = t.number() != 0;
-    if (cut || !t.text().empty() || t.number() != 0) return std::nullopt;
-    SavedFiles files;
-    files.archive = t.maybe();
-    files.prefs = t.maybe();
-    if (files != start.files) return std::nullopt;
-    return trace;
-}
-
-// In a copy of the start: the taps of `prefix` again, then every reachable button but those
-// `asleep`, each tapped in a copy of that world (the last in the world itself, which is not
-// needed after it).
-std::string expand(const Start& start, const std::vector<Tap>& prefix,
-                   const std::vector<std::string>& asleep) {
+// In a copy of the start: the taps of `prefix` again, then every reachable button, each tapped in
+// a copy of that world (the last in the world itself, which is not needed after it).
+std::string expand(const Start& start, const std::vector<Tap>& prefix) {
     Play& play = start.play;
     play_again(play, prefix);
     Reach reach = reachable_buttons(play.world());
@@ -163,59 +134,18 @@ std::string expand(const Start& start, const std::vector<Tap>& prefix,
         out.number(static_cast<std::int64_t>(names->size()));
         for (const std::string& name : *names) out.text(name);
     }
-    const std::size_t count = reach.targets.size();
     std::vector<Wheel> wheels;
     if (start.refs) wheels = find_wheels(play.world(), reach, *start.refs);
-    auto wheel_of = [&](const std::string& target) {
-        return std::find_if(wheels.begin(), wheels.end(),
-                            [&](const Wheel& w) { return w.target == target; });
-    };
-    // What each tap's lists and calls name; a tap may pair with another only when they name
-    // nothing in common.
-    std::vector<std::set<std::string>> names(count);
-    if (start.refs)
-        for (std::size_t i = 0; i < count; ++i)
-            if (wheel_of(reach.targets[i]) == wheels.end())
-                if (std::string path = path_of(play.world(), reach.targets[i]); !path.empty())
-                    names[i] = start.refs->of_button(path);
-    auto apart = [&](std::size_t i, std::size_t j) {
-        if (names[i].empty() || names[j].empty()) return false;
-        for (const std::string& path : names[i])
-            if (names[j].contains(path)) return false;
-        return true;
-    };
-    std::vector<bool> may_pair(count, false);
-    for (std::size_t i = 0; i < count; ++i)
-        for (std::size_t j = 0; j < count && !may_pair[i]; ++j) may_pair[i] = j != i && apart(i, j);
-    std::vector<std::string> answers(count);
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < reach.targets.size(); ++i) {
         const std::string& target = reach.targets[i];
-        auto wheel = wheel_of(target);
-        if (std::find(asleep.begin(), asleep.end(), target) != asleep.end()) {
-            pool::WireOut skip;
-            skip.number(static_cast<std::int64_t>(Turn::skipped));
-            answers[i] = skip.take();
-        } else if (wheel != wheels.end()) {
-            answers[i] = pool::in_copy([&] { return wheel_tap(play, *wheel, start); });
-        } else if (i + 1 < count) {
-            answers[i] = pool::in_copy([&] { return plain_tap(play, target, start, may_pair[i]); });
-        } else {
-            answers[i] = plain_tap(play, target, start, may_pair[i]);
-        }
-    }
-    std::vector<std::optional<TapTrace>> traces(count);
-    for (std::size_t i = 0; i < count; ++i)
-        if (may_pair[i]) traces[i] = in_world(answers[i], start);
-    for (std::size_t i = 0; i < count; ++i) {
-        out.text(answers[i]);
-        std::vector<std::size_t> before;
-        for (std::size_t j = 0; j < i && traces[i]; ++j)
-            if (traces[j] && apart(i, j) &&
-                independent(names[i], *traces[i], reach.targets[i], names[j], *traces[j],
-                            reach.targets[j]))
-                before.push_back(j);
-        out.number(static_cast<std::int64_t>(before.size()));
-        for (std::size_t j : before) out.text(reach.targets[j]);
+        auto wheel = std::find_if(wheels.begin(), wheels.end(),
+                                  [&](const Wheel& w) { return w.target == target; });
+        if (wheel != wheels.end())
+            out.text(pool::in_copy([&] { return wheel_tap(play, *wheel, start); }));
+        else
+            out.text(i + 1 < reach.targets.size()
+                         ? pool::in_copy([&] { return plain_tap(play, target, start); })
+                         : plain_tap(play, target, start));
     }
     return out.take();
 }
@@ -250,7 +180,6 @@ Outcome read_outcome(const std::string& bytes) {
         o.skipped = true;
         return o;
     }
-    // What the tap was seen to do is for the world that made it (expand).
     if (turn == Turn::plain) return read_tap(in.text());
     std::vector<Tap> leading(static_cast<std::size_t>(in.number()));
     for (Tap& tap : leading) {
@@ -269,10 +198,8 @@ Expansion read_expansion(const std::string& bytes) {
     Expansion x;
     x.reach.targets = read_names(in);
     x.reach.unnamed = read_names(in);
-    for (std::size_t i = 0; i < x.reach.targets.size(); ++i) {
+    for (std::size_t i = 0; i < x.reach.targets.size(); ++i)
         x.outcomes.push_back(read_outcome(in.text()));
-        x.asleep.push_back(read_names(in));
-    }
     return x;
 }
 
@@ -349,11 +276,8 @@ LocalResult LocalSearch::from(const SavedFiles& files, const std::vector<Tap>& r
     r.worlds = 1;
     std::unordered_set<std::string> edge_of;
     std::vector<std::vector<Tap>> frontier{{}};
-    // Per world of the frontier, the targets it need not tap (expand).
-    std::vector<std::vector<std::string>> asleep{{}};
     for (int depth = 1; (depth_ == 0 || depth <= depth_) && !frontier.empty(); ++depth) {
         std::vector<std::vector<Tap>> next;
-        std::vector<std::vector<std::string>> next_asleep;
         for (std::size_t first = 0; first < frontier.size() && !r.timed_out;
              first += kWorldsPerLook) {
             if (std::chrono::steady_clock::now() >= deadline_) {
@@ -363,11 +287,7 @@ LocalResult LocalSearch::from(const SavedFiles& files, const std::vector<Tap>& r
             std::size_t count = std::min(kWorldsPerLook, frontier.size() - first);
             // The worlds of one depth side by side, their answers in the frontier's order.
             std::vector<std::string> expanded = pool::in_copies(
-                count,
-                [&](std::size_t f) {
-                    return expand(start, frontier[first + f], asleep[first + f]);
-                },
-                tokens_);
+                count, [&](std::size_t f) { return expand(start, frontier[first + f]); }, tokens_);
             for (std::size_t f = 0; f < count; ++f) {
                 const std::vector<Tap>& prefix = frontier[first + f];
                 Expansion x = read_expansion(expanded[f]);
@@ -398,19 +318,16 @@ LocalResult LocalSearch::from(const SavedFiles& files, const std::vector<Tap>& r
                     } else if (seen.insert(o.identity).second) {
                         ++r.worlds;
                         r.deepest = depth;
-                        if (depth == depth_) {
+                        if (depth == depth_)
                             ++r.beyond_depth;
-                        } else {
+                        else
                             next.push_back(std::move(taps));
-                            next_asleep.push_back(std::move(x.asleep[i]));
-                        }
                     }
                 }
             }
         }
         if (r.timed_out) break;
         frontier = std::move(next);
-        asleep = std::move(next_asleep);
     }
     r.errors = errors.texts;
     return r;

@@ -4,11 +4,9 @@
 #include <functional>
 #include <map>
 #include <set>
-#include <typeindex>
 
 #include "app/escape_solve/play.h"
 #include "platform/node.h"
-#include "platform/registry.h"
 #include "platform/world.h"
 
 namespace app {
@@ -26,36 +24,6 @@ std::string common_top(const std::string& a, const std::string& b) {
         top.resize(slash);
     }
     return top;
-}
-
-// The node's flag and place, and what its components' fields hold.
-std::string node_text(const rt::Node& n, bool fields) {
-    const rt::RectTransform& r = n.rect();
-    std::string s = n.active_self() ? "1" : "0";
-    for (float x :
-         {r.pos.x, r.pos.y, r.pos.z, r.size.x, r.size.y, r.rotation, r.scale.x, r.scale.y})
-        s += " " + std::to_string(x);
-    const rt::Registry* registry = n.world() ? n.world()->registry() : nullptr;
-    if (!fields || !registry) return s;
-    for (const auto& c : n.components()) {
-        const rt::Component& component = *c;
-        const rt::ClassEntry* entry = registry->find(std::type_index(typeid(component)));
-        if (!entry) continue;
-        for (const rt::FieldInfo& f : entry->fields) {
-            try {
-                s += "|" + f.write(component).dump();
-            } catch (const std::exception& e) {
-                s += std::string("|") + e.what();
-            }
-        }
-    }
-    return s;
-}
-
-// Every node below `top` (itself included), by path, with all it holds.
-void inside(const rt::Node& n, std::map<std::string, std::size_t>& out) {
-    out[n.path()] = std::hash<std::string>{}(node_text(n, true));
-    for (const auto& child : n.children()) inside(*child, out);
 }
 
 // The flags and places of every node outside `top`: what covers, shows or opens things.
@@ -132,8 +100,8 @@ std::optional<WheelTurn> turn_wheel(Play& play, const Wheel& wheel) {
     rt::World& world = play.world();
     const rt::Node* top = world.find_node(wheel.top);
     if (!top) return std::nullopt;
-    std::map<std::string, std::size_t> start;
-    inside(*top, start);
+    NodeReadings start;
+    read_nodes(*top, start);
     const std::size_t around = outside(world, wheel.top);
     const std::vector<std::string> reach_out = split(world, wheel.top).out;
     const std::size_t view = view_of(world, wheel.view);
@@ -154,10 +122,10 @@ std::optional<WheelTurn> turn_wheel(Play& play, const Wheel& wheel) {
         if (outside(world, wheel.top) != around || split(world, wheel.top).out != reach_out)
             return std::nullopt;
         if (!differs && view_of(world, wheel.view) != view) differs = targets.size();
-        std::map<std::string, std::size_t> here;
+        NodeReadings here;
         top = world.find_node(wheel.top);
         if (!top) return std::nullopt;
-        inside(*top, here);
+        read_nodes(*top, here);
         if (here.size() != start.size()) return std::nullopt;
         for (const auto& [path, value] : here)
             if (start.find(path) == start.end())
