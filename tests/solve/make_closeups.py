@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the close-up fixtures of tests/solve/data/scenes (committed), in the room of
-keypad.json, as the rooms build them: a close-up is a shade over the room that takes every tap
-but its own buttons', kept in the level's archive, so that every turn of a dial is saved.
+keypad.json. A close-up is a shade over the room that takes every tap but its own buttons', kept
+in the level's archive, so that every turn of a wheel is saved. A wheel is ten face nodes, one
+shown: the archive keeps which (the game's dial locks keep their positions in fields it does not
+hold, so a restart would bring their windows back but not where they stand).
 
 - dials-kept, dials-reset: the chest's close-up of two wheels of ten faces gives the card that
   wakes a keypad of 4 digits; its Back keeps the wheels, or turns them back to 0.
@@ -127,7 +129,8 @@ def dials(reset):
                   comps=[sprite(), {"type": "EntryPad", "code": "3141", "display": "#display:Text",
                                     "door": "#dooropen"}],
                   kids=[node("Keys", "padkeys", active=False, kids=keys + [
-                      tappable("Confirm", "confirm", (-630, 0), [call("#keypad", "EntryPad.Confirm")])]),
+                      tappable("Confirm", "confirm", (-630, 0),
+                               [call("#keypad", "EntryPad.Confirm")])]),
                         node("Display", "display", (0, 0), (600, 120),
                              comps=[{"type": "Text", "text": ""}])])
     return room([
