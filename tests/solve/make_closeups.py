@@ -183,7 +183,8 @@ def switches(count):
 
 
 def write(name, scene):
-    (SCENES / f"{name}.json").write_text(json.dumps(scene, indent=1) + "\n")
+    # Without blanks: the files are for the tests, read by the game and not by people.
+    (SCENES / f"{name}.json").write_text(json.dumps(scene, separators=(",", ":")) + "\n")
 
 
 if __name__ == "__main__":
