@@ -7,6 +7,8 @@ hold, so a restart would bring their windows back but not where they stand).
 
 - dials-kept, dials-reset: the chest's close-up of two wheels of ten faces gives the card that
   wakes a keypad of 4 digits; its Back keeps the wheels, or turns them back to 0.
+- dials-unsaved: the same close-up outside the archive, as today's rooms have theirs: its turns
+  are worlds of one saved state's search, not saved states.
 - wheels3, wheels4: one close-up of 3 or 4 wheels that opens the door.
 - jammed: two wheels, the first of which sticks past face 5: turned past 3 it is a dead end.
 - twocloseups: two close-ups of two wheels each; the door opens once both are open.
@@ -122,7 +124,7 @@ def door(frame_active=True, open_active=False):
     ])
 
 
-def dials(reset):
+def dials(reset, saved=True):
     keys = [tappable(f"Key{d}", f"key{d}", (-630 + 140 * d, 150),
                      [call("#keypad", "EntryPad.Press", str(d))]) for d in range(10)]
     keypad = node("Keypad", "keypad", (-200, 150), (1400, 400),
@@ -133,13 +135,13 @@ def dials(reset):
                                [call("#keypad", "EntryPad.Confirm")])]),
                         node("Display", "display", (0, 0), (600, 120),
                              comps=[{"type": "Text", "text": ""}])])
+    view = close_up("chestview", (3, 8), "#card", reset)
     return room([
         keypad, door(),
         tappable("Chest", "chest", (-600, -350), [show("#chestview")]),
         tappable("Card", "card", (-600, -350), [show("#card", False), show("#padkeys")],
                  active=False),
-        close_up("chestview", (3, 8), "#card", reset),
-    ])
+    ] + ([view] if saved else []), [] if saved else [view])
 
 
 def wheels(code, jam=None):
@@ -190,6 +192,7 @@ def write(name, scene):
 if __name__ == "__main__":
     write("dials-kept", dials(False))
     write("dials-reset", dials(True))
+    write("dials-unsaved", dials(False, saved=False))
     write("wheels3", wheels((3, 8, 1)))
     write("wheels4", wheels((3, 8, 1, 6)))
     write("jammed", wheels((3, 8), jam=5))
