@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "app/escape_solve/kills.h"
+#include "app/escape_solve/machines.h"
 #include "app/escape_solve/reach.h"
 #include "app/escape_solve/world_state.h"
 #include "app/pool/copies.h"
@@ -26,10 +27,17 @@ struct Start {
     SavedFiles files;
     const WorldStates& states;
     const std::set<std::string>& known_errors;
+    // The scene's references, where close-ups are searched as machines (machines.h).
+    const SceneReferences* refs;
 };
 
 // What a tap did, as the copy that made it tells it.
 struct Outcome {
+    // A wheel turned to its next view: the taps before the last, and the last one's target.
+    std::vector<Tap> leading;
+    std::string last;
+    // A wheel that nothing outside it reads, not turned at all.
+    bool skipped = false;
     int frames = 0;
     bool settle_cut = false;
     std::string ended;
@@ -70,6 +78,49 @@ std::string tap_once(Play& play, const std::string& target, const Start& start) 
     return out.take();
 }
 
+// How an outcome's bytes begin: a plain tap, a wheel left alone, a wheel turned.
+enum class Turn : std::int64_t { plain = 0, skipped = 1, turned = 2 };
+
+std::string plain_tap(Play& play, const std::string& target, const Start& start) {
+    pool::WireOut out;
+    out.number(static_cast<std::int64_t>(Turn::plain));
+    out.text(tap_once(play, target, start));
+    return out.take();
+}
+
+// A wheel's target: turned round in a copy first, then, when it is a wheel, to the first face
+// whose view differs in this world.
+std::string wheel_tap(Play& play, const Wheel& wheel, const Start& start) {
+    const std::string answer = pool::in_copy([&] {
+        pool::WireOut out;
+        std::optional<WheelTurn> turn = turn_wheel(play, wheel);
+        out.number(turn ? 1 : 0);
+        if (turn) {
+            out.number(static_cast<std::int64_t>(turn->targets.size()));
+            for (const std::string& target : turn->targets) out.text(target);
+        }
+        return out.take();
+    });
+    pool::WireIn round(answer);
+    if (round.number() == 0) return plain_tap(play, wheel.target, start);
+    std::vector<std::string> targets(static_cast<std::size_t>(round.number()));
+    for (std::string& target : targets) target = round.text();
+    pool::WireOut out;
+    if (targets.empty()) {
+        out.number(static_cast<std::int64_t>(Turn::skipped));
+        return out.take();
+    }
+    out.number(static_cast<std::int64_t>(Turn::turned));
+    out.number(static_cast<std::int64_t>(targets.size() - 1));
+    for (std::size_t i = 0; i + 1 < targets.size(); ++i) {
+        out.text(targets[i]);
+        out.number(play.tap(targets[i]));
+    }
+    out.text(targets.back());
+    out.text(tap_once(play, targets.back(), start));
+    return out.take();
+}
+
 void play_again(Play& play, const std::vector<Tap>& taps) {
     for (const Tap& tap : taps)
         if (play.tap(tap.target) != tap.frames)
@@ -88,11 +139,18 @@ std::string expand(const Start& start, const std::vector<Tap>& prefix) {
         out.number(static_cast<std::int64_t>(names->size()));
         for (const std::string& name : *names) out.text(name);
     }
+    std::vector<Wheel> wheels;
+    if (start.refs) wheels = find_wheels(play.world(), reach, *start.refs);
     for (std::size_t i = 0; i < reach.targets.size(); ++i) {
         const std::string& target = reach.targets[i];
-        out.text(i + 1 < reach.targets.size()
-                     ? pool::in_copy([&] { return tap_once(play, target, start); })
-                     : tap_once(play, target, start));
+        auto wheel = std::find_if(wheels.begin(), wheels.end(),
+                                  [&](const Wheel& w) { return w.target == target; });
+        if (wheel != wheels.end())
+            out.text(pool::in_copy([&] { return wheel_tap(play, *wheel, start); }));
+        else
+            out.text(i + 1 < reach.targets.size()
+                         ? pool::in_copy([&] { return plain_tap(play, target, start); })
+                         : plain_tap(play, target, start));
     }
     return out.take();
 }
@@ -103,7 +161,7 @@ std::vector<std::string> read_names(pool::WireIn& in) {
     return names;
 }
 
-Outcome read_outcome(const std::string& bytes) {
+Outcome read_tap(const std::string& bytes) {
     pool::WireIn in(bytes);
     Outcome o;
     o.frames = static_cast<int>(in.number());
@@ -117,6 +175,27 @@ Outcome read_outcome(const std::string& bytes) {
     }
     o.errors = read_names(in);
     o.kills = read_kills(in);
+    return o;
+}
+
+Outcome read_outcome(const std::string& bytes) {
+    pool::WireIn in(bytes);
+    auto turn = static_cast<Turn>(in.number());
+    if (turn == Turn::skipped) {
+        Outcome o;
+        o.skipped = true;
+        return o;
+    }
+    if (turn == Turn::plain) return read_tap(in.text());
+    std::vector<Tap> leading(static_cast<std::size_t>(in.number()));
+    for (Tap& tap : leading) {
+        tap.target = in.text();
+        tap.frames = static_cast<int>(in.number());
+    }
+    std::string last = in.text();
+    Outcome o = read_tap(in.text());
+    o.leading = std::move(leading);
+    o.last = std::move(last);
     return o;
 }
 
@@ -198,7 +277,7 @@ LocalResult LocalSearch::from(const SavedFiles& files, const std::vector<Tap>& r
     play_again(held, replay);
     errors.note(held.error_texts());
     held.flush();
-    const Start start{held, held.files(), states, errors.seen};
+    const Start start{held, held.files(), states, errors.seen, refs_};
     std::unordered_set<std::uint64_t> seen{states.identity(read_world(held.world()))};
     r.worlds = 1;
     // Each saved state once, by its files: a way without a kill in it wins over one as short.
@@ -229,10 +308,21 @@ LocalResult LocalSearch::from(const SavedFiles& files, const std::vector<Tap>& r
                 r.unnamed.insert(x.reach.unnamed.begin(), x.reach.unnamed.end());
                 for (std::size_t i = 0; i < x.outcomes.size(); ++i) {
                     Outcome& o = x.outcomes[i];
-                    const std::string& target = x.reach.targets[i];
+                    if (o.skipped) continue;
+                    // A wheel turned in one go: its leading taps, then the last one.
+                    const std::string target = o.last.empty() ? x.reach.targets[i] : o.last;
                     std::vector<Tap> taps = prefix;
+                    taps.insert(taps.end(), o.leading.begin(), o.leading.end());
                     taps.push_back({target, o.frames});
-                    ++r.taps;
+                    r.taps += 1 + static_cast<long long>(o.leading.size());
+                    // A kill during the tap's work leaves a state a restart goes on from.
+                    std::vector<Edge> killed;
+                    for (KillState& k : o.kills) {
+                        std::vector<Tap> way = taps;
+                        way.back().frames = k.frames;
+                        killed.push_back({std::move(k.files), std::move(way), false,
+                                          killed_after(k.frames, config_.dt, target)});
+                    }
                     if (tick_) tick_(r.taps);
                     errors.note(o.errors);
                     if (o.settle_cut) ++r.settle_cuts;
@@ -255,13 +345,7 @@ LocalResult LocalSearch::from(const SavedFiles& files, const std::vector<Tap>& r
                         else
                             next.push_back(std::move(taps));
                     }
-                    // A kill during the tap's work leaves a state a restart goes on from.
-                    for (KillState& k : o.kills) {
-                        std::vector<Tap> way = prefix;
-                        way.push_back({target, k.frames});
-                        add_edge({std::move(k.files), std::move(way), false,
-                                  killed_after(k.frames, config_.dt, target)});
-                    }
+                    for (Edge& e : killed) add_edge(std::move(e));
                 }
             }
         }

@@ -22,6 +22,8 @@ class CopyTokens;
 
 namespace app {
 
+class SceneReferences;
+
 // A tap, and the frames its timed work took after the tap's own.
 struct Tap {
     std::string target;
@@ -92,7 +94,12 @@ public:
     // frames).
     LocalResult from(const SavedFiles& files, const std::vector<Tap>& replay);
 
+    // Searches close-ups as machines (machines.h) with the level's references, which outlive
+    // the search.
+    void use_machines(const SceneReferences* refs) { refs_ = refs; }
+
 private:
+    const SceneReferences* refs_ = nullptr;
     const PlayConfig& config_;
     int depth_;
     std::chrono::steady_clock::time_point deadline_;

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "app/escape_solve/footprints.h"
 #include "app/pool/copies.h"
 #include "app/pool/wire.h"
 #include "app/pool/workers.h"
@@ -60,7 +61,8 @@ std::string search_request(const SavedFiles& files, const std::vector<Tap>& repl
 
 // Runs in a worker: a search, in an app data directory of the worker's own.
 std::string search_in_worker(const PlayConfig& config, const SearchLimits& limits,
-                             pool::CopyTokens& tokens, int worker, const std::string& request,
+                             const SceneReferences& refs, pool::CopyTokens& tokens, int worker,
+                             const std::string& request,
                              const std::function<void(const std::string&)>& tick) {
     pool::WireIn in(request);
     SavedFiles files;
@@ -82,6 +84,7 @@ std::string search_in_worker(const PlayConfig& config, const SearchLimits& limit
         out.number(taps);
         tick(out.bytes());
     });
+    search.use_machines(&refs);
     return to_bytes(search.from(files, replay));
 }
 
@@ -211,9 +214,11 @@ Solution solve_level(const PlayConfig& config, const SavedFiles& start, const Se
     };
     // Every copy of a game in every worker takes a token while it runs: as many at once as jobs.
     pool::CopyTokens tokens(limits.jobs);
+    // Read once, before the workers are made: each has it from the start.
+    const SceneReferences refs = SceneReferences::of_level(config);
     pool::Workers workers(
         limits.jobs, [&](int worker, const std::string& request, const auto& tick) {
-            return search_in_worker(config, limits, tokens, worker, request, tick);
+            return search_in_worker(config, limits, refs, tokens, worker, request, tick);
         });
     // Goes on in the world `arrival` left, the restart on `to`'s files not bringing them back.
     auto go_on = [&](int to, const Arrival& arrival) {
