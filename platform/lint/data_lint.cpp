@@ -10,6 +10,7 @@
 #include "platform/registry.h"
 #include "platform/resources.h"
 #include "platform/scene/scene_loader.h"
+#include "platform/scene/scene_pieces.h"
 
 namespace rt {
 
@@ -40,8 +41,9 @@ std::vector<fs::path> scene_files(const fs::path& dir) {
 }
 
 // A scene with every fault it holds; null scene when the file is not one at all.
-LintScene load(const fs::path& path, const GameConfig& game, bool has_game,
-               const Registry& registry, Resources& resources, std::vector<Finding>& out) {
+LintScene load(const fs::path& data_dir, const fs::path& path, const GameConfig& game,
+               bool has_game, const Registry& registry, Resources& resources,
+               std::vector<Finding>& out) {
     LintScene s;
     s.name = path.stem().string();
     s.file = "scenes/" + path.filename().string();
@@ -68,6 +70,7 @@ LintScene load(const fs::path& path, const GameConfig& game, bool has_game,
     };
     observer.call = [&](const BoundCall& call) { s.calls.push_back(call); };
     try {
+        expand_pieces(doc, s.file, data_dir, registry, resources, &observer);
         s.scene = build_scene(doc, s.file, registry, resources, &observer);
     } catch (const LoadError& e) {
         // The file's shape itself: nothing of it to check further.
@@ -151,7 +154,7 @@ std::vector<Finding> lint_data(const fs::path& data_dir, const Registry& registr
     }
     std::vector<LintScene> scenes;
     for (const auto& path : files) {
-        LintScene s = load(path, game, config.has_value(), registry, resources, out);
+        LintScene s = load(data_dir, path, game, config.has_value(), registry, resources, out);
         if (s.scene) scenes.push_back(std::move(s));
     }
 

@@ -75,8 +75,7 @@ void read_component(Node& node, const Json& j, std::size_t index, LoadContext& c
             ctx.field = it.key();
             const FieldInfo* f = e->field(it.key());
             if (!f) ctx.fail("unknown field");
-            if (f->range) check_range(*f->range, *it, ctx);
-            f->read(c, *it, ctx);
+            read_field(*f, c, *it, ctx);
         });
     }
     // A component with a field that did not fit is not checked whole.
@@ -165,6 +164,11 @@ std::unique_ptr<Node> read_node(const Json& j, LoadContext& ctx) {
 }
 
 }  // namespace
+
+void read_field(const FieldInfo& f, Component& c, const Json& value, LoadContext& ctx) {
+    if (f.range) check_range(*f.range, value, ctx);
+    f.read(c, value, ctx);
+}
 
 std::unique_ptr<Scene> build_scene(const Json& doc, const std::string& file,
                                    const Registry& registry, Resources& resources,

@@ -13,6 +13,9 @@
 
 namespace rt {
 
+class Component;
+struct FieldInfo;
+class LoadContext;
 struct LoadObserver;
 class Registry;
 class Resources;
@@ -24,6 +27,9 @@ struct Scene;
 std::unique_ptr<Scene> build_scene(const nlohmann::json& doc, const std::string& file,
                                    const Registry& registry, Resources& resources,
                                    const LoadObserver* observer = nullptr);
+
+// One field's value as a scene file gives it: inside the field's range, then read.
+void read_field(const FieldInfo& f, Component& c, const nlohmann::json& value, LoadContext& ctx);
 
 // Reads and parses a file; throws LoadError when it cannot be read, is not a regular file, is
 // too large or is not JSON the game takes (data_file.h).

@@ -3,7 +3,8 @@ notice), the ad service, the scene tracker, the camera, the music and the transi
 what every level carries outside its level root: the inventory bar, the selection marker, the
 inspection view, the way home."""
 
-from scene import (CREAM, GOLD, INK, button, call, comp, image, label, node, show, sprite, text)
+from scene import (CREAM, GOLD, INK, button, call, comp, image, label, node, piece, show, sprite,
+                   text)
 
 CANVAS_SCALE = [1 / 108, 1 / 108, 1 / 108]
 
@@ -237,7 +238,7 @@ def level_scene(theme, opening, views, props, markers, next_scene, level, ending
     room = canvas_root("Room", [
         level_root,
         *prop_close_ups,
-        level_ui(),
+        piece(LEVEL_UI),
         # Above the bar: no prop is chosen in a close-up.
         *close_ups,
         # What the room says, above the close-ups: its words are not kept.
@@ -249,10 +250,19 @@ def level_scene(theme, opening, views, props, markers, next_scene, level, ending
         transition("ToTitle", "totitle", "start"),
         *extra,
     ])
-    return [sound_manager(), *services(), music(), fade(), room]
+    return [piece(SHELL), room]
 
 
-__all__ = ["level_scene", "canvas_root", "sound_manager", "services", "music", "fade", "transition",
+# The level shell, written once as pieces (data/pieces) that every level names.
+SHELL = "pieces/shell.json"
+LEVEL_UI = "pieces/level_ui.json"
+
+
+def pieces():
+    return {SHELL: [sound_manager(), *services(), music(), fade()], LEVEL_UI: [level_ui()]}
+
+
+__all__ = ["level_scene", "pieces", "canvas_root", "sound_manager", "services", "music", "fade", "transition",
            "icon_button", "text_button", "level_ui", "prop", "pick_up", "used_up", "hint_panel",
            "hint_away",
            "hint_line", "win_panel", "CUE_TAP", "CUE_WRONG", "CUE_WHOOSH", "CREAM", "GOLD",

@@ -1,0 +1,323 @@
+#include "platform/scene/scene_pieces.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "platform/data_file.h"
+#include "platform/data_limits.h"
+#include "platform/registry.h"
+#include "platform/resources.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/text_escape.h"
+#include "platform/values/codec.h"
+#include "platform/values/load_context.h"
+
+namespace rt {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Lists and objects inside each other, the value itself counted; a file's is bounded as it is
+// parsed.
+std::size_t depth_of(const Json& j) {
+    if (!j.is_structured()) return 0;
+    std::size_t most = 0;
+    for (const auto& e : j) most = std::max(most, depth_of(e));
+    return most + 1;
+}
+
+// Looks no deeper than `limit`, so that the walk itself stays shallow.
+bool deeper_than(const Json& j, std::size_t limit) {
+    if (!j.is_structured()) return false;
+    if (limit == 0) return true;
+    return std::any_of(j.begin(), j.end(),
+                       [&](const Json& e) { return deeper_than(e, limit - 1); });
+}
+
+std::string name_of(const Json& node) {
+    return node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>()
+                                                             : "Node";
+}
+
+void collect_ids(const Json& nodes, std::set<std::string, std::less<>>& ids) {
+    for (const auto& n : nodes) {
+        if (!n.is_object()) continue;
+        if (n.contains("id") && n["id"].is_string()) ids.insert(n["id"].get<std::string>());
+        if (n.contains("children") && n["children"].is_array()) collect_ids(n["children"], ids);
+    }
+}
+
+// "#id" and "#id:Type" naming one of the piece's own ids.
+void prefix_references(Json& j, const std::string& prefix,
+                       const std::set<std::string, std::less<>>& ids) {
+    if (j.is_string()) {
+        auto& s = j.get_ref<std::string&>();
+        if (s.size() < 2 || s[0] != '#') return;
+        auto colon = s.find(':');
+        std::string_view id(s.data() + 1, (colon == std::string::npos ? s.size() : colon) - 1);
+        if (ids.contains(id)) s.insert(1, prefix);
+    } else if (j.is_structured()) {
+        for (auto& e : j) prefix_references(e, prefix, ids);
+    }
+}
+
+void prefix_nodes(Json& nodes, const std::string& prefix,
+                  const std::set<std::string, std::less<>>& ids) {
+    for (auto& n : nodes) {
+        if (!n.is_object()) continue;
+        if (n.contains("id") && n["id"].is_string()) n["id"] = prefix + n["id"].get<std::string>();
+        if (n.contains("components")) prefix_references(n["components"], prefix, ids);
+        if (n.contains("children") && n["children"].is_array())
+            prefix_nodes(n["children"], prefix, ids);
+    }
+}
+
+struct PieceFile {
+    Json doc;
+    std::uintmax_t bytes = 0;
+    std::size_t depth = 0;
+};
+
+class Expansion {
+public:
+    Expansion(const std::string& file, const fs::path& data_dir, const Registry& registry,
+              Resources& resources, const LoadObserver* observer)
+        : file_(file),
+          data_dir_(data_dir),
+          registry_(registry),
+          resources_(resources),
+          observer_(observer) {}
+
+    std::vector<std::string> read;
+
+    // The pieces of a list of nodes at `depth` (the scene's "nodes" is at 2) put in its place;
+    // `in` is the file holding it (with the pieces it is inside), `path` its parent node's.
+    void expand_list(Json& list, const std::string& in, const std::string& path,
+                     std::size_t depth) {
+        for (std::size_t i = 0; i < list.size();) {
+            Json& n = list[i];
+            if (n.is_object() && n.contains("piece")) {
+                std::string at = in + (path.empty() ? "" : ": " + path) + ": piece " +
+                                 (n["piece"].is_string() ? n["piece"].get<std::string>() : "?");
+                Json nodes = Json::array();
+                attempt([&] { nodes = put_in(n, at, depth); });
+                list.erase(i);
+                list.insert(list.begin() + static_cast<std::ptrdiff_t>(i), nodes.begin(),
+                            nodes.end());
+                i += nodes.size();
+                continue;
+            }
+            if (n.is_object() && n.contains("children") && n["children"].is_array())
+                expand_list(n["children"], in, path + "/" + name_of(n), depth + 2);
+            ++i;
+        }
+    }
+
+private:
+    [[noreturn]] static void fail(const std::string& where, const std::string& what) {
+        // Paths and names come from the files.
+        throw LoadError(escape_control(where), escape_control(what));
+    }
+
+    void attempt(const std::function<void()>& step) const {
+        if (!observer_ || !observer_->fault) return step();
+        try {
+            step();
+        } catch (const LoadError& e) {
+            observer_->fault(e);
+        }
+    }
+
+    Json put_in(const Json& n, const std::string& at, std::size_t depth) {
+        for (auto it = n.begin(); it != n.end(); ++it)
+            if (it.key() != "piece" && it.key() != "prefix" && it.key() != "set")
+                fail(at,
+                     "unknown key \"" + it.key() + "\" (a piece node holds piece, prefix, set)");
+        if (!n["piece"].is_string()) fail(at, "\"piece\" must be the path of a piece file");
+        const std::string path = n["piece"].get<std::string>();
+        if (!Resources::is_plain_path(path) || !path.starts_with("pieces/") ||
+            !path.ends_with(".json"))
+            fail(at,
+                 "is not a piece file: a .json file under data/pieces, without \"..\", "
+                 "\"\\\", \":\" or a leading \"/\"");
+        std::string prefix;
+        if (n.contains("prefix")) {
+            if (!n["prefix"].is_string()) fail(at, "\"prefix\" must be a string");
+            prefix = n["prefix"].get<std::string>();
+            if (prefix.find_first_of(":/") != std::string::npos)
+                fail(at, "prefix \"" + prefix + "\" may not hold ':' or '/'");
+        }
+        if (n.contains("set") && !n["set"].is_object())
+            fail(at, "\"set\" must be an object {\"/node/path:field\": value}");
+        if (std::find(chain_.begin(), chain_.end(), path) != chain_.end()) {
+            std::string names = file_;
+            for (const auto& p : chain_) names += " -> " + p;
+            fail(at, "pieces use each other: " + names + " -> " + path);
+        }
+        if (chain_.size() >= limits::kPieceNesting)
+            fail(at,
+                 "pieces inside pieces go deeper than " + std::to_string(limits::kPieceNesting));
+        const PieceFile& piece = load(path, at);
+        if (depth + piece.depth > limits::kJsonDepth + 2)
+            fail(at, "lists and objects nest deeper than " + std::to_string(limits::kJsonDepth) +
+                         " levels with the piece in place");
+
+        Json nodes = piece.doc["nodes"];
+        chain_.push_back(path);
+        struct Pop {
+            std::vector<std::string>& chain;
+            ~Pop() { chain.pop_back(); }
+        } pop{chain_};
+        expand_list(nodes, at, "", depth);
+        if (!prefix.empty()) {
+            std::set<std::string, std::less<>> ids;
+            collect_ids(nodes, ids);
+            prefix_nodes(nodes, prefix, ids);
+        }
+        if (n.contains("set"))
+            for (auto it = n["set"].begin(); it != n["set"].end(); ++it)
+                attempt([&] { apply(nodes, it.key(), *it, at + ": set \"" + it.key() + "\""); });
+        return nodes;
+    }
+
+    const PieceFile& load(const std::string& path, const std::string& at) {
+        auto it = files_.find(path);
+        if (it == files_.end()) {
+            const fs::path file = data_dir_ / path;
+            std::string error;
+            auto text = read_data_file(file, limits::kSceneFileBytes, &error);
+            if (!text) fail(at, error);
+            read.push_back(path);
+            if (!resolves_inside(data_dir_, file))
+                fail(at, "is a link to a file outside the data folder");
+            auto doc = parse_data_json(*text, &error);
+            if (!doc) fail(at, error);
+            if (!doc->is_object() || doc->size() != 1 || !doc->contains("nodes") ||
+                !(*doc)["nodes"].is_array())
+                fail(at, "a piece file holds one object {\"nodes\": [...]}");
+            std::size_t depth = depth_of(*doc);
+            it = files_.emplace(path, PieceFile{std::move(*doc), text->size(), depth}).first;
+        }
+        // Each use counts: pieces used many times over inside each other are bounded as one file.
+        bytes_ += it->second.bytes;
+        if (bytes_ > limits::kSceneFileBytes)
+            fail(at, "the scene's pieces come to more than " +
+                         std::to_string(limits::kSceneFileBytes) + " bytes");
+        return it->second;
+    }
+
+    // The node at "/A/B" among the piece's nodes.
+    static Json& find_node(Json& nodes, const std::string& path, const std::string& where) {
+        Json* list = &nodes;
+        Json* found = nullptr;
+        std::size_t start = 1;
+        for (;;) {
+            auto end = path.find('/', start);
+            std::string name = path.substr(start, end == std::string::npos ? end : end - start);
+            std::string so_far = path.substr(0, end);
+            found = nullptr;
+            if (list)
+                for (auto& n : *list) {
+                    if (!n.is_object() || name_of(n) != name) continue;
+                    if (found) fail(where, "two nodes of the piece are " + so_far);
+                    found = &n;
+                }
+            if (!found) fail(where, "the piece has no node " + so_far);
+            if (end == std::string::npos) return *found;
+            start = end + 1;
+            list = found->contains("children") && (*found)["children"].is_array()
+                       ? &(*found)["children"]
+                       : nullptr;
+        }
+    }
+
+    // Checks the value as the loader would read it, then sets it.
+    void apply(Json& nodes, const std::string& key, const Json& value, const std::string& where) {
+        auto colon = key.rfind(':');
+        if (!key.starts_with('/') || colon == std::string::npos)
+            fail(where, "an override is \"/node/path:field\", from the piece's own nodes");
+        Json& node = find_node(nodes, key.substr(0, colon), where);
+        const std::string what = key.substr(colon + 1);
+        LoadContext ctx(registry_, resources_, file_, nullptr);
+        auto check = [&](auto read) {
+            try {
+                read();
+            } catch (const LoadError& e) {
+                fail(where, e.reason());
+            }
+        };
+        if (what == "active") {
+            bool active = true;
+            check([&] { Codec<bool>::read(active, value, ctx); });
+            node["active"] = value;
+        } else if (what == "name") {
+            if (!value.is_string()) fail(where, "expected a string, found " + short_json(value));
+            node["name"] = value;
+        } else if (what == "rect.pos" || what == "rect.size" || what == "rect.scale" ||
+                   what == "rect.rotation") {
+            Vec3 v;
+            float f = 0;
+            check([&] {
+                if (what == "rect.rotation")
+                    Codec<float>::read(f, value, ctx);
+                else
+                    Codec<Vec3>::read(v, value, ctx);
+            });
+            if (node.contains("rect") && !node["rect"].is_object())
+                fail(where, "the node's rect is not an object");
+            node["rect"][what.substr(5)] = value;
+        } else if (auto dot = what.find('.'); dot != std::string::npos) {
+            const std::string type = what.substr(0, dot), field = what.substr(dot + 1);
+            const ClassEntry* e = registry_.find(type);
+            if (!e || !e->create) fail(where, "unknown type \"" + type + "\"");
+            const FieldInfo* f = e->field(field);
+            if (!f) fail(where, type + " has no field \"" + field + "\"");
+            Json* component = nullptr;
+            if (node.contains("components") && node["components"].is_array())
+                for (auto& c : node["components"])
+                    if (c.is_object() && c.value("type", Json()) == type) {
+                        component = &c;
+                        break;
+                    }
+            if (!component) fail(where, "the node has no " + type);
+            auto scratch = e->create();
+            check([&] { read_field(*f, *scratch, value, ctx); });
+            (*component)[field] = value;
+        } else {
+            fail(where, "unknown field \"" + what +
+                            "\" (active, name, rect.pos, rect.size, rect.rotation, rect.scale "
+                            "or Type.field)");
+        }
+    }
+
+    const std::string& file_;
+    const fs::path& data_dir_;
+    const Registry& registry_;
+    Resources& resources_;
+    const LoadObserver* observer_;
+    std::map<std::string, PieceFile, std::less<>> files_;
+    // The pieces being put in, outermost first.
+    std::vector<std::string> chain_;
+    std::uintmax_t bytes_ = 0;
+};
+
+}  // namespace
+
+std::vector<std::string> expand_pieces(Json& doc, const std::string& file, const fs::path& data_dir,
+                                       const Registry& registry, Resources& resources,
+                                       const LoadObserver* observer) {
+    Expansion expansion(file, data_dir, registry, resources, observer);
+    if (doc.is_object() && doc.contains("nodes") && doc["nodes"].is_array())
+        expansion.expand_list(doc["nodes"], file, "", 2);
+    // An override's value may go deeper than its own file did.
+    if (deeper_than(doc, limits::kJsonDepth))
+        throw LoadError(escape_control(file), "lists and objects nest deeper than " +
+                                                  std::to_string(limits::kJsonDepth) +
+                                                  " levels with its pieces in place");
+    return std::move(expansion.read);
+}
+
+}  // namespace rt
