@@ -177,9 +177,27 @@ private:
             collect_ids(nodes, ids);
             prefix_nodes(nodes, prefix, ids);
         }
-        if (n.contains("set"))
-            for (auto it = n["set"].begin(); it != n["set"].end(); ++it)
-                attempt([&] { apply(nodes, it.key(), *it, at + ": set \"" + it.key() + "\""); });
+        if (!n.contains("set")) return nodes;
+        // Every path is found before anything is set: a path names the piece's nodes as its
+        // file names them, whatever another override renames.
+        struct Override {
+            Json* node;
+            std::string field, where;
+            const Json* value;
+        };
+        std::vector<Override> overrides;
+        for (auto it = n["set"].begin(); it != n["set"].end(); ++it) {
+            std::string where = at + ": set \"" + it.key() + "\"";
+            attempt([&] {
+                auto colon = it.key().rfind(':');
+                if (!it.key().starts_with('/') || colon == std::string::npos)
+                    fail(where, "an override is \"/node/path:field\", from the piece's own nodes");
+                Json& node = find_node(nodes, it.key().substr(0, colon), where);
+                overrides.push_back({&node, it.key().substr(colon + 1), where, &*it});
+            });
+        }
+        for (const auto& o : overrides)
+            attempt([&] { apply(*o.node, o.field, *o.value, o.where); });
         return nodes;
     }
 
@@ -235,12 +253,7 @@ private:
     }
 
     // Checks the value as the loader would read it, then sets it.
-    void apply(Json& nodes, const std::string& key, const Json& value, const std::string& where) {
-        auto colon = key.rfind(':');
-        if (!key.starts_with('/') || colon == std::string::npos)
-            fail(where, "an override is \"/node/path:field\", from the piece's own nodes");
-        Json& node = find_node(nodes, key.substr(0, colon), where);
-        const std::string what = key.substr(colon + 1);
+    void apply(Json& node, const std::string& what, const Json& value, const std::string& where) {
         LoadContext ctx(registry_, resources_, file_, nullptr);
         auto check = [&](auto read) {
             try {

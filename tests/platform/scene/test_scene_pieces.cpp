@@ -65,14 +65,15 @@ TEST_F(ScenePieces, APieceIsPutInWithItsIdsPrefixedAndItsFieldsSet) {
     std::vector<std::string> read;
     Json doc = expand(R"({"nodes": [{"name": "Room", "children": [
         {"piece": "pieces/pad.json", "prefix": "left-",
-         "set": {"/Pad/Display:Text.text": "0000", "/Pad:rect.pos": [-300, 0]}},
+         "set": {"/Pad/Display:Text.text": "0000", "/Pad:rect.pos": [-300, 0],
+                 "/Pad:name": "LeftPad"}},
         {"piece": "pieces/pad.json", "prefix": "right-", "set": {"/Pad:active": false}},
         {"name": "Door", "id": "door", "active": false}]}]})",
                       &read);
     // The same room written out in full: a reference to the piece's own node is prefixed with
     // it, one to the scene's door is not.
     EXPECT_EQ(doc, Json::parse(R"({"nodes": [{"name": "Room", "children": [
-        {"name": "Pad", "id": "left-pad", "rect": {"pos": [-300, 0]}, "children": [
+        {"name": "LeftPad", "id": "left-pad", "rect": {"pos": [-300, 0]}, "children": [
           {"name": "Display", "id": "left-display",
            "components": [{"type": "Text", "text": "0000"}]},
           {"name": "Key", "id": "left-key", "components": [{"type": "Button", "onClick": [
@@ -88,6 +89,7 @@ TEST_F(ScenePieces, APieceIsPutInWithItsIdsPrefixedAndItsFieldsSet) {
     EXPECT_EQ(read, std::vector<std::string>{"pieces/pad.json"});
     auto scene = build_scene(doc, "scenes/s.json", registry_, world().resources());
     EXPECT_EQ(scene->ids.at("right-display")->path(), "/Room/Pad/Display");
+    EXPECT_EQ(scene->ids.at("left-display")->path(), "/Room/LeftPad/Display");
 }
 
 TEST_F(ScenePieces, PiecesInsidePiecesTakeEveryPrefixAndTheOuterOverrides) {
