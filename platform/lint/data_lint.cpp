@@ -69,10 +69,11 @@ LintScene load(const fs::path& data_dir, const fs::path& path, const GameConfig&
         s.references.push_back({from, &to});
     };
     observer.call = [&](const BoundCall& call) { s.calls.push_back(call); };
+    observer.piece = [&](const Node& n, const std::string& piece) { s.pieces[&n] = piece; };
     try {
-        for (auto& p : expand_pieces(doc, s.file, data_dir, registry, resources, &observer))
-            pieces.insert(std::move(p));
-        s.scene = build_scene(doc, s.file, registry, resources, &observer);
+        auto expanded = expand_pieces(doc, s.file, data_dir, registry, resources, &observer);
+        pieces.insert(expanded.files.begin(), expanded.files.end());
+        s.scene = build_scene(doc, s.file, registry, resources, &observer, &expanded.origins);
     } catch (const LoadError& e) {
         // The file's shape itself: nothing of it to check further.
         observer.fault(e);

@@ -75,8 +75,8 @@ std::future<PreparedScene> SceneManager::prepare(const std::string& name, bool b
             auto pieces = expand_pieces(doc, file, data_dir_, registry_, resources);
             PreparedScene out;
             try {
-                out.scene = build_scene(doc, file, registry_, resources);
-                out.scene->pieces = std::move(pieces);
+                out.scene = build_scene(doc, file, registry_, resources, nullptr, &pieces.origins);
+                out.scene->pieces = std::move(pieces.files);
                 out.scene->name = name;
                 out.scene->build_index = build_index;
             } catch (...) {

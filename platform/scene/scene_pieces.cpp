@@ -94,24 +94,41 @@ public:
     std::vector<std::string> read;
 
     // The pieces of a list of nodes at `depth` (the scene's "nodes" is at 2) put in its place;
-    // `in` is the file holding it (with the pieces it is inside), `path` its parent node's.
-    void expand_list(Json& list, const std::string& in, const std::string& path,
-                     std::size_t depth) {
+    // `in` is the file holding it (with the pieces it is inside), `path` its parent node's and
+    // `place` its parent's indices, from where `origins` counts.
+    void expand_list(Json& list, const std::string& in, const std::string& path, std::size_t depth,
+                     std::vector<std::size_t>& place, PieceOrigins& origins) {
         for (std::size_t i = 0; i < list.size();) {
             Json& n = list[i];
             if (n.is_object() && n.contains("piece")) {
-                std::string at = in + (path.empty() ? "" : ": " + path) + ": piece " +
-                                 (n["piece"].is_string() ? n["piece"].get<std::string>() : "?");
+                std::string piece =
+                    "piece " + (n["piece"].is_string() ? n["piece"].get<std::string>() : "?");
+                std::string at = in + (path.empty() ? "" : ": " + path) + ": " + piece;
                 Json nodes = Json::array();
-                attempt([&] { nodes = put_in(n, at, depth); });
+                PieceOrigins inner;
+                attempt([&] { nodes = put_in(n, at, depth, inner); });
                 list.erase(i);
                 list.insert(list.begin() + static_cast<std::ptrdiff_t>(i), nodes.begin(),
                             nodes.end());
+                // The piece's roots, then what came from pieces inside it, which says more.
+                place.push_back(i);
+                for (std::size_t r = 0; r < nodes.size(); ++r, ++place.back())
+                    origins[place] = piece;
+                for (const auto& [inside, from] : inner) {
+                    place.back() = i + inside[0];
+                    auto at_inside = place;
+                    at_inside.insert(at_inside.end(), inside.begin() + 1, inside.end());
+                    origins[at_inside] = piece + ": " + from;
+                }
+                place.pop_back();
                 i += nodes.size();
                 continue;
             }
-            if (n.is_object() && n.contains("children") && n["children"].is_array())
-                expand_list(n["children"], in, path + "/" + name_of(n), depth + 2);
+            if (n.is_object() && n.contains("children") && n["children"].is_array()) {
+                place.push_back(i);
+                expand_list(n["children"], in, path + "/" + name_of(n), depth + 2, place, origins);
+                place.pop_back();
+            }
             ++i;
         }
     }
@@ -131,7 +148,7 @@ private:
         }
     }
 
-    Json put_in(const Json& n, const std::string& at, std::size_t depth) {
+    Json put_in(const Json& n, const std::string& at, std::size_t depth, PieceOrigins& origins) {
         for (auto it = n.begin(); it != n.end(); ++it)
             if (it.key() != "piece" && it.key() != "prefix" && it.key() != "set")
                 fail(at,
@@ -171,7 +188,8 @@ private:
             std::vector<std::string>& chain;
             ~Pop() { chain.pop_back(); }
         } pop{chain_};
-        expand_list(nodes, at, "", depth);
+        std::vector<std::size_t> place;
+        expand_list(nodes, at, "", depth, place, origins);
         if (!prefix.empty()) {
             std::set<std::string, std::less<>> ids;
             collect_ids(nodes, ids);
@@ -319,18 +337,21 @@ private:
 
 }  // namespace
 
-std::vector<std::string> expand_pieces(Json& doc, const std::string& file, const fs::path& data_dir,
-                                       const Registry& registry, Resources& resources,
-                                       const LoadObserver* observer) {
+ExpandedPieces expand_pieces(Json& doc, const std::string& file, const fs::path& data_dir,
+                             const Registry& registry, Resources& resources,
+                             const LoadObserver* observer) {
     Expansion expansion(file, data_dir, registry, resources, observer);
+    ExpandedPieces out;
+    std::vector<std::size_t> place;
     if (doc.is_object() && doc.contains("nodes") && doc["nodes"].is_array())
-        expansion.expand_list(doc["nodes"], file, "", 2);
+        expansion.expand_list(doc["nodes"], file, "", 2, place, out.origins);
     // An override's value may go deeper than its own file did.
     if (deeper_than(doc, limits::kJsonDepth))
         throw LoadError(escape_control(file), "lists and objects nest deeper than " +
                                                   std::to_string(limits::kJsonDepth) +
                                                   " levels with its pieces in place");
-    return std::move(expansion.read);
+    out.files = std::move(expansion.read);
+    return out;
 }
 
 }  // namespace rt

@@ -15,19 +15,27 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/scene_loader.h"
+
 namespace rt {
 
 struct LoadObserver;
 class Registry;
 class Resources;
 
+struct ExpandedPieces {
+    // The piece files read, data-relative, each once in the order first read.
+    std::vector<std::string> files;
+    // Where each piece's nodes went, for build_scene's error lines.
+    PieceOrigins origins;
+};
+
 // Puts every piece `doc` uses in place (pieces of pieces too), from `data_dir`/pieces. `file`
-// names the scene in error lines. The piece files read, data-relative, each once in the order
-// first read. A fault throws LoadError naming the scene, the piece file and the override; with
-// the observer's `fault` it is told there and the load goes on without that piece or override.
-std::vector<std::string> expand_pieces(nlohmann::json& doc, const std::string& file,
-                                       const std::filesystem::path& data_dir,
-                                       const Registry& registry, Resources& resources,
-                                       const LoadObserver* observer = nullptr);
+// names the scene in error lines. A fault throws LoadError naming the scene, the piece file and
+// the override; with the observer's `fault` it is told there and the load goes on without that
+// piece or override.
+ExpandedPieces expand_pieces(nlohmann::json& doc, const std::string& file,
+                             const std::filesystem::path& data_dir, const Registry& registry,
+                             Resources& resources, const LoadObserver* observer = nullptr);
 
 }  // namespace rt

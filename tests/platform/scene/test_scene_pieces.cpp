@@ -43,9 +43,10 @@ protected:
                 const LoadObserver* observer = nullptr) {
         put("scenes/s.json", scene);
         Json doc = read_scene_json(data() / "scenes" / "s.json", "scenes/s.json");
-        auto files =
+        auto expanded =
             expand_pieces(doc, "scenes/s.json", data(), registry_, world().resources(), observer);
-        if (read) *read = files;
+        if (read) *read = expanded.files;
+        origins_ = expanded.origins;
         return doc;
     }
     std::string error(const std::string& scene) {
@@ -57,7 +58,18 @@ protected:
         return "";
     }
 
+    // Built as the game builds it, every fault told.
+    std::vector<std::string> build_faults(const std::string& scene) {
+        std::vector<std::string> faults;
+        LoadObserver observer;
+        observer.fault = [&](const LoadError& e) { faults.push_back(e.what()); };
+        Json doc = expand(scene, nullptr, &observer);
+        build_scene(doc, "scenes/s.json", registry_, world().resources(), &observer, &origins_);
+        return faults;
+    }
+
     Registry registry_;
+    PieceOrigins origins_;
 };
 
 TEST_F(ScenePieces, APieceIsPutInWithItsIdsPrefixedAndItsFieldsSet) {
@@ -183,6 +195,29 @@ TEST_F(ScenePieces, EachFaultOfAPieceIsOneLineNamingTheFileAndTheOverride) {
     for (const auto& [piece, message] : cases)
         EXPECT_EQ(error(R"({"nodes": [{"name": "Room", "children": [)" + piece + "]}]}"), message)
             << piece;
+}
+
+TEST_F(ScenePieces, AMisfitInsideAPieceNamesThePiecesItCameFrom) {
+    put("pieces/pad.json", R"({"nodes": [{"name": "Pad", "children": [
+        {"name": "Display", "components": [{"type": "Text", "colour": 1}]},
+        {"name": "Key", "components": [{"type": "Button", "onClick": [
+          {"target": "#door", "method": "Node.SetActive", "arg": true}]}]}]}]})");
+    put("pieces/box.json", R"({"nodes": [{"name": "Lid", "active": 2},
+        {"name": "Box", "children": [{"name": "Hinge"}, {"piece": "pieces/pad.json"}]}]})");
+    // The scene's own nodes around the pieces are the scene's; a fix-up inside a piece, made
+    // once every node exists, still names it.
+    EXPECT_EQ(build_faults(R"({"nodes": [{"name": "Room", "active": 2, "children": [
+        {"piece": "pieces/box.json"}, {"name": "After", "active": 2}]}]})"),
+              (std::vector<std::string>{
+                  "scenes/s.json: /Room: active: expected true or false, found an int 2",
+                  "scenes/s.json: piece pieces/box.json: /Room/Lid: active: expected true or "
+                  "false, found an int 2",
+                  "scenes/s.json: piece pieces/box.json: piece pieces/pad.json: "
+                  "/Room/Box/Pad/Display: Text.colour: unknown field",
+                  "scenes/s.json: /Room/After: active: expected true or false, found an int 2",
+                  "scenes/s.json: piece pieces/box.json: piece pieces/pad.json: "
+                  "/Room/Box/Pad/Key: Button.onClick[0]: no node with id \"door\" in this "
+                  "scene"}));
 }
 
 TEST_F(ScenePieces, PiecesAreBoundedInNestingBytesAndDepth) {
