@@ -3,8 +3,8 @@ notice), the ad service, the scene tracker, the camera, the music and the transi
 what every level carries outside its level root: the inventory bar, the selection marker, the
 inspection view, the way home."""
 
-from scene import (CREAM, GOLD, INK, button, call, comp, image, label, node, piece, show, sprite,
-                   text)
+from scene import (CREAM, GOLD, INK, button, call, comp, image, label, node, show, sprite, text)
+from scene import piece
 
 CANVAS_SCALE = [1 / 108, 1 / 108, 1 / 108]
 
@@ -262,7 +262,7 @@ def pieces():
     return {SHELL: [sound_manager(), *services(), music(), fade()], LEVEL_UI: [level_ui()]}
 
 
-__all__ = ["level_scene", "pieces", "canvas_root", "sound_manager", "services", "music", "fade", "transition",
+__all__ = ["level_scene", "canvas_root", "sound_manager", "services", "music", "fade", "transition",
            "icon_button", "text_button", "level_ui", "prop", "pick_up", "used_up", "hint_panel",
            "hint_away",
            "hint_line", "win_panel", "CUE_TAP", "CUE_WRONG", "CUE_WHOOSH", "CREAM", "GOLD",
