@@ -51,8 +51,9 @@ test-web: web build deps-web-test
 	    --escape-run $(BUILD)/app/escape-run --window $(BUILD)/app/escape --data data \
 	    --walkthroughs tests/walkthroughs --out $(BUILD_WEB)/test
 
+# WATCH=1: scenes, pictures and sounds reload as their files change (escape --watch).
 play: deps-play build
-	$(BUILD)/app/escape
+	$(BUILD)/app/escape $(if $(WATCH),--watch)
 
 # Release build of the Google Benchmark suite, then the start-up timing against a bare SDL2
 # program; figures at the end as "figure NAME VALUE UNIT".

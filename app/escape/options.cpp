@@ -49,6 +49,9 @@ void add_options(CLI::App& cli, EscapeOptions& o) {
         cli, "--ready-fd", [&o](const std::string& v) { return read_number(v, o.ready_fd, 0); },
         "write one byte to this file descriptor once the first frame is shown")
         ->type_name("FD");
+    cli.add_flag("--watch", o.watch,
+                 "reload a scene, picture or sound when its file changes, showing what escape-lint "
+                 "finds in it until it is fixed");
 }
 
 constexpr const char* kAbout = "The escape room in a window.";

@@ -23,6 +23,9 @@ struct EscapeOptions {
     // A file descriptor that gets one byte once the first frame is shown (start-up timing);
     // -1 for none.
     int ready_fd = -1;
+    // Reloads a scene, picture or sound of the data folder when its file changes, with the
+    // lint's findings shown over the game (data_watch.h).
+    bool watch = false;
     bool help = false;
 };
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <future>
 
+#include "app/escape/findings_notice.h"
 #include "platform/backends/common/save_notice.h"
 
 namespace app {
@@ -30,6 +31,7 @@ WindowApp::WindowApp(EscapeOptions options) : options_(std::move(options)) {}
 
 WindowApp::~WindowApp() {
     // The world goes first: its audio sources release into the device, and it flushes on quit.
+    watch_.reset();
     overlay_.reset();
     host_.reset();
     renderer_.reset();
@@ -91,10 +93,21 @@ bool WindowApp::start(std::string* error) {
     // Labels laid out while the scene loaded get the real advances.
     if (font_->is_open()) host_->use_font_metrics(font_.get());
     overlay_ = std::make_unique<rt::AdsOverlay>(host_->ads());
+    if (options_.watch) {
+        watch_ = std::make_unique<DataWatch>(*host_, *renderer_, *audio_);
+        std::string why;
+        // The game plays on without it.
+        if (!watch_->start(&why)) {
+            host_->world().log().error("--watch: " + why + "; no file is reloaded");
+            watch_.reset();
+        }
+    }
     return true;
 }
 
 void WindowApp::frame(double dt) {
+    // Between frames, so that a scene reloads as at a restart.
+    if (watch_) watch_->update();
     rt::Vec2 pixels = window_.pixel_size();
     window_.poll_events(pixels, input_, events_);
     audio_->update();
@@ -115,6 +128,7 @@ void WindowApp::draw_frame() {
         world, rt::View::of(world, static_cast<int>(pixels.x), static_cast<int>(pixels.y)));
     overlay_->draw(*renderer_, pixels, world.time().real_time);
     rt::draw_save_notice(*renderer_, pixels, world.save_notice());
+    if (watch_) draw_findings(*renderer_, pixels, watch_->notice());
     // What a background load has decoded goes up a little each frame, before the load switches.
     renderer_->upload_decoded(kUploadsPerFrame);
 }
@@ -127,6 +141,12 @@ bool WindowApp::save_screenshot() {
         std::fprintf(stderr, "escape: cannot save %s: %s\n", options_.screenshot.string().c_str(),
                      error.c_str());
     return ok;
+}
+
+SDL_Surface* WindowApp::read_frame() {
+    rt::Vec2 pixels = window_.pixel_size();
+    return rt::render_to_surface(window_.renderer(), static_cast<int>(pixels.x),
+                                 static_cast<int>(pixels.y), [&] { draw_frame(); });
 }
 
 bool WindowApp::update(double dt) {

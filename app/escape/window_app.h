@@ -1,11 +1,13 @@
 #pragma once
 // The game in a window: SDL's window and renderer, the SDL backends, the game host, and the
-// frame loop (events, the runtime's frame, drawing, presenting).
+// frame loop (events, the runtime's frame, drawing, presenting); with --watch, the data watch
+// between frames.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/escape/data_watch.h"
 #include "app/escape/options.h"
 #include "app/host/game_host.h"
 #include "platform/backends/common/ads_overlay.h"
@@ -16,6 +18,8 @@
 #include "platform/backends/sdl/sdl_renderer.h"
 #include "platform/backends/sdl/sdl_services.h"
 #include "platform/backends/sdl/sdl_window.h"
+
+struct SDL_Surface;
 
 namespace app {
 
@@ -39,6 +43,12 @@ public:
 
     GameHost& host() { return *host_; }
     rt::SdlRenderer& renderer() { return *renderer_; }
+    rt::SdlAudio& audio() { return *audio_; }
+    // Null without --watch, or when watching could not start.
+    DataWatch* watch() { return watch_.get(); }
+    // What update() drew, drawn again off-screen and read back (the caller frees it); null when
+    // SDL cannot.
+    SDL_Surface* read_frame();
 
 private:
     void frame(double dt);
@@ -56,6 +66,7 @@ private:
     std::unique_ptr<rt::SdlRenderer> renderer_;
     std::unique_ptr<GameHost> host_;
     std::unique_ptr<rt::AdsOverlay> overlay_;
+    std::unique_ptr<DataWatch> watch_;
     rt::InputMapper input_;
     std::vector<rt::InputEvent> events_;
     bool running_ = true;

@@ -6,11 +6,14 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/escape/options.h"
 #include "platform/backends/sdl/sdl_font.h"
@@ -43,6 +46,19 @@ inline void write_png(const std::filesystem::path& file, Uint8 r, Uint8 g, Uint8
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
     IMG_SavePNG(s, file.string().c_str());
     SDL_FreeSurface(s);
+}
+
+// Seconds of silence as a 16-bit mono WAV: long enough to be sounding whenever it is checked.
+inline void write_wav(const std::filesystem::path& file, int seconds) {
+    const std::uint32_t rate = 11025, samples = rate * static_cast<std::uint32_t>(seconds);
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4), u32(36 + samples * 2), out.write("WAVEfmt ", 8);
+    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+    out.write("data", 4), u32(samples * 2);
+    std::vector<char> zeros(samples * 2, 0);
+    out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
 }
 
 // Leftmost and rightmost columns with a lit pixel in a band of rows, or (-1, -1).

@@ -1,6 +1,7 @@
 // Sound through SDL2_mixer on SDL's dummy audio driver: channels per source.
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,19 +16,6 @@
 
 namespace rt::test {
 namespace {
-
-// Seconds of silence as a 16-bit mono WAV: long enough to be sounding whenever it is checked.
-void write_wav(const std::filesystem::path& file, int seconds) {
-    const std::uint32_t rate = 11025, samples = rate * static_cast<std::uint32_t>(seconds);
-    std::ofstream out(file, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4), u32(36 + samples * 2), out.write("WAVEfmt ", 8);
-    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
-    out.write("data", 4), u32(samples * 2);
-    std::vector<char> zeros(samples * 2, 0);
-    out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
-}
 
 class Audio : public ::testing::Test {
 protected:
@@ -125,6 +113,41 @@ TEST_F(Audio, NothingReachesSdlBeforeOpenAndTheMusicAskedForThenSoundsOnceItIs) 
     ASSERT_EQ(audio.channels_of(3).size(), 1u);
     EXPECT_EQ(audio.channel_volume(audio.channels_of(3).front()), 64);
     EXPECT_TRUE(audio.channels_of(4).empty()) << "a one-shot asked for before open() is dropped";
+}
+
+// The samples a channel plays, in the device's format.
+Uint32 samples_of(int channel) {
+    Mix_Chunk* c = Mix_GetChunk(channel);
+    return c ? c->alen : 0;
+}
+
+TEST_F(Audio, AReloadedClipPlaysItsNewFileAndOneThatDoesNotDecodeKeepsTheOld) {
+    SdlAudio audio;
+    audio.open();
+    ASSERT_TRUE(audio.is_open());
+    AudioClip clip("sounds/long", dir_ / "long.wav");
+    std::string error;
+    EXPECT_TRUE(audio.reload_clip(clip, &error)) << "never played: the next play reads the file";
+    audio.play(1, clip, 0.5f, true, false);
+    audio.play_one_shot(2, clip, 1, false);
+    ASSERT_EQ(audio.channels_of(1).size(), 1u);
+    Uint32 before = samples_of(audio.channels_of(1).front());
+
+    write_wav(dir_ / "long.wav", 20);
+    ASSERT_TRUE(audio.reload_clip(clip, &error)) << error;
+    ASSERT_EQ(audio.channels_of(1).size(), 1u) << "the music starts again";
+    int music = audio.channels_of(1).front();
+    EXPECT_EQ(samples_of(music), before * 2 / 3) << "with the new file";
+    EXPECT_EQ(audio.channel_volume(music), 64) << "at its source's volume";
+    EXPECT_TRUE(audio.channels_of(2).empty()) << "the old file's one-shot stops";
+
+    std::ofstream(dir_ / "long.wav", std::ios::binary) << "no sound";
+    EXPECT_FALSE(audio.reload_clip(clip, &error));
+    EXPECT_NE(error.find("cannot decode the sound"), std::string::npos) << error;
+    ASSERT_EQ(audio.channels_of(1).size(), 1u) << "the music plays on";
+    audio.play_one_shot(2, clip, 1, false);
+    ASSERT_EQ(audio.channels_of(2).size(), 1u) << "from the file decoded before";
+    EXPECT_EQ(samples_of(audio.channels_of(2).front()), before * 2 / 3);
 }
 
 TEST_F(Audio, ADeviceThatDoesNotOpenTakesEveryCallAndSoundsNothing) {

@@ -76,6 +76,7 @@ void SdlAudio::finish_opening() {
         const AudioClip* clip = s.waiting_clip;
         s.waiting_clip = nullptr;
         if (!clip || !open_) continue;
+        s.music_loops = s.waiting_loop;
         if (Mix_Chunk* c = chunk(*clip)) s.music_channel = start(id, c, s.waiting_loop ? -1 : 0);
     }
 }
@@ -95,6 +96,31 @@ Mix_Chunk* SdlAudio::chunk(const AudioClip& clip) {
     if (!c) SDL_Log("cannot decode \"%s\": %s", clip.path().c_str(), Mix_GetError());
     chunks_[&clip] = c;
     return c;
+}
+
+bool SdlAudio::reload_clip(const AudioClip& clip, std::string* error) {
+    // Not decoded yet (or no device): the next play reads the new file.
+    auto found = chunks_.find(&clip);
+    if (!settled() || !open_ || found == chunks_.end()) return true;
+    Mix_Chunk* fresh = Mix_LoadWAV(clip.file().string().c_str());
+    if (!fresh) {
+        *error = std::string("cannot decode the sound: ") + Mix_GetError();
+        return false;
+    }
+    Mix_Chunk* old = found->second;
+    found->second = fresh;
+    if (!old) return true;
+    // The music of each source that was playing it starts again, from its start; the rest stops
+    // as the chunk is freed.
+    for (auto& [id, s] : sources_) {
+        if (s.music_channel < 0 || owner_[static_cast<std::size_t>(s.music_channel)] != id ||
+            !Mix_Playing(s.music_channel) || Mix_GetChunk(s.music_channel) != old)
+            continue;
+        Mix_HaltChannel(s.music_channel);
+        s.music_channel = start(id, fresh, s.music_loops ? -1 : 0);
+    }
+    Mix_FreeChunk(old);
+    return true;
 }
 
 int SdlAudio::start(std::uint64_t source, Mix_Chunk* c, int loops) {
@@ -126,6 +152,7 @@ void SdlAudio::play(std::uint64_t source, const AudioClip& clip, float volume, b
     if (s.music_channel >= 0 && owner_[static_cast<std::size_t>(s.music_channel)] == source)
         Mix_HaltChannel(s.music_channel);
     s.music_channel = -1;
+    s.music_loops = loop;
     if (Mix_Chunk* c = chunk(clip)) s.music_channel = start(source, c, loop ? -1 : 0);
 }
 

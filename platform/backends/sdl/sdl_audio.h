@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -46,6 +47,11 @@ public:
     void set_volume(std::uint64_t source, float volume) override;
     void release(std::uint64_t source) override;
 
+    // The clip's file changed: what plays it from now on plays the new file, and a source's
+    // music playing it starts again with it; its one-shots sounding now stop. False with *error
+    // set when the new file cannot be decoded; the old sound stays then.
+    bool reload_clip(const AudioClip& clip, std::string* error);
+
     // The channels sounding for a source right now, and the mixer volume (0 to 128) of each.
     std::vector<int> channels_of(std::uint64_t source) const;
     int channel_volume(int channel) const;
@@ -55,6 +61,7 @@ private:
         float volume = 1;
         bool muted = false;
         int music_channel = -1;  // what play() started, replaced by the next play()
+        bool music_loops = false;
         // Asked for while the device was opening; started once it is open.
         const AudioClip* waiting_clip = nullptr;
         bool waiting_loop = false;

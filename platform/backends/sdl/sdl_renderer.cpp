@@ -102,6 +102,37 @@ const SdlRenderer::Picture* SdlRenderer::picture(Texture& texture) {
     return &made;
 }
 
+bool SdlRenderer::reload_picture(Texture& texture, std::string* error) {
+    if (auto fault = picture_size_fault(texture.file())) {
+        *error = "the picture " + *fault;
+        return false;
+    }
+    SDL_Texture* t = IMG_LoadTexture(renderer_, texture.file().string().c_str());
+    if (!t) {
+        *error = std::string("cannot decode the picture: ") + IMG_GetError();
+        return false;
+    }
+    // The old copies go: one half made, and one decoded ahead that nothing took (a decode still
+    // running for it is dropped when it ends).
+    if (partial_.texture == &texture) {
+        destroy(partial_.made);
+        release(partial_.surface);
+        partial_ = Partial{};
+    }
+    if (pictures_)
+        if (SDL_Surface* old = pictures_->take(texture)) SDL_FreeSurface(old);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    Picture& made = pictures_made_[&texture];
+    destroy(made);
+    SDL_QueryTexture(t, nullptr, nullptr, &made.width, &made.height);
+    made.strips.push_back({t, 0, made.height});
+    texture.width = made.width;
+    texture.height = made.height;
+    // The kept quads name the old textures.
+    quads_valid_ = false;
+    return true;
+}
+
 SdlRenderer::Partial SdlRenderer::begin_partial(const Texture* texture, SDL_Surface* decoded,
                                                 bool strips) const {
     Partial p;

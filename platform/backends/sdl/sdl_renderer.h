@@ -75,6 +75,9 @@ public:
     void upload_decoded(std::chrono::microseconds budget);
     static constexpr int kBandBytes = 256 * 1024;
     static constexpr int kStripBytes = 8 * kBandBytes;
+    // The picture's file changed: it is decoded again now and drawn anew from the next frame.
+    // False with *error set when the new file cannot be decoded; the old picture stays then.
+    bool reload_picture(Texture& texture, std::string* error);
     // Pictures decoded ahead and not yet textures, a picture half made included.
     bool uploads_pending();
     // Decoded pictures made into textures and not yet freed: a large one is freed on a thread of
