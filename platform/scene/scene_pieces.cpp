@@ -37,6 +37,21 @@ bool deeper_than(const Json& j, std::size_t limit) {
                        [&](const Json& e) { return deeper_than(e, limit - 1); });
 }
 
+bool is_piece_path(const std::string& path) {
+    return Resources::is_plain_path(path) && path.starts_with("pieces/") && path.ends_with(".json");
+}
+
+// The piece nodes of a list of nodes and of their children, for pieces_named.
+void piece_names(const Json& list, std::vector<std::string>& out) {
+    for (const auto& n : list) {
+        if (!n.is_object()) continue;
+        if (n.contains("piece") && n["piece"].is_string())
+            out.push_back(n["piece"].get<std::string>());
+        else if (n.contains("children") && n["children"].is_array())
+            piece_names(n["children"], out);
+    }
+}
+
 std::string name_of(const Json& node) {
     return node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>()
                                                              : "Node";
@@ -106,7 +121,8 @@ public:
                 std::string at = in + (path.empty() ? "" : ": " + path) + ": " + piece;
                 Json nodes = Json::array();
                 PieceOrigins inner;
-                attempt([&] { nodes = put_in(n, at, depth, inner); });
+                // A piece that failed leaves nothing, and no places that would name its siblings.
+                if (!attempt([&] { nodes = put_in(n, at, depth, inner); })) inner.clear();
                 list.erase(i);
                 list.insert(list.begin() + static_cast<std::ptrdiff_t>(i), nodes.begin(),
                             nodes.end());
@@ -139,12 +155,18 @@ private:
         throw LoadError(escape_control(where), escape_control(what));
     }
 
-    void attempt(const std::function<void()>& step) const {
-        if (!observer_ || !observer_->fault) return step();
+    // False when `step` failed and the observer was told.
+    bool attempt(const std::function<void()>& step) const {
+        if (!observer_ || !observer_->fault) {
+            step();
+            return true;
+        }
         try {
             step();
+            return true;
         } catch (const LoadError& e) {
             observer_->fault(e);
+            return false;
         }
     }
 
@@ -155,8 +177,7 @@ private:
                      "unknown key \"" + it.key() + "\" (a piece node holds piece, prefix, set)");
         if (!n["piece"].is_string()) fail(at, "\"piece\" must be the path of a piece file");
         const std::string path = n["piece"].get<std::string>();
-        if (!Resources::is_plain_path(path) || !path.starts_with("pieces/") ||
-            !path.ends_with(".json"))
+        if (!is_piece_path(path))
             fail(at,
                  "is not a piece file: a .json file under data/pieces, without \"..\", "
                  "\"\\\", \":\" or a leading \"/\"");
@@ -336,6 +357,30 @@ private:
 };
 
 }  // namespace
+
+std::vector<NamedPiece> pieces_named(const Json& doc, const fs::path& data_dir) {
+    std::vector<NamedPiece> out;
+    std::set<std::string, std::less<>> seen;
+    std::vector<std::string> names;
+    if (doc.is_object() && doc.contains("nodes") && doc["nodes"].is_array())
+        piece_names(doc["nodes"], names);
+    // Breadth first over the pieces met, each once: a cycle ends there.
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string name = names[i];
+        if (!is_piece_path(name) || !seen.insert(name).second) continue;
+        const fs::path file = data_dir / name;
+        std::error_code ec;
+        if (fs::exists(file, ec) && !resolves_inside(data_dir, file)) continue;
+        NamedPiece piece{name, std::nullopt};
+        if (auto text = read_data_file(file, limits::kSceneFileBytes, nullptr))
+            piece.doc = parse_data_json(*text, nullptr);
+        if (piece.doc && piece.doc->is_object() && piece.doc->contains("nodes") &&
+            (*piece.doc)["nodes"].is_array())
+            piece_names((*piece.doc)["nodes"], names);
+        out.push_back(std::move(piece));
+    }
+    return out;
+}
 
 ExpandedPieces expand_pieces(Json& doc, const std::string& file, const fs::path& data_dir,
                              const Registry& registry, Resources& resources,

@@ -10,6 +10,7 @@
 // is read as a scene file is (data_file.h) and may use pieces of its own.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,5 +38,18 @@ struct ExpandedPieces {
 ExpandedPieces expand_pieces(nlohmann::json& doc, const std::string& file,
                              const std::filesystem::path& data_dir, const Registry& registry,
                              Resources& resources, const LoadObserver* observer = nullptr);
+
+struct NamedPiece {
+    std::string file;  // "pieces/pad.json"
+    // Null when it cannot be read or is not JSON.
+    std::optional<nlohmann::json> doc;
+};
+
+// The piece files `doc` names and those they name in turn, each once in the order met, whether
+// or not they can be read (a missing one too): the files a load of the scene reads besides its
+// own. Names that are no piece path, or a file resolving outside the data folder, are left out.
+// Nothing else is checked.
+std::vector<NamedPiece> pieces_named(const nlohmann::json& doc,
+                                     const std::filesystem::path& data_dir);
 
 }  // namespace rt
