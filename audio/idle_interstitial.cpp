@@ -37,7 +37,7 @@ void Volume::on_fixed_step() {
     if (NetworkError) {
         // Offline, the interstitial the cover waits for cannot come.
         if (!world_ref().network_reachable() && loading && loading->active_self()) {
-            log_info("当前没有网络！");
+            log_debug("当前没有网络！");
             NetworkError->set_active(true);
         } else {
             NetworkError->set_active(false);

@@ -7,6 +7,7 @@
 #include "audio/behaviour_tools.h"
 #include "audio/cue_checks.h"
 #include "flow/Scense.h"
+#include "persistence/levels_done.h"
 #include "platform/components/button.h"
 #include "platform/lint/lint_context.h"
 #include "platform/node.h"
@@ -59,6 +60,7 @@ rt::Button* back_button(rt::World& world) {
 }  // namespace
 
 void LevelGame::Onlevel() {
+    finish_level(world_ref());
     start_sequence(Gb(), "Gb");
     play_clip(*this, "Onlevel", Congratulations, "js");
 }

@@ -7,6 +7,7 @@
 #include "flow/Scense.h"
 #include "flow/select_lint.h"
 #include "persistence/level_in_progress.h"
+#include "persistence/levels_done.h"
 #include "platform/node.h"
 #include "platform/registry.h"
 #include "platform/values/record.h"
@@ -14,12 +15,16 @@
 namespace game {
 
 void LevelCard::describe(rt::RecordInfo<LevelCard>& r) {
-    r.name("LevelCard").field("go", &LevelCard::go).field("badge", &LevelCard::badge);
+    r.name("LevelCard")
+        .field("go", &LevelCard::go)
+        .field("badge", &LevelCard::badge)
+        .field("done", &LevelCard::done);
 }
 
 void LevelSelect::describe(rt::ClassInfo<LevelSelect>& c) {
     c.field("cards", &LevelSelect::cards)
         .field("panel", &LevelSelect::panel)
+        .field("replay", &LevelSelect::replay)
         .handler("Choose", &LevelSelect::Choose)
         .handler("Confirm", &LevelSelect::Confirm)
         .handler("Cancel", &LevelSelect::Cancel)
@@ -28,9 +33,11 @@ void LevelSelect::describe(rt::ClassInfo<LevelSelect>& c) {
 
 void LevelSelect::on_first_activation() {
     const std::string progress = level_in_progress(prefs());
-    for (LevelCard& card : cards)
+    for (LevelCard& card : cards) {
         if (card.badge)
             card.badge->set_active(!progress.empty() && card.go && card.go->scene == progress);
+        if (card.done) card.done->set_active(card.go && is_level_done(prefs(), card.go->scene));
+    }
 }
 
 void LevelSelect::Choose(int card) {
@@ -47,14 +54,21 @@ void LevelSelect::Choose(int card) {
         return;
     }
     const std::string progress = level_in_progress(prefs());
-    if (progress.empty() || progress == go->scene) return enter(*go);
-    if (!panel) {
-        report(*this, "Choose",
-               "no panel to ask before \"" + progress + "\" is lost; the player stays");
-        return;
+    if (progress == go->scene) return enter(*go);
+    if (!progress.empty()) {
+        if (!panel)
+            return report(*this, "Choose",
+                          "no panel to ask before \"" + progress + "\" is lost; the player stays");
+        return ask(*panel, card);
     }
+    // A finished level keeps no save: going in plays it again from its start.
+    if (replay && is_level_done(prefs(), go->scene)) return ask(*replay, card);
+    enter(*go);
+}
+
+void LevelSelect::ask(rt::Node& question, int card) {
     chosen_ = card;
-    panel->set_active(true);
+    question.set_active(true);
 }
 
 void LevelSelect::Confirm() {
@@ -77,11 +91,12 @@ void LevelSelect::enter(Scense& go) {
 }
 
 bool LevelSelect::close_panel(const char* step) {
-    if (!panel) {
+    if (!panel && !replay) {
         report(*this, step, "no panel to close");
         return false;
     }
-    panel->set_active(false);
+    if (panel) panel->set_active(false);
+    if (replay) replay->set_active(false);
     return true;
 }
 

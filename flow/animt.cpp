@@ -4,6 +4,7 @@
 #include "audio/Volume.h"
 #include "audio/behaviour_tools.h"
 #include "flow/LevelGame.h"
+#include "persistence/levels_done.h"
 #include "platform/lint/lint_context.h"
 #include "platform/node.h"
 #include "platform/registry.h"
@@ -33,6 +34,7 @@ void animt::OnAnim() {
     // Hold the save until the card shows: a kill before then must find the level as it was
     // before this tap, since the card comes from the ad's signal and no restart sends it again.
     hold_save();
+    finish_level(world_ref());
     Confetti->set_active(true);
     start_sequence(back(), "back");
     play_cue(world_ref(), 11);

@@ -1,6 +1,7 @@
 #include "flow/register_flow.h"
 
 #include "flow/GameManager.h"
+#include "flow/GameOver.h"
 #include "flow/LevelGame.h"
 #include "flow/LevelSelect.h"
 #include "flow/Scense.h"
@@ -17,6 +18,7 @@ void register_flow(rt::Registry& registry) {
     registry.add<LevelGame>("LevelGame");
     registry.add<animt>("animt");
     registry.add<LevelSelect>("LevelSelect");
+    registry.add<GameOver>("GameOver");
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "flow/select_lint.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -64,6 +65,18 @@ void lint_cards(const LevelSelect& s, rt::LintContext& ctx) {
     }
 }
 
+// A question's panel: it answers yes and gives a way out.
+void lint_question(rt::LintContext& ctx, const rt::Node& question, const char* field,
+                   const char* yes_for) {
+    if (!answered_inside(ctx, question, "Confirm"))
+        ctx.error(field, "nothing inside " + question.path() + " calls Confirm: " + yes_for);
+    if (!answered_inside(ctx, question, "Cancel") && !hides(ctx, question, question))
+        ctx.error(field, "nothing inside " + question.path() +
+                             " calls Cancel or hides it: the player is left behind the panel");
+    if (question.active_self())
+        ctx.warning(field, "is shown at the start, when no card has asked: its yes only closes it");
+}
+
 }  // namespace
 
 void lint_level_select(const LevelSelect& s, rt::LintContext& ctx) {
@@ -72,17 +85,13 @@ void lint_level_select(const LevelSelect& s, rt::LintContext& ctx) {
         ctx.error("",
                   "entering a level raises the sound manager's level mirror (Scense.OnLevel), "
                   "and neither the first scene nor this one holds a Volume");
+    if (s.replay)
+        lint_question(ctx, *s.replay, "replay", "the player can never play a finished level again");
+    else if (std::any_of(s.cards.begin(), s.cards.end(), [](const LevelCard& c) { return c.done; }))
+        ctx.warning("replay", "is not set: a finished level's card plays it again without asking");
     if (!ctx.need(s.panel, "panel", "a card of another level than the one in progress asks on it"))
         return;
-    if (!answered_inside(ctx, *s.panel, "Confirm"))
-        ctx.error("panel", "nothing inside " + s.panel->path() +
-                               " calls Confirm: the player can never go into the other level");
-    if (!answered_inside(ctx, *s.panel, "Cancel") && !hides(ctx, *s.panel, *s.panel))
-        ctx.error("panel", "nothing inside " + s.panel->path() +
-                               " calls Cancel or hides it: the player is left behind the panel");
-    if (s.panel->active_self())
-        ctx.warning("panel",
-                    "is shown at the start, when no card has asked: its yes only closes it");
+    lint_question(ctx, *s.panel, "panel", "the player can never go into the other level");
 }
 
 }  // namespace game

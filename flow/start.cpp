@@ -3,6 +3,7 @@
 #include "audio/Volume.h"
 #include "audio/behaviour_tools.h"
 #include "persistence/level_in_progress.h"
+#include "persistence/levels_done.h"
 #include "persistence/pref_keys.h"
 #include "platform/registry.h"
 #include "platform/storage/pref_store.h"
@@ -28,6 +29,8 @@ void start::OnLevel_0() {
     // The slots, the archive file (through the writer, behind any save still waiting: that one
     // must not bring the old level back) and the level in progress.
     clear_level_save(world_ref());
+    // Every room starts again, so none stays marked finished.
+    forget_levels_done(p);
 }
 
 void start::mirror_level(const char* step) {

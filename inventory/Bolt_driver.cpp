@@ -30,7 +30,7 @@ void Bolt_driver::on_frame() {
     bool enabled = props->PropsXX->texture() == driver1 && picture && picture != driver2;
     if (button.is_enabled() == enabled) return;
     button.set_enabled(enabled);
-    log_info(enabled ? "2ss" : "212");
+    log_debug(enabled ? "2ss" : "212");
 }
 
 }  // namespace game

@@ -57,7 +57,7 @@ void ChangeItemJuge::on_frame() {
                     for (auto& n : condition.OpenObj) switches.set_active(*n, true);
             }
         }
-    switches.apply([this](rt::Node& opened) { log_info(opened.name()); });
+    switches.apply([this](rt::Node& opened) { log_debug(opened.name()); });
     istrue = outcome;
 }
 

@@ -64,7 +64,7 @@ void save_prop_slot(rt::World& world, rt::Node& prop, const keys::SlotKeys& slot
             rt::Texture* t = rt::at(p.pe, 0);
             std::string_view name = t ? std::string_view(t->name()) : std::string_view();
             store.set_string(slot.saveitm, name);
-            p.log_info("save" + std::string(name));
+            p.log_debug("save" + std::string(name));
         }
     } else if (parent && parent == places.park.get()) {
         store.set_int(slot.save, 2);

@@ -191,6 +191,7 @@ void JsonArchiveControl::SaveLevelInfo() {
 }
 
 void JsonArchiveControl::save(bool tap) {
+    if (stopped_) return;
     // A level that is not the level in progress becomes it only by a tap of its own.
     if (!tap && world_ref().has_prefs() && level_in_progress(world_ref().prefs()) != scene_) {
         saved_revision_ = world_ref().state_revision();

@@ -70,6 +70,9 @@ public:
     // Call when other code changed the archive file (a new game deletes it), so the next save
     // writes.
     void forget_written() { last_saved_.reset(); }
+    // The level is finished and its save gone (finish_level): no click, change or quit saves it
+    // again, so that it starts from its start when played again.
+    void stop_saving() { stopped_ = true; }
 
 private:
     // Parses the record of a text. A parse error stops the caller with one error line.
@@ -97,6 +100,7 @@ private:
     std::uint64_t saved_revision_ = 0;
     bool baseline_pending_ = false;
     bool save_usable_ = true;
+    bool stopped_ = false;
     std::uint64_t captures_ = 0;
 };
 

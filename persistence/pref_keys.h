@@ -6,6 +6,7 @@
 //   the prop watchers (inventory/item_keys.h): Props_fj, M
 //   the sound manager (audio/volume_keys.h): level, mute
 //   the level in progress (below): archive_scene, archive_check
+//   the levels finished (below): levels_done
 
 #include "audio/volume_keys.h"
 #include "inventory/item_keys.h"
@@ -21,5 +22,9 @@ inline constexpr const char* archive_scene = "archive_scene";
 // same commit as the archive, or "none" when no archive does. Missing in saves from before it
 // existed, which are taken as they are.
 inline constexpr const char* archive_check = "archive_check";
+
+// The level scenes the player has finished (a string, their names joined by ':'); missing before
+// the first is (persistence/levels_done.h).
+inline constexpr const char* levels_done = "levels_done";
 
 }  // namespace game::keys

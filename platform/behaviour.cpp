@@ -91,4 +91,12 @@ void Behaviour::log_info(std::string text) const {
         w.log().info(std::move(text));
 }
 
+void Behaviour::log_debug(std::string text) const {
+    World& w = world_ref();
+    if (w.repeating_stage_)
+        w.log().debug_from(*this, {}, std::move(text));
+    else
+        w.log().debug(std::move(text));
+}
+
 }  // namespace rt

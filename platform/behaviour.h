@@ -66,6 +66,8 @@ public:
     // sequences, activation) every line is written.
     void log_error(std::string text) const;
     void log_info(std::string text) const;
+    // A trace of the game's own ("OK", "2ss"): kept in the log, printed only when asked for.
+    void log_debug(std::string text) const;
 
     // Its class's order, taken from the registry entry it was made from or found by.
     int execution_order() const { return order_; }

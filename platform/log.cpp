@@ -15,7 +15,7 @@ void Log::write(LogLevel level, std::string text, int repeats) {
 void Log::append(LogLevel level, std::string text, int repeats) {
     // Lines carry names and links from files: a line stays one line, whole, on any terminal.
     text = escape_control(text);
-    if (echo_) {
+    if (echo_ && (level != LogLevel::debug || echo_debug_)) {
         std::fprintf(echo_, "%s%s\n", level == LogLevel::error ? "error: " : "", text.c_str());
         std::fflush(echo_);
     }
@@ -137,6 +137,11 @@ void Log::clear() {
     dropped_ = 0;
     errors_ = 0;
     sources_.clear();
+}
+
+void Log::set_echo_debug(bool on) {
+    std::lock_guard lock(mutex_);
+    echo_debug_ = on;
 }
 
 void Log::set_echo(std::FILE* stream) {

@@ -1,6 +1,7 @@
 #pragma once
 // Info and error lines. The newest lines are kept in memory so tests and escape-run can read them
-// (older ones are dropped and counted), and every line is echoed to a stream when one is set.
+// (older ones are dropped and counted), and every line is echoed to a stream when one is set;
+// debug lines (the game's own traces) only when asked for.
 // Safe to write from the file writer's thread.
 //
 // Repeats: a line written for a call of a source (a behaviour's own lines, or one lifecycle call
@@ -26,7 +27,7 @@ namespace rt {
 class Object;
 struct Anchor;
 
-enum class LogLevel { info, error };
+enum class LogLevel { info, error, debug };
 
 struct LogLine {
     LogLevel level;
@@ -41,6 +42,7 @@ public:
 
     void info(std::string text) { write(LogLevel::info, std::move(text), 0); }
     void error(std::string text) { write(LogLevel::error, std::move(text), 0); }
+    void debug(std::string text) { write(LogLevel::debug, std::move(text), 0); }
     // A line of `source`'s call `call` (empty: the source's own lines), with the repeat rule above.
     // True when it was written, false when it was counted as a repeat.
     bool info_from(const Object& source, std::string_view call, std::string text) {
@@ -48,6 +50,9 @@ public:
     }
     bool error_from(const Object& source, std::string_view call, std::string text) {
         return write_from(LogLevel::error, source, call, std::move(text));
+    }
+    bool debug_from(const Object& source, std::string_view call, std::string text) {
+        return write_from(LogLevel::debug, source, call, std::move(text));
     }
     // Ends the run of that call: its next line is written again.
     void end_run(const Object& source, std::string_view call);
@@ -68,6 +73,8 @@ public:
 
     // Lines are also printed here ("error: ..." for errors); nullptr keeps them quiet.
     void set_echo(std::FILE* stream);
+    // Debug lines are kept either way; echoed only when this is on (off by default).
+    void set_echo_debug(bool on);
 
 private:
     struct Run {
@@ -102,6 +109,7 @@ private:
     std::size_t sweep_at_ = 64;
     std::uint64_t runs_begun_ = 0;
     std::FILE* echo_ = nullptr;
+    bool echo_debug_ = false;
 };
 
 }  // namespace rt

@@ -28,6 +28,7 @@ WorldConfig checked(WorldConfig config) {
 World::World(WorldConfig config)
     : config_(checked(std::move(config))), scene_(std::make_unique<Scene>()) {
     log_.set_echo(config_.log_echo);
+    log_.set_echo_debug(config_.log_echo_debug);
     time_.fixed_step = config_.fixed_step > 0 ? config_.fixed_step : 0.02;
     if (config_.file_persistence)
         files_ = std::make_unique<FileWriter>(log_, *config_.file_persistence);

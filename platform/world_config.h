@@ -34,6 +34,8 @@ struct WorldConfig {
     // Files handed over stay in memory and never reach the disk (FileWriter::InMemory).
     bool files_in_memory = false;
     std::FILE* log_echo = nullptr;
+    // Debug lines are echoed too (a front end's --verbose).
+    bool log_echo_debug = false;
 };
 
 }  // namespace rt

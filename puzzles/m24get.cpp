@@ -30,16 +30,16 @@ void m24get::Onbtn(std::string nub) {
     picture.set_active(true);
     mynub += nub;
     if (mynub != Passnub) return;
-    log_info("true");
+    log_debug("true");
     Onsuccess();
 }
 
 void m24get::Onsuccess() {
     if (!MyPassWordTool::JugeTrue(Truelist)) {
-        log_info("jugefalse");
+        log_debug("jugefalse");
         return;
     }
-    log_info("jugetrue");
+    log_debug("jugetrue");
     start_sequence(own_success(world_ref(), 0.2, Open, Close, 5), "Waitsuccess");
 }
 

@@ -38,7 +38,7 @@ void my31cont::Onbtn(int mnub) {
         label.set_text(std::next(at) == symbols.end() ? symbols.front() : *std::next(at));
     for (rt::Text* l : labels) mypassword += l->text();
     if (mypassword == password && MyPassWordTool::JugeTrue(truelist)) {
-        log_info("OK");
+        log_debug("OK");
         MyPassWordTool::Instance(world_ref()).MywaitSuccess(Open, Close, 5);
     }
 }

@@ -52,6 +52,7 @@ void add_options(CLI::App& cli, EscapeOptions& o) {
     cli.add_flag("--watch", o.watch,
                  "reload a scene, picture or sound when its file changes, showing what escape-lint "
                  "finds in it until it is fixed");
+    cli.add_flag("--verbose", o.verbose, "print the game's debug lines too");
 }
 
 constexpr const char* kAbout = "The escape room in a window.";

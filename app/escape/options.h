@@ -26,6 +26,8 @@ struct EscapeOptions {
     // Reloads a scene, picture or sound of the data folder when its file changes, with the
     // lint's findings shown over the game (data_watch.h).
     bool watch = false;
+    // The game's debug lines are printed too.
+    bool verbose = false;
     bool help = false;
 };
 

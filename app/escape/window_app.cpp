@@ -53,6 +53,7 @@ bool WindowApp::start(std::string* error) {
     host.scene = options_.scene;
     host.headless = false;
     host.log_echo = stderr;
+    host.verbose = options_.verbose;
     host.audio = audio_.get();
     host.browser = &browser_;
     host.pictures = pictures_.get();

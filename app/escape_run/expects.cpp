@@ -3,6 +3,8 @@
 
 #include "app/escape_run/session.h"
 #include "app/escape_run/values.h"
+#include "platform/backends/common/draw_list.h"
+#include "platform/backends/common/view.h"
 #include "platform/backends/headless/headless_audio.h"
 #include "platform/backends/headless/headless_services.h"
 #include "platform/components/animation_player.h"
@@ -152,6 +154,37 @@ void rotation(const Check& k) {
         float r = n->rect().rotation;
         k.result(near(r, degrees), expected, "rotation " + format_number(r));
     }
+}
+
+// Every picture and label drawn of the node and its children lies whole within the screen, as
+// the window shows it at the screen's size.
+void onscreen(const Check& k) {
+    std::string expected = k.arg(0) + " on the screen";
+    rt::Node* n = k.node(expected);
+    if (!n) return;
+    rt::World& w = k.s.world();
+    const rt::Vec2 screen = w.screen_size();
+    const rt::View view = rt::View::of(w, static_cast<int>(screen.x), static_cast<int>(screen.y));
+    bool drawn = false;
+    for (const rt::DrawItem& item : rt::collect_draw_items(w)) {
+        if (item.node != n && !n->is_ancestor_of(item.node)) continue;
+        drawn = true;
+        for (float u : {-1.f, 1.f})
+            for (float v : {-1.f, 1.f}) {
+                rt::Vec2 px = view.to_pixels(item.at({u * item.size.x / 2, v * item.size.y / 2}));
+                // Half a pixel of slack: an edge on the screen's edge is on it.
+                rt::View inner = view;
+                inner.origin = {view.origin.x - 0.5f, view.origin.y - 0.5f};
+                inner.width += 1;
+                inner.height += 1;
+                if (!inner.on_screen(px))
+                    return k.s.fail(k.c.line, expected,
+                                    item.node->path() + " reaches pixel " + format_number(px.x) +
+                                        " " + format_number(px.y) + " of a screen of " +
+                                        format_number(screen.x) + " x " + format_number(screen.y));
+            }
+    }
+    if (!drawn) k.s.fail(k.c.line, expected, "nothing of it is drawn");
 }
 
 // A vertex of the label's triangle stream (six a character), as drawn: after its modifiers.
@@ -387,6 +420,7 @@ const std::map<std::string, ExpectRule, std::less<>>& rules() {
         {"pos", {3, "expect pos TARGET X Y", pos}},
         {"rotation", {2, "expect rotation TARGET DEGREES", rotation}},
         {"vertex", {4, "expect vertex TARGET INDEX X Y", vertex}},
+        {"onscreen", {1, "expect onscreen TARGET", onscreen}},
         {"muted", {1, "expect muted TARGET", muted}},
         {"unmuted", {1, "expect unmuted TARGET", muted}},
         {"opened", {1, "expect opened URL", opened}},

@@ -29,6 +29,7 @@ void add_options(CLI::App& cli, RunOptions& o) {
         "seconds a background scene load takes (0: ready by the next frame)")
         ->type_name("SECONDS");
     cli.add_option("--script", o.script, "the script to play (standard input)")->type_name("FILE");
+    cli.add_flag("--verbose", o.verbose, "print the game's debug lines too");
     cli.add_flag("--describe", o.describe,
                  "print every class with its order, fields and handlers, then quit");
 }

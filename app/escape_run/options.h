@@ -18,6 +18,8 @@ struct RunOptions {
     // Empty means standard input.
     std::string script;
     bool describe = false;
+    // The game's debug lines are echoed to stderr too.
+    bool verbose = false;
     bool help = false;
 };
 

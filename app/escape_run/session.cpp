@@ -23,6 +23,7 @@ void Session::start() {
     ho.headless = true;
     ho.load_seconds = options_.load_seconds;
     ho.log_echo = stderr;
+    ho.verbose = options_.verbose;
     ho.extra_classes = extra_classes_;
     host_ = std::make_unique<GameHost>(std::move(ho));
     std::string error;

@@ -64,6 +64,7 @@ bool GameHost::start(std::string* error) {
     headless_.fill_in(wc);
     wc.ads = ads_.get();
     wc.log_echo = options_.log_echo;
+    wc.log_echo_debug = options_.verbose;
     world_ = std::make_unique<rt::World>(wc);
     headless_.follow(world_->time());
     scenes_ = std::make_unique<rt::SceneManager>(*world_, registry_, config_, options_.data_dir,

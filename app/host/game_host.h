@@ -32,6 +32,8 @@ struct HostOptions {
     // Headless: seconds of real time a background load takes before it is ready.
     double load_seconds = 0;
     std::FILE* log_echo = nullptr;
+    // The game's debug lines are echoed too (--verbose).
+    bool verbose = false;
     // Backends a window front end supplies, which must outlive the host; the host builds
     // headless ones for those left null.
     rt::AudioDevice* audio = nullptr;

@@ -34,6 +34,7 @@ bool WebApp::start(std::string* error) {
     host.headless = true;
     host.threads = false;
     host.log_echo = stderr;
+    host.verbose = page_.verbose();
     host.audio = &audio_;
     host.browser = &browser_;
     host.network = &network_;

@@ -150,6 +150,30 @@ TEST(LogRepeats, WhatIsCountedIsNotEchoedEither) {
     EXPECT_EQ(out, "error: broken\nplain\nerror: broken (repeated 3 more times)\n");
 }
 
+TEST(LogEcho, DebugLinesAreKeptAndEchoedOnlyWhenAsked) {
+    for (bool verbose : {false, true}) {
+        std::FILE* echo = std::tmpfile();
+        ASSERT_NE(echo, nullptr);
+        Node a("A");
+        Log log;
+        log.set_echo(echo);
+        log.set_echo_debug(verbose);
+        log.debug("2ss");
+        log.info("plain");
+        log.debug_from(a, "", "212");
+        log.debug_from(a, "", "212");
+        log.end_runs();
+        EXPECT_EQ(texts(log), (Lines{"2ss", "plain", "212", "212 (repeated 1 more time)"}));
+        EXPECT_EQ(log.error_count(), 0);
+        std::rewind(echo);
+        std::string out;
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, echo)) out += buffer;
+        std::fclose(echo);
+        EXPECT_EQ(out, verbose ? "2ss\nplain\n212\n212 (repeated 1 more time)\n" : "plain\n");
+    }
+}
+
 TEST(LogBound, TheOldestLinesAreDroppedAndCounted) {
     Log log;
     EXPECT_EQ(Log::kDefaultCapacity, 10000u);

@@ -14,6 +14,8 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 from pictures import PICTURES  # noqa: E402
+from menu_pictures import MENU_PICTURES  # noqa: E402
+from fittings import FITTING_PICTURES  # noqa: E402
 from sounds import SOUNDS, save_wav  # noqa: E402
 from icons import PAGE_PICTURES  # noqa: E402
 
@@ -27,7 +29,7 @@ def main():
     args = parser.parse_args()
     out = pathlib.Path(args.out)
     wanted = set(args.only or [])
-    for path, paint in PICTURES.items():
+    for path, paint in {**PICTURES, **MENU_PICTURES, **FITTING_PICTURES}.items():
         if wanted and path not in wanted:
             continue
         file = out / (path + ".png")
@@ -45,7 +47,7 @@ def main():
             continue
         page_out.mkdir(parents=True, exist_ok=True)
         paint().save(page_out / (name + ".png"))
-    print(f"{len(PICTURES)} pictures, {len(SOUNDS)} sounds under {out}; "
+    print(f"{len(PICTURES) + len(MENU_PICTURES) + len(FITTING_PICTURES)} pictures, {len(SOUNDS)} sounds under {out}; "
           f"{len(PAGE_PICTURES)} page pictures under {page_out}")
 
 

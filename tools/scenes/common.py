@@ -7,6 +7,9 @@ from scene import (CREAM, GOLD, INK, button, call, comp, image, label, node, sho
 from scene import piece
 
 CANVAS_SCALE = [1 / 108, 1 / 108, 1 / 108]
+# What covers the whole screen at every shape the canvas takes: 16:9 and wider show 1080 units of
+# height, the page's 4:3 letterbox 1440.
+COVER = [2600, 1500]
 
 # Sound cue N is CUES[N]. The cues the game plays by number (see the sound manager's table)
 # each have a sound of their own; the others a soft tap.
@@ -18,6 +21,10 @@ for index, sound in {0: "unmute", 1: "pickup", 2: "back", 3: "drawer", 4: "rustl
     CUES[index] = "sounds/" + sound
 CUE_TAP, CUE_WRONG, CUE_WHOOSH = 6, 7, 8
 
+# The game's level scenes, in play order: the select has a card for each, and a finished level's
+# card says the game is over once all of them are.
+LEVEL_SCENES = ["level1", "level2", "level3"]
+
 
 def canvas_root(name, kids, sort=0, id=None):
     return node(name, id=id, size=[1920, 1080], scale=CANVAS_SCALE,
@@ -25,7 +32,7 @@ def canvas_root(name, kids, sort=0, id=None):
 
 
 def sound_manager():
-    cover = node("Loading", id="loading", active=False, size=[2600, 1200],
+    cover = node("Loading", id="loading", active=False, size=COVER,
                  comps=[sprite(color=[0.05, 0.06, 0.1, 0.96])], kids=[
                      label("Label", "Loading", [0, 40], [900, 120], 72, id="loadinglabel",
                            comps=[comp("LoadingText")]),
@@ -80,7 +87,7 @@ def fade():
     return node("Transition", id="transition", size=[1920, 1080], scale=CANVAS_SCALE,
                 comps=[comp("Canvas", sortOrder=8), comp("MyCanvas"),
                        comp("AnimationPlayer", clips=[clip])], kids=[
-                           node("Fade", id="fade", active=False, size=[2600, 1200],
+                           node("Fade", id="fade", active=False, size=COVER,
                                 comps=[sprite("UI/fade", color=[1, 1, 1, 0])])])
 
 
@@ -109,7 +116,7 @@ def level_ui(props_bar_id="bar"):
     inspect = node("Inspect", id="inspect", active=False, pos=[0, 30], size=[400, 400],
                    comps=[comp("Canvas", sortOrder=7), image(), button(show("#inspect", False)),
                           comp("se_back")], kids=[
-                       node("Backing", pos=[0, -30], size=[2600, 1200],
+                       node("Backing", pos=[0, -30], size=COVER,
                             comps=[comp("Canvas", sortOrder=6), sprite("UI/shade")], kids=[
                                 node("Card", pos=[0, 30], size=[520, 520],
                                      comps=[sprite("UI/card")]),
@@ -179,27 +186,46 @@ def hint_away(id="hintpanel", reopen_id="hintbutton"):
 
 
 def hint_line(id="say", words=""):
-    return label("Say", words, [-60, 470], [1400, 70], 38, id=id)
+    # Between the question mark of the top left corner and the bar on the right.
+    return label("Say", words, [40, 470], [1260, 70], 38, id=id)
+
+
+def game_over(over, more, ending=None):
+    """Shows `over` on a finished level's card when it was the last level, else `more`; then the
+    completion `ending` leaves for the title."""
+    fields = {"ending": ending, "home": "#totitle:Scense"} if ending else {}
+    return comp("GameOver", levels=LEVEL_SCENES, over=over, more=more, **fields)
 
 
 def win_panel(heading, line, next_calls, next_words, id="win", comps=()):
-    """The celebration: confetti and the congratulation, with the way on."""
+    """The celebration: confetti and the congratulation, with the way on; after the last level,
+    the end of the game and the way home instead."""
     clips = [{"name": "js", "length": 1.2, "tracks": [
         {"target": f"#{id}card", "property": "scale",
          "keys": [[0, [0.2, 0.2]], [0.5, [1.1, 1.1]], [0.8, [1, 1]]]},
         {"target": f"#{id}confetti", "property": "pos", "keys": [[0, [0, 300]], [1.2, [0, 0]]]}]}]
-    return node("Win", id=id, active=False, size=[2600, 1200],
+    return node("Win", id=id, active=False, size=COVER,
                 comps=[comp("Canvas", sortOrder=5), sprite(color=[0, 0, 0, 0.6]),
-                       comp("AnimationPlayer", clips=clips), button(), *comps], kids=[
+                       comp("AnimationPlayer", clips=clips), button(),
+                       game_over([f"#{id}last", f"#{id}home"], [f"#{id}line", f"#{id}next"],
+                                 ending="#level:LevelGame"),
+                       *comps], kids=[
                     node("Confetti", id=f"{id}confetti", size=[1920, 1080],
                          comps=[sprite("UI/confetti")]),
                     node("Card", id=f"{id}card", size=[1000, 640], comps=[sprite("UI/panel")],
                          kids=[
                              label("Heading", heading, [0, 170], [900, 130], 96,
                                    color=[0.6, 0.4, 0.1, 1]),
-                             label("Line", line, [0, 40], [900, 60], 40, color=INK),
+                             label("Line", line, [0, 40], [900, 60], 40, color=INK,
+                                   id=f"{id}line"),
                              text_button("Next", f"{id}next", next_words, [0, -150], next_calls,
                                          size=(520, 130)),
+                             label("Last", "The last room: you escaped from them all!",
+                                   [0, 40], [900, 60], 36, color=INK, id=f"{id}last",
+                                   active=False),
+                             text_button("Home", f"{id}home", "Back to the title", [0, -150],
+                                         [call("#totitle", "Scense.OnPlay")], size=(560, 130),
+                                         active=False),
                          ]),
                 ])
 
@@ -215,8 +241,9 @@ def level_scene(theme, opening, views, props, markers, next_scene, level, ending
     the start). Those in `prop_close_ups` are the same, below the bar, for props to be chosen
     there."""
     level_root = node("LevelRoot", id="levelroot", size=[1920, 1080], kids=[
-        node("Wall", size=[2600, 1080], comps=[sprite(f"room/wall_{theme}")]),
-        node("Floor", pos=[0, -420], size=[2600, 260], comps=[sprite(f"room/floor_{theme}")]),
+        # Both reach past a 4:3 screen's edges; the floor's top edge stays at -290.
+        node("Wall", size=COVER, comps=[sprite(f"room/wall_{theme}")]),
+        node("Floor", pos=[0, -520], size=[2600, 460], comps=[sprite(f"room/floor_{theme}")]),
         *views,
         node("Slots", kids=props),
         *[node(m.capitalize(), id=m, active=False) for m in markers],
@@ -262,8 +289,8 @@ def pieces():
     return {SHELL: [sound_manager(), *services(), music(), fade()], LEVEL_UI: [level_ui()]}
 
 
-__all__ = ["level_scene", "canvas_root", "sound_manager", "services", "music", "fade", "transition",
+__all__ = ["level_scene", "canvas_root", "COVER", "sound_manager", "services", "music", "fade", "transition",
            "icon_button", "text_button", "level_ui", "prop", "pick_up", "used_up", "hint_panel",
            "hint_away",
-           "hint_line", "win_panel", "CUE_TAP", "CUE_WRONG", "CUE_WHOOSH", "CREAM", "GOLD",
+           "hint_line", "win_panel", "game_over", "LEVEL_SCENES", "CUE_TAP", "CUE_WRONG", "CUE_WHOOSH", "CREAM", "GOLD",
            "INK", "sprite", "text", "image"]

@@ -129,11 +129,12 @@ def machine():
                    call("#machineon", "WaitPS6.onCLick")),
             comp("PlayAnimition"), comp("WaitPS6", OpenList="#screenread")]),
         *sockets,
-        node("StartKeys", id="startkeys", active=False, pos=[0, -330], size=[340, 100],
+        # Above the machine: below it the key ran off the screen's bottom edge.
+        node("StartKeys", id="startkeys", active=False, pos=[0, 270], size=[340, 100],
              comps=[sprite("UI/key_cap"), button(show("#startview"))], kids=[
                  label("Label", "START", [0, 0], [300, 80], 44, color=INK)]),
         node("Lever", id="lever", active=False, pos=[300, -60], size=[100, 220], comps=[
-            sprite(color=[0.85, 0.2, 0.15, 1]),
+            sprite("room/lever"),
             button(say(SAY, "Clunk. The machine hums."), call("#lever", "se_button.Ondoor")),
             comp("se_button", a=32, doors=["#screenmech:se_door"])]),
         node("ScreenMech", id="screenmech", active=False, comps=[

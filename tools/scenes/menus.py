@@ -1,19 +1,19 @@
 """The title screen and the level select."""
 
-from common import (CUE_TAP, INK, canvas_root, fade, icon_button, music, services,
-                    sound_manager, text_button, transition)
+from common import (COVER, CUE_TAP, INK, LEVEL_SCENES, canvas_root, fade, icon_button, music,
+                    services, sound_manager, text_button, transition)
 from scene import call, comp, image, label, node, show, sprite
 
 GAMES = [
-    ("Lighthouse Keeper", "https://example.org/games/lighthouse", "UI/card_tower"),
-    ("Clockwork Garden", "https://example.org/games/garden", "UI/card_lab"),
-    ("The Quiet Library", "https://example.org/games/library", "UI/card_study"),
+    ("Lighthouse Keeper", "https://example.org/games/lighthouse", "UI/game_lighthouse"),
+    ("Clockwork Garden", "https://example.org/games/garden", "UI/game_garden"),
+    ("The Quiet Library", "https://example.org/games/library", "UI/game_library"),
 ]
 
 
 def modal(name, id, heading, kids, size=(1000, 640), skin="UI/panel"):
     """A panel over a shade that takes every tap behind it."""
-    return node(name, id=id, active=False, size=[2600, 1200],
+    return node(name, id=id, active=False, size=COVER,
                 comps=[sprite("UI/shade"), comp("Button")], kids=[
                     node("Card", size=list(size), comps=[sprite(skin)], kids=[
                         label("Heading", heading, [0, size[1] / 2 - 90], [size[0] - 100, 90], 64,
@@ -24,7 +24,7 @@ def modal(name, id, heading, kids, size=(1000, 640), skin="UI/panel"):
 def more_games():
     entry = node("Entry", pos=[0, 0], size=[300, 360], comps=[sprite(color=[1, 1, 1, 0.01]),
                                                               comp("Button")], kids=[
-        node("Icon", pos=[0, 40], size=[230, 274], comps=[sprite("UI/card_study")]),
+        node("Icon", pos=[0, 40], size=[230, 274], comps=[sprite("UI/game_lighthouse")]),
         label("Title", "", [0, -145], [300, 50], 30, color=INK),
     ])
     infors = [{"AndroidName": n, "AndroidLink": link, "AndroidIcon": icon, "IosName": n,
@@ -76,7 +76,7 @@ def title():
     heading = label("Heading", "THREE LOCKED ROOMS", [0, 420], [1800, 160], 104,
                     color=[0.95, 0.78, 0.36, 1], comps=[comp("TextSpacing", _textSpacing=6)])
     screen = canvas_root("Title", [
-        node("Backdrop", size=[2600, 1200], comps=[sprite(color=[0.09, 0.13, 0.23, 1])]),
+        node("Backdrop", size=COVER, comps=[sprite(color=[0.09, 0.13, 0.23, 1])]),
         node("Art", size=[1920, 1080], comps=[sprite("UI/title")]),
         heading,
         label("Tagline", "Find the way out of three rooms", [0, 300], [1200, 60], 40),
@@ -100,8 +100,28 @@ def title():
     return [sound_manager(), *services(), music(), fade(), screen]
 
 
-CARDS = [("The Study", "UI/card_study"), ("The Laboratory", "UI/card_lab"),
-         ("The Tower", "UI/card_tower")]
+# The levels, in the order of the select's cards: scene, name, card picture.
+LEVELS = list(zip(LEVEL_SCENES, ["The Study", "The Laboratory", "The Tower"],
+                  ["UI/card_study", "UI/card_lab", "UI/card_tower"]))
+
+
+def card_places(count, width=1800, top=340, bottom=-480, most_in_row=5, gap=100):
+    """Where `count` cards go and how large (picture 420 x 500, name below it): rows of at most
+    `most_in_row`, as large as fits between the heading and the bottom edge."""
+    rows = max(1, -(-count // most_in_row))
+    in_row = -(-count // rows)
+    # A card and its name take 1.2 times the picture's height.
+    scale = min(1.0, (width - (in_row - 1) * gap) / (in_row * 420),
+                ((top - bottom) / rows - gap) / (500 * 1.2))
+    w, h = 420 * scale, 500 * scale
+    places = []
+    for k in range(count):
+        row, col = divmod(k, in_row)
+        n = min(in_row, count - row * in_row)
+        x = (col - (n - 1) / 2) * (w + gap)
+        y = top - (row + 0.5) * (top - bottom) / rows + 0.1 * h
+        places.append(([round(x, 1), round(y, 1)], [round(w, 1), round(h, 1)]))
+    return places
 
 
 def leave_panel():
@@ -120,23 +140,45 @@ def leave_panel():
     ])
 
 
-def select():
+def replay_panel():
+    """The question before a finished level starts again from its start."""
+    return modal("Replay", "replay", "Play this room again?", [
+        label("Line", "You have already escaped from it.", [0, 60], [900, 60], 40, color=INK),
+        label("Line2", "It starts again from the beginning.", [0, -10], [900, 60], 34,
+              color=[0.35, 0.3, 0.25, 1]),
+        text_button("Yes", "replayyes", "Play again", [-220, -170],
+                    [call("#picker", "LevelSelect.Confirm")], size=(380, 120)),
+        text_button("No", "replayno", "Not now", [220, -170],
+                    [call("#picker", "LevelSelect.Cancel")], skin="UI/button_small",
+                    size=(380, 120), font=42),
+    ])
+
+
+def select(levels=None):
+    levels = LEVELS if levels is None else levels
     cards = []
-    for k, (name, art) in enumerate(CARDS, start=1):
-        x = (k - 2) * 520
-        cards.append(node(f"Level{k}", id=f"card{k}", pos=[x, -20], size=[420, 500],
+    for k, ((scene, name, art), (pos, size)) in enumerate(
+            zip(levels, card_places(len(levels))), start=1):
+        w, h = size
+        cards.append(node(f"Level{k}", id=f"card{k}", pos=pos, size=size,
                           comps=[sprite(art), comp("Button", onClick=[
                               call("#picker", "LevelSelect.Choose", k - 1)]),
                               comp("se_button", a=CUE_TAP)], kids=[
-                              label("Name", name, [0, -310], [500, 70], 48),
-                              node("Progress", id=f"progress{k}", active=False, pos=[0, 250],
-                                   size=[260, 80], comps=[sprite("UI/badge_progress")]),
+                              label("Name", name, [0, -0.62 * h], [w * 1.2, 70 * h / 500],
+                                    round(48 * min(1, h / 500))),
+                              node("Progress", id=f"progress{k}", active=False,
+                                   pos=[0, 0.5 * h], size=[260 * w / 420, 80 * w / 420],
+                                   comps=[sprite("UI/badge_progress")]),
+                              node("Done", id=f"done{k}", active=False,
+                                   pos=[0.3 * w, 0.18 * h], size=[200 * w / 420, 200 * w / 420],
+                                   comps=[sprite("UI/badge_done")]),
                           ]))
-        cards.append(transition(f"ToLevel{k}", f"tolevel{k}", f"level{k}", a=k))
+        cards.append(transition(f"ToLevel{k}", f"tolevel{k}", scene, a=k))
     screen = canvas_root("Select", [
-        node("Backdrop", size=[2600, 1200], comps=[sprite(color=[0.1, 0.12, 0.2, 1])]),
+        node("Backdrop", size=COVER, comps=[sprite(color=[0.1, 0.12, 0.2, 1])]),
         node("Art", size=[1920, 1080], comps=[sprite("UI/select")]),
-        label("Heading", "Choose a room", [0, 420], [1200, 120], 80, color=[0.95, 0.78, 0.36, 1]),
+        label("Heading", "Choose a room", [0, 420], [1200, 120], 80, color=[0.95, 0.78, 0.36, 1],
+              id="heading"),
         *cards,
         transition("ToTitle", "totitle", "start"),
         icon_button("Home", "home", "UI/home", [-840, 440], [call("#totitle", "Scense.OnPlay")],
@@ -145,9 +187,11 @@ def select():
         node("Sound", id="sound", pos=[840, 440], size=[120, 120], comps=[
             image("UI/sound_on"), comp("Button", onClick=[call("#sound", "Mute.Onmute")]),
             comp("Mute", music="#music:AudioSource", on="UI/sound_on", off="UI/sound_off")]),
-        node("Picker", id="picker", comps=[comp("LevelSelect", panel="#leave", cards=[
-            {"go": f"#tolevel{k}:Scense", "badge": f"#progress{k}"}
-            for k in range(1, len(CARDS) + 1)])]),
+        node("Picker", id="picker", comps=[comp("LevelSelect", panel="#leave", replay="#replay",
+                                                cards=[
+            {"go": f"#tolevel{k}:Scense", "badge": f"#progress{k}", "done": f"#done{k}"}
+            for k in range(1, len(levels) + 1)])]),
         leave_panel(),
+        replay_panel(),
     ])
     return [sound_manager(), *services(), music(), fade(), screen]

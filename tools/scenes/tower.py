@@ -2,8 +2,8 @@
 beside it. Solved boxes light their lamps; three lamps open the stairs, four more open the last
 safe and the way out. The end is the celebration with confetti, then the title."""
 
-from common import (CUE_TAP, CUE_WRONG, hint_away, hint_panel, icon_button, level_scene,
-                    text_button, used_up)
+from common import (CUE_TAP, CUE_WRONG, game_over, hint_away, hint_panel, icon_button,
+                    level_scene, text_button, used_up)
 from scene import INK, button, call, comp, image, label, node, say, show, sprite
 
 SAY = "#say"
@@ -86,14 +86,17 @@ def dials_view():
 
 
 def symbols_view():
+    symbols = ["X", "O", "+"]
+    # Each wheel starts on its first symbol, and a tap shows the next.
     wheels = [node(f"Symbol{k}", id=f"symbol{k}", pos=[-240 + 240 * k, 20], size=[200, 220],
-                   comps=[sprite("UI/key_cap"), comp("Text", text="W", fontSize=130, color=INK),
+                   comps=[sprite("UI/key_cap"),
+                          comp("Text", text=symbols[0], fontSize=130, color=INK),
                           button(call("#symbolsview", "LockPass.OnbuttonClick", k))])
               for k in range(3)]
     puzzle = comp("LockPass", Open=solved(3), Close=put_away(3, "symbolsview"),
                   istrue="#lamp2",
                   MytextList=[f"#symbol{k}:Text" for k in range(3)],
-                  MyLockText=[{"text": f"#symbol{k}:Text", "nub": ["X", "O", "+"], "number": 0}
+                  MyLockText=[{"text": f"#symbol{k}:Text", "nub": symbols, "number": 1}
                               for k in range(3)], result="O+X")
     return close_up("symbolsview", "Symbol wheels", "Scratched on the wall: O + X", wheels,
                     behaviours=[puzzle], back_calls=[call("#symbolsview", "LockPass.Onback")])
@@ -271,10 +274,14 @@ def ending():
              comps=[sprite("UI/confetti")], kids=[
                  label("Cheer", "You made it out!", [0, 0], [1400, 160], 110,
                        color=[1, 0.85, 0.4, 1])]),
-        node("Card", id="wincard", active=False, size=[1000, 640], comps=[sprite("UI/panel")],
+        node("Card", id="wincard", active=False, size=[1000, 640],
+             comps=[sprite("UI/panel"), game_over(["#winlast"], ["#winmore"])],
              kids=[
                  label("Heading", "Congratulations!", [0, 170], [900, 130], 84, color=HEADING),
-                 label("Line", "All three rooms are open.", [0, 40], [900, 60], 40, color=INK),
+                 label("Line", "You escaped from every room. The end!", [0, 40], [900, 60], 40,
+                       color=INK, id="winlast"),
+                 label("More", "The tower is open. Other rooms still wait.", [0, 40], [900, 60],
+                       40, color=INK, id="winmore", active=False),
                  # A dial and a bead to play with, as the game ends.
                  node("Dial", id="dial", pos=[-330, -260], comps=[
                      comp("LR_Button", mets=[f"#dialface{k}" for k in range(4)], m=0)], kids=[
@@ -570,7 +577,7 @@ def label_node(id, words, pos, active=False, color=(1, 0.9, 0.5, 1)):
 def treasury():
     pan = lambda side, x, expects: node(f"{side}Pan", pos=[x, -80], kids=[
         node("Gate", id=f"{side.lower()}gate", size=[220, 120], comps=[
-            sprite(color=[0.75, 0.6, 0.25, 1]),
+            sprite("room/scale_pan"),
             button(call(f"#{side.lower()}gate", "JugeRLContrel.OnbuttonClick", expects),
                    say(SAY, f"The {side.lower()} pan takes a coin.")),
             comp("JugeRLContrel", Clean=["#props11", "#props13"], itm="#marker",
@@ -597,12 +604,12 @@ def treasury():
         # place: it has said what it had to say.
         node("Pedestals", id="pedestals", active=False, pos=[-520, 150], kids=[
             node("Moon", id="moonpedestal", pos=[-130, 0], size=[200, 120], comps=[
-                sprite(color=[0.5, 0.55, 0.7, 1]),
+                sprite("room/pedestal_moon"),
                 button(call("#moonpedestal", "my31juge.Onbutc"), show("#plaque", False)),
                 comp("my31juge", myactive="#moonempty", itm="#marker", item1obj="#moongold",
                      item3obj="#moonsilver", m18true="#lamp7", mytruegameobj="#moonok")]),
             node("Sun", id="sunpedestal", pos=[130, 0], size=[200, 120], comps=[
-                sprite(color=[0.85, 0.6, 0.3, 1]),
+                sprite("room/pedestal_sun"),
                 button(call("#sunpedestal", "m33juge.Onbutc"), show("#plaque", False)),
                 comp("m33juge", itm="#marker", item1obj="#sungold", item3obj="#sunsilver",
                      item3back="#sunlit", truegameobj="#sunok", ture33="#sunok",
@@ -619,7 +626,8 @@ def treasury():
                  comps=[image("mate1/item14")]),
             node("SunLit", id="sunlit", active=False, pos=[130, 80], size=[60, 60],
                  comps=[sprite("UI/lamp_on")]),
-            text_button("Clear", "pedestalclear", "Clear", [0, -180],
+            # Above the pedestals: below them the scales' left pan came over it.
+            text_button("Clear", "pedestalclear", "Clear", [0, 110],
                         [call("#moonpedestal", "my31juge.onback"),
                          call("#sunpedestal", "m33juge.onback")], skin="UI/button_small",
                         size=(200, 80), font=32),

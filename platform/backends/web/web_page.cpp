@@ -13,6 +13,8 @@ EM_JS(int, page_take_events, (float* out, int max), { return EscapeWeb.takeEvent
 EM_JS(void, page_shown, (), { EscapeWeb.shown(); });
 EM_JS(void, page_expose, (void* front_end), { EscapeWeb.expose(front_end); });
 EM_JS(int, page_stepped, (), { return EscapeWeb.stepped ? 1 : 0; });
+EM_JS(int, page_verbose, (),
+      { return new URLSearchParams(location.search).has('verbose') ? 1 : 0; });
 
 constexpr int kEventsAtOnce = 64;
 
@@ -43,6 +45,10 @@ void WebPage::poll_events(std::vector<InputEvent>& out) {
             out.push_back({static_cast<InputEvent::Kind>(static_cast<int>(e[0])), {e[1], e[2]}});
         }
     } while (count == kEventsAtOnce);
+}
+
+bool WebPage::verbose() const {
+    return page_verbose() != 0;
 }
 
 void WebPage::run(std::function<void(double)> frame) {

@@ -28,6 +28,8 @@ public:
     // stops the frames. Returns at once: the browser calls back. On a page opened with ?step
     // the frames are only those that step() runs.
     void run(std::function<void(double)> frame);
+    // The page was opened with ?verbose: the game's debug lines reach the console too.
+    bool verbose() const;
     // The first frame is on screen: the loading bar goes.
     void shown();
     // What the page's test surface hands back to the front end's hooks (page_hooks).
