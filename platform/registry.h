@@ -69,6 +69,16 @@ struct EntryMark {
     std::string shown_in{};
 };
 
+// A condition a class waits for before it shows the nodes of its `shows()` fields (a lock's
+// opening), for the tools' goal graph: met once some list calls `handler` (with `arg`, when
+// set), unless `never` says why it cannot be ("which it never shows").
+struct OpenNeed {
+    std::string what{};  // "Disk[1] at 3"
+    std::string handler{};
+    std::optional<Json> arg{};
+    std::string never{};
+};
+
 struct FieldInfo {
     std::string name;
     std::string type;
@@ -84,6 +94,8 @@ struct FieldInfo {
     bool answer = false;
     // Set when the field is such an entry; tools fold the wrong ones into one.
     std::optional<EntryMark> entry{};
+    // The nodes it names are ones the class shows (sets active): see ClassEntry::shows_known.
+    bool shows = false;
 };
 
 struct HandlerInfo {
@@ -93,6 +105,8 @@ struct HandlerInfo {
     std::function<std::function<void()>(Object& target, const Json& arg, LoadContext& ctx)> bind;
     // The level is finished once it runs (its celebration): tools take it as the goal.
     bool ends_level = false;
+    // It leaves the scene for another: the goal of a level that ends when it is left.
+    bool leaves_scene = false;
 };
 
 // A component that its fields alone cannot refuse: the field at fault and why.
@@ -109,6 +123,11 @@ struct ClassEntry {
     // A scene that holds one is a level, whose state is saved; tools tell levels from the other
     // scenes (the title, the level select) by it.
     bool marks_level = false;
+    // The class shows no node but those of its fields marked `shows`: the tools' goal graph
+    // takes a class without the mark as one that may show every node it names.
+    bool shows_known = false;
+    // What it waits for before it shows them; null when it shows them whenever it is called.
+    std::function<std::vector<OpenNeed>(const Component&)> opens_when;
     std::function<std::unique_ptr<Component>()> create;  // null for Node
     std::function<std::unique_ptr<Component>(const Component&)> copy;
     // The object of this class on a node: the node itself for "Node", else the first such
@@ -246,6 +265,28 @@ public:
         if (!last_handler_)
             throw Error(entry_.name + ": ends_level() must follow the handler it marks");
         last_handler_->ends_level = true;
+        return *this;
+    }
+    // The field described just before names nodes the class shows; it shows no others.
+    ClassInfo& shows() {
+        if (!last_field_) throw Error(entry_.name + ": shows() must follow the field it marks");
+        last_field_->shows = true;
+        entry_.shows_known = true;
+        return *this;
+    }
+    // Before it shows the nodes of its `shows` fields it waits for `needs(component)`.
+    template <class F>
+    ClassInfo& opens_when(F needs) {
+        entry_.opens_when = [needs](const Component& c) -> std::vector<OpenNeed> {
+            return needs(static_cast<const T&>(c));
+        };
+        return *this;
+    }
+    // The handler described just before leaves the scene for another.
+    ClassInfo& leaves_scene() {
+        if (!last_handler_)
+            throw Error(entry_.name + ": leaves_scene() must follow the handler it marks");
+        last_handler_->leaves_scene = true;
         return *this;
     }
     // A scene holding this class is a level.

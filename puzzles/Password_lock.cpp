@@ -77,6 +77,21 @@ void lint_disks(const Password_lock& l, rt::LintContext& ctx) {
     ctx.check_indices("OnRight_left", {{"Disk", l.Disk.size()}});
 }
 
+// Every disk at its target, turned by its own OnRight_left, then the open button.
+std::vector<rt::OpenNeed> open_needs(const Password_lock& l) {
+    std::vector<rt::OpenNeed> needs;
+    for (std::size_t i = 0; i < l.Disk.size(); ++i) {
+        const Disk_cipher& disk = l.Disk[i];
+        rt::OpenNeed need{"Disk[" + std::to_string(i) + "] at " + std::to_string(disk.n),
+                          "OnRight_left", rt::Json(static_cast<int>(i))};
+        // A reset brings the disk to 0, whose turns the turns from any start include.
+        if (!holds(positions_from(disk.num), disk.n)) need.never = "which it never shows";
+        needs.push_back(std::move(need));
+    }
+    needs.push_back({"the open button", "OnOpen"});
+    return needs;
+}
+
 }  // namespace
 
 void Password_lock::describe(rt::ClassInfo<Password_lock>& c) {
@@ -84,9 +99,11 @@ void Password_lock::describe(rt::ClassInfo<Password_lock>& c) {
         .field("Disk", &Password_lock::Disk)
         .field("Disappear", &Password_lock::Disappear)
         .field("Open", &Password_lock::Open)
+        .shows()
         .handler("OnRight_left", &Password_lock::OnRight_left)
         .handler("OnOpen", &Password_lock::OnOpen)
         .handler("Onback", &Password_lock::Onback)
+        .opens_when(open_needs)
         .lint(lint_disks);
 }
 

@@ -36,7 +36,12 @@ void WaitPS6::describe(rt::ClassInfo<WaitPS6>& c) {
 void waitOPenlist::describe(rt::ClassInfo<waitOPenlist>& c) {
     c.field("waittime", &waitOPenlist::waittime)
         .field("waitlist", &waitOPenlist::waitlist)
+        .shows()
         .handler("OnClick", &waitOPenlist::OnClick)
+        // Only its click starts the wait: a kill in the wait loses it.
+        .opens_when([](const waitOPenlist&) {
+            return std::vector<rt::OpenNeed>{{"its OnClick", "OnClick"}};
+        })
         .lint([](const waitOPenlist& w, rt::LintContext& ctx) {
             ctx.need(w.waitlist, "waitlist", "the click shows it");
         });

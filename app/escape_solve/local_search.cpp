@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <unordered_map>
 #include <unordered_set>
 
+#include "app/escape_solve/kills.h"
 #include "app/escape_solve/reach.h"
 #include "app/escape_solve/world_state.h"
 #include "app/pool/copies.h"
@@ -36,6 +38,8 @@ struct Outcome {
     // The world's identity, when the files are still those of the start.
     std::uint64_t identity = 0;
     std::vector<std::string> errors;
+    // The files its commits left on the way, where a kill finds them.
+    std::vector<KillState> kills;
 };
 
 struct Expansion {
@@ -49,8 +53,8 @@ std::string tap_once(Play& play, const std::string& target, const Start& start) 
     out.number(play.settle_cut() ? 1 : 0);
     out.text(play.ended());
     out.number(play.left() ? 1 : 0);
+    SavedFiles now = play.files();
     if (play.ended().empty()) {
-        SavedFiles now = play.files();
         out.maybe(now.archive);
         out.maybe(now.prefs);
         bool same = now == start.files;
@@ -62,6 +66,7 @@ std::string tap_once(Play& play, const std::string& target, const Start& start) 
         if (!start.known_errors.contains(text)) fresh.push_back(std::move(text));
     out.number(static_cast<std::int64_t>(fresh.size()));
     for (const std::string& text : fresh) out.text(text);
+    write_kills(out, play.kills().states(start.files, now));
     return out.take();
 }
 
@@ -111,6 +116,7 @@ Outcome read_outcome(const std::string& bytes) {
         o.identity = static_cast<std::uint64_t>(in.number());
     }
     o.errors = read_names(in);
+    o.kills = read_kills(in);
     return o;
 }
 
@@ -195,7 +201,14 @@ LocalResult LocalSearch::from(const SavedFiles& files, const std::vector<Tap>& r
     const Start start{held, held.files(), states, errors.seen};
     std::unordered_set<std::uint64_t> seen{states.identity(read_world(held.world()))};
     r.worlds = 1;
-    std::unordered_set<std::string> edge_of;
+    // Each saved state once, by its files: a way without a kill in it wins over one as short.
+    std::unordered_map<std::string, std::size_t> edge_of;
+    auto add_edge = [&](Edge e) {
+        auto [it, added] = edge_of.emplace(files_key(e.files), r.edges.size());
+        Edge& had = added ? r.edges.emplace_back() : r.edges[it->second];
+        if (added || (!had.kill.empty() && e.kill.empty() && e.taps.size() <= had.taps.size()))
+            had = std::move(e);
+    };
     std::vector<std::vector<Tap>> frontier{{}};
     for (int depth = 1; (depth_ == 0 || depth <= depth_) && !frontier.empty(); ++depth) {
         std::vector<std::vector<Tap>> next;
@@ -216,8 +229,9 @@ LocalResult LocalSearch::from(const SavedFiles& files, const std::vector<Tap>& r
                 r.unnamed.insert(x.reach.unnamed.begin(), x.reach.unnamed.end());
                 for (std::size_t i = 0; i < x.outcomes.size(); ++i) {
                     Outcome& o = x.outcomes[i];
+                    const std::string& target = x.reach.targets[i];
                     std::vector<Tap> taps = prefix;
-                    taps.push_back({x.reach.targets[i], o.frames});
+                    taps.push_back({target, o.frames});
                     ++r.taps;
                     if (tick_) tick_(r.taps);
                     errors.note(o.errors);
@@ -229,8 +243,7 @@ LocalResult LocalSearch::from(const SavedFiles& files, const std::vector<Tap>& r
                         }
                     } else if (o.files != start.files) {
                         if (o.left) ++r.left;
-                        if (edge_of.insert(files_key(o.files)).second)
-                            r.edges.push_back({std::move(o.files), std::move(taps), o.left});
+                        add_edge({std::move(o.files), std::move(taps), o.left, {}});
                     } else if (o.left) {
                         // Out of the level with nothing saved: coming back is a restart here.
                         ++r.left;
@@ -241,6 +254,13 @@ LocalResult LocalSearch::from(const SavedFiles& files, const std::vector<Tap>& r
                             ++r.beyond_depth;
                         else
                             next.push_back(std::move(taps));
+                    }
+                    // A kill during the tap's work leaves a state a restart goes on from.
+                    for (KillState& k : o.kills) {
+                        std::vector<Tap> way = prefix;
+                        way.push_back({target, k.frames});
+                        add_edge({std::move(k.files), std::move(way), false,
+                                  killed_after(k.frames, config_.dt, target)});
                     }
                 }
             }
@@ -262,6 +282,7 @@ std::string to_bytes(const LocalResult& r) {
         out.maybe(e.files.prefs);
         write_taps(out, e.taps);
         out.number(e.left ? 1 : 0);
+        out.text(e.kill);
     }
     out.number(r.end ? 1 : 0);
     if (r.end) write_taps(out, *r.end);
@@ -289,6 +310,7 @@ LocalResult local_result_from(const std::string& bytes) {
         e.files.prefs = in.maybe();
         e.taps = read_taps(in);
         e.left = in.number() != 0;
+        e.kill = in.text();
         r.edges.push_back(std::move(e));
     }
     if (in.number() != 0) r.end = read_taps(in);

@@ -34,6 +34,9 @@ struct Edge {
     std::vector<Tap> taps;
     // The taps took the player out of the level.
     bool left = false;
+    // Not where the taps settle: the files a kill leaves while the last tap's work runs, its
+    // `frames` the frames before the kill ("killed 0.2 s after tap #vent"); empty for none.
+    std::string kill;
 };
 
 struct LocalResult {

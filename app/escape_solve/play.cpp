@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "app/escape_run/values.h"
+#include "app/escape_solve/kills.h"
 #include "app/host/game_host.h"
 #include "persistence/archive_file.h"
 #include "platform/components/animation_player.h"
@@ -72,6 +73,8 @@ Play::Play(const PlayConfig& config, const SavedFiles& files, bool settle) : con
     host_ = std::make_unique<GameHost>(std::move(options));
     std::string error;
     if (!host_->start(&error)) throw SolveError(error);
+    kills_ = std::make_unique<KillRecorder>();
+    kills_->follow(world().files(), world().save_dir(), this->files());
     world().add_observer(rt::entry_listener([this](const std::string& label) {
         if (ended_.empty() && config_.goal.handlers.contains(label))
             ended_ = "expect ran " + quoted(label);
@@ -88,6 +91,7 @@ rt::World& Play::world() {
 }
 
 void Play::frame() {
+    kills_->at_frame(frames_);
     host_->frame(config_.dt);
     ++frames_;
     note_scene();
@@ -95,6 +99,8 @@ void Play::frame() {
 
 int Play::tap(const std::string& target) {
     bool tapped = false;
+    kills_->begin_tap(frames_);
+    kills_->at_frame(frames_);
     host_->frame(config_.dt, [&](rt::World& w) {
         rt::Node* n = resolve(w, target);
         auto* button = n ? n->get_component<rt::Button>() : nullptr;

@@ -19,6 +19,7 @@ class World;
 namespace app {
 
 class GameHost;
+class KillRecorder;
 
 // A data error or a game that does not replay: the search stops with exit status 2.
 class SolveError : public std::runtime_error {
@@ -84,6 +85,8 @@ public:
     std::vector<std::string> error_texts() const;
     // Every file write handed over so far is done.
     void flush();
+    // What the writer's commits left since the last tap began (app/escape_solve/kills.h).
+    const KillRecorder& kills() const { return *kills_; }
 
 private:
     int settle();
@@ -91,6 +94,8 @@ private:
     void note_scene();
 
     const PlayConfig& config_;
+    // Before the host: the writer tells it of commits until the world is gone.
+    std::unique_ptr<KillRecorder> kills_;
     std::unique_ptr<GameHost> host_;
     std::string ended_;
     bool settle_cut_ = false;

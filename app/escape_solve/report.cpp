@@ -24,14 +24,17 @@ void line(std::FILE* out, const std::string& text) {
     std::fprintf(out, "%s\n", text.c_str());
 }
 
-// The taps of a way, on one line: "tap #a; tap #b; restart; tap #c".
-std::string taps_in_line(const Solution& s,
+// The taps of the way into state `id`, on one line: "tap #a; tap #b; restart; tap #c", a kill
+// on the way said where it comes.
+std::string taps_in_line(const Solution& s, int id,
                          const std::vector<std::pair<int, std::vector<Tap>>>& way) {
     std::string text;
     for (std::size_t i = 0; i < way.size(); ++i) {
         if (i > 0 && !s.states[way[i].first].going_on) text += "; restart";
         for (const Tap& tap : way[i].second)
             text += (text.empty() ? "" : "; ") + std::string("tap ") + target_word(tap.target);
+        const SavedState& into = s.states[i + 1 < way.size() ? way[i + 1].first : id];
+        if (!into.kill.empty()) text += " (" + into.kill + ")";
     }
     return text;
 }
@@ -50,6 +53,8 @@ void print_walkthrough(const Solution& s, const NewGame& start, std::FILE* out) 
     for (std::size_t i = 0; i < way.size(); ++i) {
         const SavedState& part = s.states[way[i].first];
         if (!part.going_on) {
+            // The frames before it are the kill's moment; the restart finds what it left.
+            if (!part.kill.empty()) line(out, "# " + part.kill);
             if (i > 0) line(out, "restart");
             if (part.local.start_frames > 0)
                 line(out, "frames " + std::to_string(part.local.start_frames));
@@ -107,7 +112,8 @@ bool print_bounds(const Solution& s, const SearchBounds& b, std::FILE* out) {
 
 }  // namespace
 
-int print_solution(const Solution& s, const SearchBounds& b, const NewGame& start, std::FILE* out) {
+int print_solution(const Solution& s, const SearchBounds& b, const NewGame& start, std::FILE* out,
+                   const CauseOf& cause) {
     int deepest = 0;
     for (const SavedState& state : s.states) deepest = std::max(deepest, state.local.deepest);
     line(out, "# escape-solve --scene " + word(b.scene) +
@@ -141,7 +147,10 @@ int print_solution(const Solution& s, const SearchBounds& b, const NewGame& star
         auto way = way_to(s, id);
         line(out, way.empty() ? std::string("# dead end: a new game")
                               : "# dead end after " + plural(tap_count(way), "tap", "taps") + ": " +
-                                    taps_in_line(s, way));
+                                    taps_in_line(s, id, way));
+        // One cause for a level that cannot be finished at all, below.
+        if (cause && finishable)
+            if (std::string why = cause(s.states[id]); !why.empty()) line(out, "#   why: " + why);
     }
     bool bounded = print_bounds(s, b, out);
     long long left = 0, going_on = 0;
@@ -153,6 +162,12 @@ int print_solution(const Solution& s, const SearchBounds& b, const NewGame& star
         line(out, "# " + plural(going_on, "world", "worlds") +
                       " that a tap left and a restart does not bring back (what the tap showed is "
                       "undone as the level starts) were searched as they were, going on");
+    long long kills = std::count_if(s.states.begin(), s.states.end(),
+                                    [](const SavedState& st) { return !st.kill.empty(); });
+    if (kills > 0)
+        line(out, "# " + plural(kills, "saved state is", "saved states are") +
+                      " reached by a kill while a tap's timed work runs (a commit on the way) "
+                      "and searched as a restart");
     if (left > 0)
         line(out, "# " + plural(left, "tap", "taps") +
                       " took the player out of the level: each was followed as far as a restart "
@@ -167,6 +182,8 @@ int print_solution(const Solution& s, const SearchBounds& b, const NewGame& star
     if (!finishable)
         line(out, bounded ? "# not finished: no end was found within the bounds"
                           : "# unfinishable: no taps from a new game reach the end");
+    if (!finishable && !bounded && cause)
+        if (std::string why = cause(s.states[0]); !why.empty()) line(out, "# why: " + why);
     if (!s.errors.texts.empty())
         line(out, "# game errors: " +
                       plural(static_cast<long long>(s.errors.texts.size()), "line", "lines") +

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "app/escape_solve/new_game.h"
@@ -20,9 +21,14 @@ struct SearchBounds {
     double settle_seconds = 0;
 };
 
+// Why the end cannot be reached from a saved state (app/escape_solve/goal_graph.h); empty when
+// it is not known.
+using CauseOf = std::function<std::string(const SavedState&)>;
+
 // Returns the exit status: 0 when the end was found and no dead end and no bound.
-// The walkthrough starts by setting the files of `start`.
+// The walkthrough starts by setting the files of `start`. With `cause`, each dead end of a level
+// that can be finished, and a level that cannot, say why.
 int print_solution(const Solution& s, const SearchBounds& bounds, const NewGame& start,
-                   std::FILE* out);
+                   std::FILE* out, const CauseOf& cause = {});
 
 }  // namespace app

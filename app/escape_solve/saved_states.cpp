@@ -109,13 +109,14 @@ public:
         s_.states[id].taps = 0;
         push(id);
     }
-    void reach(int to, int from, const std::vector<Tap>& via) {
+    void reach(int to, int from, const std::vector<Tap>& via, const std::string& kill = {}) {
         long long there = s_.states[from].taps + static_cast<long long>(via.size());
         SavedState& target = s_.states[to];
         if (target.taps >= 0 && there >= target.taps) return;
         target.taps = there;
         target.from = from;
         target.via = via;
+        target.kill = kill;
         ++ways_[to];
         push(to);
     }
@@ -238,9 +239,10 @@ Solution solve_level(const PlayConfig& config, const SavedFiles& start, const Se
         if (s.states[id].going_on) next.push_back(graph.restart(s.states[id].files));
         for (Edge& e : local.edges) {
             int to = graph.restart(e.files);
-            graph.reach(to, id, e.taps);
+            graph.reach(to, id, e.taps, e.kill);
             next.push_back(to);
-            if (e.left) continue;
+            // Nothing goes on after a kill, nor outside the level.
+            if (e.left || !e.kill.empty()) continue;
             Arrival arrival{id, std::move(e.taps)};
             if (!s.states[to].searched)
                 arrivals[to].push_back(std::move(arrival));

@@ -25,6 +25,8 @@ struct SavedState {
     long long taps = -1;
     int from = -1;
     std::vector<Tap> via;
+    // The way ends in a kill while its last tap's work ran ("killed 0.2 s after tap #vent").
+    std::string kill;
     bool searched = false;
     LocalResult local;
     std::vector<int> next;

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/escape_solve/goal_graph.h"
 #include "app/escape_solve/new_game.h"
 #include "app/escape_solve/options.h"
 #include "app/escape_solve/report.h"
@@ -143,9 +144,18 @@ int run_solve(int argc, char** argv, const std::function<void(rt::Registry&)>& e
         Solution s = solve_level(config, start_on.files, limits, std::ref(progress));
         progress.print(
             {s.states.size(), s.searched, s.states.size() - s.searched, s.plays, s.taps});
+        // Each asked of a fresh start on the state's files.
+        CauseOf cause = [&](const SavedState& state) {
+            try {
+                Play play(config, state.files);
+                return goal_cause(config, *play.world().registry(), &play.world());
+            } catch (const SolveError&) {
+                return std::string();
+            }
+        };
         int status = print_solution(
             s, {options->scene, limits.depth, limits.state_cap, options->seconds, kSettleSeconds},
-            start_on, stdout);
+            start_on, stdout, cause);
         std::fflush(stdout);
         return status;
     } catch (const SolveError& e) {

@@ -387,6 +387,20 @@ TEST(RegistryRefuses, ADescriptionThatCannotBeToldApartNamingBothSides) {
              });
          },
          "Lamp: entry_for() must follow the field it marks"},
+        {"a shows mark after a handler",
+         [](Registry& r) {
+             r.add<Lamp>("Lamp", [](ClassInfo<Lamp>& c) {
+                 c.field("bulb", &Lamp::bulb).handler("Switch", &Lamp::Switch).shows();
+             });
+         },
+         "Lamp: shows() must follow the field it marks"},
+        {"a leaves_scene mark after a field",
+         [](Registry& r) {
+             r.add<Lamp>("Lamp", [](ClassInfo<Lamp>& c) {
+                 c.handler("Switch", &Lamp::Switch).field("bulb", &Lamp::bulb).leaves_scene();
+             });
+         },
+         "Lamp: leaves_scene() must follow the handler it marks"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -154,6 +154,7 @@ void Probe::describe(rt::ClassInfo<Probe>& c) {
         .handler("Forget", &Probe::Forget)
         .handler("Open", &Probe::Open)
         .handler("Load", &Probe::Load)
+        .leaves_scene()
         .handler("LoadAd", &Probe::LoadAd);
 }
 
