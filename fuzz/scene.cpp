@@ -13,6 +13,7 @@
 #include "platform/registry.h"
 #include "platform/resources.h"
 #include "platform/scene/scene_loader.h"
+#include "platform/scene/scene_pieces.h"
 #include "platform/values/load_context.h"
 #include "platform/world.h"
 
@@ -44,6 +45,12 @@ const fs::path& data_dir() {
                 "wav");
         put(d / "Resources" / "InitArchiveFile.json", R"({"SaveVersion": "1", "activeSelf": []})");
         put(d / "Resources" / "notes/hello.txt", "hello");
+        // A piece for inputs to use, override and prefix: a key that opens the scene's door.
+        put(d / "pieces" / "pad.json", R"({"nodes": [{"name": "Pad", "id": "pad", "children": [
+            {"name": "Display", "id": "display", "components": [{"type": "Text", "text": "-"}]},
+            {"name": "Key", "id": "key", "components": [{"type": "Button", "onClick": [
+              {"target": "#display", "method": "Text.SetText", "arg": "1"},
+              {"target": "#door", "method": "Node.SetActive", "arg": true}]}]}]}]})");
         return d;
     }();
     return dir;
@@ -125,7 +132,11 @@ void scene(std::string_view bytes) {
     // one line that names its file.
     for (const rt::Finding& f : rt::lint_data(data_dir(), registry())) {
         std::string line = f.line();
-        check_one_line(line, line.starts_with("game.json") ? "game.json" : "scenes/fuzz.json",
+        // The piece an input does not use is a finding of its own.
+        check_one_line(line,
+                       line.starts_with("game.json") ? "game.json"
+                       : line.starts_with("pieces/") ? "pieces/pad.json: "
+                                                     : "scenes/fuzz.json",
                        "a finding");
     }
     // The game does not start without its game.json.
@@ -139,7 +150,10 @@ void scene(std::string_view bytes) {
     nlohmann::json doc;
     try {
         doc = rt::read_scene_json(file, "scenes/fuzz.json");
-        (void)rt::build_scene(doc, "scenes/fuzz.json", registry(), shared_resources());
+        auto pieces =
+            rt::expand_pieces(doc, "scenes/fuzz.json", data_dir(), registry(), shared_resources());
+        (void)rt::build_scene(doc, "scenes/fuzz.json", registry(), shared_resources(), nullptr,
+                              &pieces.origins);
     } catch (const rt::LoadError& e) {
         check_one_line(e.what(), "scenes/fuzz.json: ", "a load error");
         return;

@@ -14,6 +14,8 @@ inline constexpr std::uintmax_t kGameFileBytes = 1u << 20;
 inline constexpr std::uintmax_t kTextAssetBytes = 4u << 20;
 // Lists and objects inside each other in one JSON file: nodes nest about half as deep.
 inline constexpr std::size_t kJsonDepth = 128;
+// Pieces used inside pieces (scene_pieces.h), the scene's own use the first.
+inline constexpr std::size_t kPieceNesting = 8;
 // Below these a step or a lap of a clip no longer moves the time on.
 inline constexpr double kLeastFixedStep = 0.001;
 inline constexpr double kLeastLoopLength = 0.01;

@@ -272,6 +272,7 @@ void World::install_scene(std::unique_ptr<Scene> next) {
     scene_->name = next->name;
     scene_->build_index = next->build_index;
     scene_->ids = std::move(next->ids);
+    scene_->pieces = std::move(next->pieces);
     for (auto& r : old->roots) {
         destroy_tree_calls(*r);
     }

@@ -13,6 +13,7 @@
 #include "platform/scene/callback_list_codec.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_loader.h"
+#include "platform/scene/scene_pieces.h"
 #include "platform/values/load_context.h"
 #include "platform/world.h"
 
@@ -52,8 +53,10 @@ public:
         observer.call = [&](const rt::BoundCall& call) { calls_.push_back(call); };
         try {
             const std::string file = "scenes/" + config.scene + ".json";
-            scene_ = rt::build_scene(rt::read_scene_json(config.data_dir / file, file), file,
-                                     registry_, resources, &observer);
+            // The tree the game loads: the scene with its pieces put in.
+            auto doc = rt::read_scene_json(config.data_dir / file, file);
+            auto pieces = rt::expand_pieces(doc, file, config.data_dir, registry_, resources);
+            scene_ = rt::build_scene(doc, file, registry_, resources, &observer, &pieces.origins);
         } catch (const std::exception&) {
             return false;
         }

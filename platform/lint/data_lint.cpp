@@ -10,6 +10,7 @@
 #include "platform/registry.h"
 #include "platform/resources.h"
 #include "platform/scene/scene_loader.h"
+#include "platform/scene/scene_pieces.h"
 
 namespace rt {
 
@@ -40,8 +41,9 @@ std::vector<fs::path> scene_files(const fs::path& dir) {
 }
 
 // A scene with every fault it holds; null scene when the file is not one at all.
-LintScene load(const fs::path& path, const GameConfig& game, bool has_game,
-               const Registry& registry, Resources& resources, std::vector<Finding>& out) {
+LintScene load(const fs::path& data_dir, const fs::path& path, const GameConfig& game,
+               bool has_game, const Registry& registry, Resources& resources,
+               std::set<std::string>& pieces, std::vector<Finding>& out) {
     LintScene s;
     s.name = path.stem().string();
     s.file = "scenes/" + path.filename().string();
@@ -67,8 +69,11 @@ LintScene load(const fs::path& path, const GameConfig& game, bool has_game,
         s.references.push_back({from, &to});
     };
     observer.call = [&](const BoundCall& call) { s.calls.push_back(call); };
+    observer.piece = [&](const Node& n, const std::string& piece) { s.pieces[&n] = piece; };
     try {
-        s.scene = build_scene(doc, s.file, registry, resources, &observer);
+        auto expanded = expand_pieces(doc, s.file, data_dir, registry, resources, &observer);
+        pieces.insert(expanded.files.begin(), expanded.files.end());
+        s.scene = build_scene(doc, s.file, registry, resources, &observer, &expanded.origins);
     } catch (const LoadError& e) {
         // The file's shape itself: nothing of it to check further.
         observer.fault(e);
@@ -150,9 +155,20 @@ std::vector<Finding> lint_data(const fs::path& data_dir, const Registry& registr
                            "the picture " + *fault});
     }
     std::vector<LintScene> scenes;
+    std::set<std::string> pieces;
     for (const auto& path : files) {
-        LintScene s = load(path, game, config.has_value(), registry, resources, out);
+        LintScene s =
+            load(data_dir, path, game, config.has_value(), registry, resources, pieces, out);
         if (s.scene) scenes.push_back(std::move(s));
+    }
+    // A piece file no scene names is, as an unlisted scene, one no load reaches.
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(data_dir / "pieces", ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (it->path().extension() != ".json") continue;
+        std::string file = it->path().lexically_relative(data_dir).generic_string();
+        if (!pieces.contains(file))
+            out.push_back({Severity::warning, file, "no scene uses this piece"});
     }
 
     LintContext ctx(game, scenes, resources, registry);

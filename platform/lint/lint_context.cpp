@@ -50,6 +50,12 @@ std::string LintContext::name_of(std::type_index type) const {
 
 std::string LintContext::where(const LoadPlace& at) const {
     std::string out = scene_ ? scene_->file : std::string("game.json");
+    if (scene_)
+        for (const Node* n = at.node; n; n = n->parent())
+            if (auto it = scene_->pieces.find(n); it != scene_->pieces.end()) {
+                out += ": " + it->second;
+                break;
+            }
     if (!at.node_path.empty()) out += ": " + at.node_path;
     if (!at.component.empty())
         out += ": " + at.component + (at.field.empty() ? "" : "." + at.field);

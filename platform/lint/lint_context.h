@@ -61,6 +61,9 @@ struct LintScene {
     // (node, class) of the components that did not load whole: the loader said what is wrong
     // with them, and their rules do not run. The rest of the scene is checked all the same.
     std::set<std::pair<const Node*, std::string>> misfits;
+    // The nodes put in from pieces, with the piece ("piece pieces/pad.json"): a finding in one's
+    // subtree names it.
+    std::map<const Node*, std::string> pieces;
     // Some part of it did not fit: the game would not load the file.
     bool refused = false;
     bool is_misfit(const Node& node, const std::string& class_name) const {

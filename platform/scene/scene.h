@@ -19,6 +19,9 @@ struct Scene {
     std::vector<std::unique_ptr<Node>> roots;
     // The ids the scene file gave its nodes.
     std::map<std::string, Ref<Node>, std::less<>> ids;
+    // The piece files it was built from besides its own (data-relative, "pieces/shell.json"),
+    // each once, in the order first read.
+    std::vector<std::string> pieces;
 };
 
 }  // namespace rt

@@ -75,8 +75,7 @@ void read_component(Node& node, const Json& j, std::size_t index, LoadContext& c
             ctx.field = it.key();
             const FieldInfo* f = e->field(it.key());
             if (!f) ctx.fail("unknown field");
-            if (f->range) check_range(*f->range, *it, ctx);
-            f->read(c, *it, ctx);
+            read_field(*f, c, *it, ctx);
         });
     }
     // A component with a field that did not fit is not checked whole.
@@ -113,9 +112,19 @@ void read_node_key(Node& node, const std::string& k, const Json& value, LoadCont
     }
 }
 
+// Where the nodes being read are in the document, for the pieces they came from.
+struct Origins {
+    const PieceOrigins* pieces = nullptr;
+    std::vector<std::size_t> at;
+};
+
 // Enters with the parent's path in ctx.node_path and leaves this node's there: a path is held
 // once, not copied at every level (the file's nesting is bounded as it is parsed).
-std::unique_ptr<Node> read_node(const Json& j, LoadContext& ctx) {
+std::unique_ptr<Node> read_node(const Json& j, LoadContext& ctx, Origins& origins) {
+    const PieceOrigins::const_iterator from =
+        origins.pieces ? origins.pieces->find(origins.at) : PieceOrigins::const_iterator();
+    const bool from_piece = origins.pieces && from != origins.pieces->end();
+    if (from_piece) ctx.piece = from->second;
     const std::size_t parent_end = ctx.node_path.size();
     ctx.node_path += "/?";
     ctx.component.clear();
@@ -132,6 +141,7 @@ std::unique_ptr<Node> read_node(const Json& j, LoadContext& ctx) {
     const std::size_t path_end = ctx.node_path.size();
     auto node = std::make_unique<Node>(name);
     ctx.node = node.get();
+    if (from_piece && ctx.observer && ctx.observer->piece) ctx.observer->piece(*node, ctx.piece);
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
         if (k == "name" || k == "components" || k == "children") continue;
@@ -155,20 +165,30 @@ std::unique_ptr<Node> read_node(const Json& j, LoadContext& ctx) {
         ctx.field.clear();
     }
     if (list("children")) {
+        const std::string piece = ctx.piece;
+        origins.at.push_back(0);
         for (auto& c : j["children"]) {
-            ctx.attempt([&] { node->add_child(read_node(c, ctx)); });
+            ctx.attempt([&] { node->add_child(read_node(c, ctx, origins)); });
             ctx.node_path.resize(path_end);
             ctx.node = node.get();
+            ctx.piece = piece;
+            ++origins.at.back();
         }
+        origins.at.pop_back();
     }
     return node;
 }
 
 }  // namespace
 
+void read_field(const FieldInfo& f, Component& c, const Json& value, LoadContext& ctx) {
+    if (f.range) check_range(*f.range, value, ctx);
+    f.read(c, value, ctx);
+}
+
 std::unique_ptr<Scene> build_scene(const Json& doc, const std::string& file,
                                    const Registry& registry, Resources& resources,
-                                   const LoadObserver* observer) {
+                                   const LoadObserver* observer, const PieceOrigins* pieces) {
     LoadContext ctx(registry, resources, file, find_component);
     ctx.observer = observer;
     if (!doc.is_object()) ctx.fail("a scene file holds one object {\"nodes\": [...]}");
@@ -177,12 +197,17 @@ std::unique_ptr<Scene> build_scene(const Json& doc, const std::string& file,
             ctx.fail("unknown key \"" + it.key() + "\" (a scene holds \"nodes\")");
     if (!doc.contains("nodes") || !doc["nodes"].is_array()) ctx.fail("\"nodes\" must be a list");
     auto scene = std::make_unique<Scene>();
-    for (auto& n : doc["nodes"])
+    Origins origins{pieces, {0}};
+    for (auto& n : doc["nodes"]) {
         ctx.attempt([&] {
             ctx.node_path.clear();
-            scene->roots.push_back(read_node(n, ctx));
+            ctx.piece.clear();
+            scene->roots.push_back(read_node(n, ctx, origins));
         });
+        ++origins.at.back();
+    }
     ctx.node_path.clear();
+    ctx.piece.clear();
     ctx.run_deferred();
     for (auto& [id, node] : ctx.ids) scene->ids.emplace(id, Ref<Node>(node));
     return scene;

@@ -9,6 +9,7 @@
 #include "platform/registry.h"
 #include "platform/resources.h"
 #include "platform/scene/scene_loader.h"
+#include "platform/scene/scene_pieces.h"
 #include "platform/values/load_context.h"
 #include "platform/world.h"
 
@@ -71,9 +72,11 @@ std::future<PreparedScene> SceneManager::prepare(const std::string& name, bool b
             if (start) start();
             // Unreadable or not JSON: the load fails at once. The document goes with this thread.
             nlohmann::json doc = read_scene_json(path, file);
+            auto pieces = expand_pieces(doc, file, data_dir_, registry_, resources);
             PreparedScene out;
             try {
-                out.scene = build_scene(doc, file, registry_, resources);
+                out.scene = build_scene(doc, file, registry_, resources, nullptr, &pieces.origins);
+                out.scene->pieces = std::move(pieces.files);
                 out.scene->name = name;
                 out.scene->build_index = build_index;
             } catch (...) {

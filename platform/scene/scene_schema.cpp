@@ -59,6 +59,26 @@ Json node_schema() {
             {"additionalProperties", false}};
 }
 
+// A node standing for a piece file's nodes (scene_pieces.h). Whether an override's node and
+// field are there depends on the piece, which the loader and escape-lint check.
+Json piece_schema() {
+    return {{"type", "object"},
+            {"description", "the nodes of a piece file, ids prefixed, fields set"},
+            {"properties",
+             {{"piece",
+               {{"type", "string"},
+                {"pattern", "^pieces/[^\\\\:]+\\.json$"},
+                {"not", {{"pattern", "(^|/)\\.{1,2}(/|$)|//"}}}}},
+              {"prefix", {{"type", "string"}, {"pattern", "^[^:/]*$"}}},
+              {"set",
+               {{"type", "object"},
+                {"propertyNames",
+                 {{"pattern",
+                   "^/.*:(active|name|rect\\.(pos|size|rotation|scale)|[^.:/]+\\.[^.:/]+)$"}}}}}}},
+            {"required", {"piece"}},
+            {"additionalProperties", false}};
+}
+
 }  // namespace
 
 Json scene_schema(const Registry& registry) {
@@ -76,7 +96,11 @@ Json scene_schema(const Registry& registry) {
                                 {"properties", {{"type", {{"enum", names}}}}},
                                 {"required", {"type"}},
                                 {"allOf", cases}};
-    definitions["node"] = node_schema();
+    definitions["plainNode"] = node_schema();
+    definitions["piece"] = piece_schema();
+    definitions["node"] = {{"if", {{"required", {"piece"}}}},
+                           {"then", {{"$ref", "#/definitions/piece"}}},
+                           {"else", {{"$ref", "#/definitions/plainNode"}}}};
     return {{"$schema", "http://json-schema.org/draft-07/schema#"},
             {"title", "Escape room scene file"},
             {"type", "object"},

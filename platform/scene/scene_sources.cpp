@@ -7,6 +7,7 @@
 
 #include "platform/resources.h"
 #include "platform/scene/scene_loader.h"
+#include "platform/scene/scene_pieces.h"
 #include "platform/values/load_context.h"
 
 namespace rt {
@@ -46,6 +47,11 @@ std::vector<SceneSource> scene_sources(const std::filesystem::path& data_dir,
     }
     std::map<std::string, SceneSource> named;
     collect(doc, resources, named);
+    // Its pieces are scene files of it too, and what they name is its.
+    for (const auto& piece : pieces_named(doc, data_dir)) {
+        out.push_back({SceneSource::Kind::scene, data_dir / piece.file, nullptr});
+        if (piece.doc) collect(*piece.doc, resources, named);
+    }
     for (auto& [path, source] : named) out.push_back(std::move(source));
     return out;
 }

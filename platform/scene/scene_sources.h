@@ -1,7 +1,8 @@
 #pragma once
-// The files a scene is built from: its scene file and every picture and sound it names. The
-// window's --watch follows them. This is the one place that says which files make a scene, so
-// that a loader building a scene from several files can answer it from what it read.
+// The files a scene is built from: its scene file, the pieces it uses (scene_pieces.h) and every
+// picture and sound they name. The window's --watch follows them. This is the one place that
+// says which files make a scene, so that a loader building a scene from several files can
+// answer it from what it read.
 
 #include <filesystem>
 #include <string>
@@ -20,8 +21,9 @@ struct SceneSource {
     Resource* resource = nullptr;
 };
 
-// The scene file first, then the resources its strings name, in path order, each once. A file
-// that cannot be read or parsed gives the scene file alone.
+// The scene file first, then its piece files (Kind::scene) in the order met, then the resources
+// their strings name, in path order, each once. A file that cannot be read or parsed gives
+// itself alone; a piece that is not there yet is followed all the same.
 std::vector<SceneSource> scene_sources(const std::filesystem::path& data_dir,
                                        const std::string& scene, Resources& resources);
 

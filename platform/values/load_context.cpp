@@ -8,6 +8,7 @@ namespace rt {
 
 std::string LoadContext::location() const {
     std::string out = file;
+    if (!piece.empty()) out += ": " + piece;
     if (!node_path.empty()) out += ": " + node_path;
     if (!component.empty())
         out += ": " + component + (field.empty() ? "" : "." + field);
@@ -39,7 +40,7 @@ bool LoadContext::attempt(const std::function<void()>& read) const {
 }
 
 void LoadContext::defer(std::function<void()> fix) {
-    deferred_.push_back({node, node_path, component, field, std::move(fix)});
+    deferred_.push_back({node, piece, node_path, component, field, std::move(fix)});
 }
 
 void LoadContext::run_deferred() {
@@ -47,6 +48,7 @@ void LoadContext::run_deferred() {
     for (std::size_t i = 0; i < deferred_.size(); ++i) {
         auto d = std::move(deferred_[i]);
         node = d.node;
+        piece = d.piece;
         node_path = d.node_path;
         component = d.component;
         field = d.field;

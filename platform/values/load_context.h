@@ -60,6 +60,9 @@ struct LoadObserver {
     std::function<void(const Node& to, const LoadPlace& from)> reference;
     // Every callback bound to its handler.
     std::function<void(const BoundCall&)> call;
+    // Every node put in from a piece (the root of what the piece holds), with where it came
+    // from: "piece pieces/pad.json".
+    std::function<void(const Node&, const std::string& piece)> piece;
 };
 
 class LoadContext {
@@ -79,6 +82,8 @@ public:
     const Registry& registry;
     Resources& resources;
     std::string file;
+    // The piece the node being read came from ("piece pieces/pad.json"), empty for the file's own.
+    std::string piece;
     std::string node_path;
     std::string component;
     std::string field;
@@ -87,7 +92,7 @@ public:
     std::map<std::string, Node*, std::less<>> ids;
     const LoadObserver* observer = nullptr;
 
-    // "scenes/a.json: /Root/Key: Button.onClick[0]: "
+    // "scenes/a.json: /Root/Key: Button.onClick[0]: ", the piece after the file
     std::string location() const;
     [[noreturn]] void fail(const std::string& what) const;
     LoadPlace place() const { return {node, node_path, component, field}; }
@@ -106,7 +111,7 @@ public:
 private:
     struct Deferred {
         const Node* node;
-        std::string node_path, component, field;
+        std::string piece, node_path, component, field;
         std::function<void()> fix;
     };
     ComponentFinder find_component_;

@@ -308,6 +308,43 @@ TEST_F(Watch, ASceneLeftIsStillFollowedAndReadAfreshWhenLoadedAgain) {
     EXPECT_TRUE(is_green(pixel(480, 180))) << "the room as its file is now";
 }
 
+TEST_F(Watch, AnEditedPieceReloadsTheSceneBuiltFromIt) {
+    // The room with its switch kept in a piece of its own.
+    const std::string end = R"("arg": false}]}]})";
+    auto span = [&](const std::string& text) {
+        auto from = text.find(R"({"name": "Switch")");
+        return std::pair(from, text.find(end, from) + end.size() - from);
+    };
+    auto piece = [&](const std::string& colour) {
+        std::string text = room(colour);
+        auto [from, size] = span(text);
+        return R"({"nodes": [)" + text.substr(from, size) + "]}";
+    };
+    std::string scene = room();
+    auto [from, size] = span(scene);
+    write_file(dir_ / "data/pieces/switch.json", piece("[0, 0, 1, 1]"));
+    write_file(scene_file(), scene.replace(from, size, R"({"piece": "pieces/switch.json"})"));
+    open();
+    ASSERT_TRUE(is_blue(pixel(480, 180))) << "the switch from its piece";
+
+    replace_file(dir_ / "data/pieces/switch.json",
+                 [&](const fs::path& f) { write_file(f, piece("[0, 1, 0, 1]")); });
+    EXPECT_TRUE(frames_until([&] { return is_green(pixel(480, 180)); }))
+        << "the edited piece is drawn";
+    EXPECT_TRUE(window_->host().world().log().contains("--watch: pieces/switch.json reloaded"));
+
+    // A piece broken by an edit leaves the room as it was, one line shown, until it is fixed.
+    write_file(dir_ / "data/pieces/switch.json", piece(R"([1, 0, 1, 1], "glow": 1)"));
+    EXPECT_TRUE(frames_until([&] { return !window_->watch()->notice().empty(); }));
+    EXPECT_NE(notice().find("piece pieces/switch.json: /Canvas/LevelRoot/Switch: Image.glow: "),
+              std::string::npos)
+        << notice();
+    EXPECT_TRUE(is_green(pixel(480, 180)));
+    write_file(dir_ / "data/pieces/switch.json", piece("[0, 0, 1, 1]"));
+    EXPECT_TRUE(frames_until([&] { return is_blue(pixel(480, 180)); })) << notice();
+    EXPECT_TRUE(window_->watch()->notice().empty()) << notice();
+}
+
 TEST_F(Watch, WithoutTheOptionNothingIsWatched) {
     open(false);
     EXPECT_EQ(window_->watch(), nullptr);

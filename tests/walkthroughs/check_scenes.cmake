@@ -3,7 +3,8 @@
 # that type, or a click-list call of one of its handlers). The puzzle tool is the exception: the
 # code makes it, on a node of its own, the first time a puzzle asks for it.
 # The scene files are read as JSON (scene_uses.py), so their layout does not matter: with
-# -DCOMPACT=1 the check runs on a copy of DATA whose scenes are written without a blank.
+# -DCOMPACT=1 the check runs on a copy of DATA whose scenes and pieces are written without a
+# blank.
 #   -DEXE=escape-run -DPYTHON=python3 -DDATA=dir -DSAVE=dir [-DCOMPACT=1]
 cmake_minimum_required(VERSION 3.20)
 
@@ -18,7 +19,7 @@ if(COMPACT)
         message(FATAL_ERROR "scene_uses.py compact: exit status ${rc}")
     endif()
     set(DATA "${SAVE}/data")
-    file(GLOB scenes "${DATA}/scenes/*.json")
+    file(GLOB scenes "${DATA}/scenes/*.json" "${DATA}/pieces/*.json")
     foreach(file IN LISTS scenes)
         # Where a search for `"type": "Name"` would find nothing.
         file(READ "${file}" json)
@@ -45,7 +46,9 @@ execute_process(COMMAND "${EXE}" --describe RESULT_VARIABLE rc OUTPUT_VARIABLE s
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "escape-run --describe: exit status ${rc}")
 endif()
-execute_process(COMMAND "${PYTHON}" "${uses}" uses ${scenes} RESULT_VARIABLE rc
+# What the scenes' pieces hold is theirs too.
+file(GLOB pieces "${DATA}/pieces/*.json")
+execute_process(COMMAND "${PYTHON}" "${uses}" uses ${scenes} ${pieces} RESULT_VARIABLE rc
                 OUTPUT_VARIABLE used ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "scene_uses.py: exit status ${rc}\n${err}")

@@ -3,8 +3,9 @@
 
     scene_uses.py uses FILE...          one "type CLASS" line per component class and one
                                         "call CLASS" line per class whose handler an entry calls
-    scene_uses.py compact SRC DST       SRC/scenes/*.json written to DST/scenes without a blank,
-                                        the rest of SRC (game.json, Resources) linked beside them
+    scene_uses.py compact SRC DST       SRC/scenes/*.json and SRC/pieces/*.json written to DST
+                                        without a blank, the rest of SRC (game.json, Resources)
+                                        linked beside them (a piece must not be a link out)
 """
 
 import json
@@ -35,13 +36,16 @@ def main():
         print("\n".join(sorted(found)))
     elif len(sys.argv) == 4 and sys.argv[1] == "compact":
         src, dst = pathlib.Path(sys.argv[2]).resolve(), pathlib.Path(sys.argv[3])
-        (dst / "scenes").mkdir(parents=True, exist_ok=True)
+        written = ("scenes", "pieces")
+        dst.mkdir(parents=True, exist_ok=True)
         for entry in src.iterdir():
-            if entry.name != "scenes" and not (dst / entry.name).exists():
+            if entry.name not in written and not (dst / entry.name).exists():
                 os.symlink(entry, dst / entry.name)
-        for f in sorted((src / "scenes").glob("*.json")):
-            scene = json.loads(f.read_text())
-            (dst / "scenes" / f.name).write_text(json.dumps(scene, separators=(",", ":")))
+        for folder in written:
+            (dst / folder).mkdir(parents=True, exist_ok=True)
+            for f in sorted((src / folder).glob("*.json")):
+                scene = json.loads(f.read_text())
+                (dst / folder / f.name).write_text(json.dumps(scene, separators=(",", ":")))
     else:
         sys.exit(__doc__)
 

@@ -4,6 +4,7 @@ what every level carries outside its level root: the inventory bar, the selectio
 inspection view, the way home."""
 
 from scene import (CREAM, GOLD, INK, button, call, comp, image, label, node, show, sprite, text)
+from scene import piece
 
 CANVAS_SCALE = [1 / 108, 1 / 108, 1 / 108]
 # What covers the whole screen at every shape the canvas takes: 16:9 and wider show 1080 units of
@@ -264,7 +265,7 @@ def level_scene(theme, opening, views, props, markers, next_scene, level, ending
     room = canvas_root("Room", [
         level_root,
         *prop_close_ups,
-        level_ui(),
+        piece(LEVEL_UI),
         # Above the bar: no prop is chosen in a close-up.
         *close_ups,
         # What the room says, above the close-ups: its words are not kept.
@@ -276,7 +277,16 @@ def level_scene(theme, opening, views, props, markers, next_scene, level, ending
         transition("ToTitle", "totitle", "start"),
         *extra,
     ])
-    return [sound_manager(), *services(), music(), fade(), room]
+    return [piece(SHELL), room]
+
+
+# The level shell, written once as pieces (data/pieces) that every level names.
+SHELL = "pieces/shell.json"
+LEVEL_UI = "pieces/level_ui.json"
+
+
+def pieces():
+    return {SHELL: [sound_manager(), *services(), music(), fade()], LEVEL_UI: [level_ui()]}
 
 
 __all__ = ["level_scene", "canvas_root", "COVER", "sound_manager", "services", "music", "fade", "transition",

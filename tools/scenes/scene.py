@@ -91,6 +91,33 @@ def label(name, words, pos, size, font=40, color=CREAM, id=None, comps=(), activ
                 active=active)
 
 
+def piece(path, prefix=None, **overrides):
+    """A node that stands for the nodes of a piece file under data/pieces ("pieces/shell.json"),
+    its ids prefixed and fields set: piece("pieces/pad.json", "left-", **{"/Pad:active": False})."""
+    n = {"piece": path}
+    if prefix:
+        n["prefix"] = prefix
+    if overrides:
+        n["set"] = overrides
+    return n
+
+
+def inline(nodes, pieces):
+    """The nodes with each piece put in, as the loader does: the same scene written out in full.
+    Only pieces without a prefix or overrides, which is what the game's scenes use."""
+    out = []
+    for n in nodes:
+        if "piece" in n:
+            if set(n) != {"piece"}:
+                raise ValueError(f"inline: {n['piece']} has a prefix or overrides")
+            out.extend(inline(pieces[n["piece"]], pieces))
+        elif "children" in n:
+            out.append(n | {"children": inline(n["children"], pieces)})
+        else:
+            out.append(n)
+    return out
+
+
 def write(path, roots):
     with open(path, "w", encoding="utf-8") as f:
         json.dump({"nodes": roots}, f, indent=1, ensure_ascii=False)

@@ -33,6 +33,7 @@
 #include "platform/backends/common/draw_list.h"
 #include "platform/backends/common/view.h"
 #include "platform/resources.h"
+#include "platform/scene/scene.h"
 
 extern char** environ;
 
@@ -76,6 +77,11 @@ bool write_first_frame(const std::filesystem::path& data, const std::filesystem:
     std::set<std::filesystem::path> pictures;
     std::ifstream scene(data / "scenes" / (host.scenes().active_scene() + ".json"));
     pictures_named(nlohmann::json::parse(scene, nullptr, false), world.resources(), pictures);
+    // The pieces it was built from name pictures too.
+    for (const auto& piece : world.scene().pieces) {
+        std::ifstream file(data / piece);
+        pictures_named(nlohmann::json::parse(file, nullptr, false), world.resources(), pictures);
+    }
     for (const auto& file : pictures) frame << "load " << file.string() << '\n';
     for (const rt::DrawItem& item : rt::collect_draw_items(world)) {
         if (item.kind != rt::DrawItem::Kind::picture || !item.texture || item.color.a <= 0)

@@ -58,12 +58,20 @@ for (const file of Object.keys(served)) {
   if (!PICTURE.test(file)) continue;
   byPath.set(file.slice('/data/Resources/'.length).replace(/\.[^.]+$/, ''), file);
 }
+// The pieces it uses are read too (each once: the game refuses a piece that uses itself).
 function picturesOf(scene) {
   const found = new Set();
+  const pieces = new Set();
   const walk = (v) => {
     if (typeof v === 'string') {
       if (byPath.has(v)) found.add(byPath.get(v));
     } else if (v && typeof v === 'object') {
+      if (typeof v.piece === 'string' && /^pieces\/[^\\:]+\.json$/.test(v.piece) &&
+          !v.piece.split('/').includes('..') && !pieces.has(v.piece)) {
+        pieces.add(v.piece);
+        const file = path.join(data, v.piece);
+        if (fs.existsSync(file)) walk(JSON.parse(fs.readFileSync(file, 'utf8')));
+      }
       for (const x of Object.values(v)) walk(x);
     }
   };

@@ -73,5 +73,32 @@ TEST(SceneSources, TheSceneFileThenEachPictureAndSoundItNamesOnce) {
     EXPECT_EQ(log.error_count(), 0u);
 }
 
+TEST(SceneSources, ThePiecesOfASceneAreItsSceneFilesWithWhatTheyName) {
+    TestDir dir("sources-pieces");
+    fs::path data = dir / "data";
+    for (const char* f : {"pics/a.png", "pics/b.png", "pics/c.png"})
+        write_file(data / "Resources" / f, "");
+    write_file(data / "scenes/room.json", R"({"nodes": [{"name": "Room", "children": [
+      {"piece": "pieces/box.json", "set": {"/Box:Image.texture": "pics/c"}},
+      {"piece": "pieces/gone.json"}, {"piece": "../scenes/room.json"},
+      {"name": "A", "components": [{"type": "Image", "texture": "pics/b"}]}]}]})");
+    // The box uses the lid and itself: each is followed once.
+    write_file(data / "pieces/box.json", R"({"nodes": [{"name": "Box", "children": [
+      {"piece": "pieces/lid.json"}, {"piece": "pieces/box.json"}]}]})");
+    write_file(data / "pieces/lid.json", R"({"nodes": [
+      {"name": "Lid", "components": [{"type": "Image", "texture": "pics/a"}]}]})");
+    Log log;
+    Resources resources(data / "Resources", log);
+    using K = SceneSource::Kind;
+    EXPECT_EQ(named(scene_sources(data, "room", resources)),
+              (std::vector<Named>{{K::scene, data / "scenes/room.json", ""},
+                                  {K::scene, data / "pieces/box.json", ""},
+                                  {K::scene, data / "pieces/gone.json", ""},
+                                  {K::scene, data / "pieces/lid.json", ""},
+                                  {K::picture, data / "Resources/pics/a.png", "pics/a"},
+                                  {K::picture, data / "Resources/pics/b.png", "pics/b"},
+                                  {K::picture, data / "Resources/pics/c.png", "pics/c"}}));
+}
+
 }  // namespace
 }  // namespace rt::test
