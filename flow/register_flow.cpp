@@ -1,6 +1,8 @@
 #include "flow/register_flow.h"
 
 #include "flow/GameManager.h"
+#include "flow/HintGuide.h"
+#include "flow/HintWords.h"
 #include "flow/LevelGame.h"
 #include "flow/LevelSelect.h"
 #include "flow/Scense.h"
@@ -17,6 +19,8 @@ void register_flow(rt::Registry& registry) {
     registry.add<LevelGame>("LevelGame");
     registry.add<animt>("animt");
     registry.add<LevelSelect>("LevelSelect");
+    registry.add<HintGuide>("HintGuide");
+    registry.add<HintWords>("HintWords");
 }
 
 }  // namespace game

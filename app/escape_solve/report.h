@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/escape_solve/new_game.h"
 #include "app/escape_solve/saved_states.h"
@@ -24,5 +26,10 @@ struct SearchBounds {
 // The walkthrough starts by setting the files of `start`.
 int print_solution(const Solution& s, const SearchBounds& bounds, const NewGame& start,
                    std::FILE* out);
+
+// The script lines of `way` (way_to's parts) after those that set the files of `start`: each
+// part's restart, unless it goes on, and its taps with their frames.
+void print_way(const Solution& s, const NewGame& start,
+               const std::vector<std::pair<int, std::vector<Tap>>>& way, std::FILE* out);
 
 }  // namespace app
