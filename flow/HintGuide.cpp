@@ -1,5 +1,7 @@
 #include "flow/HintGuide.h"
 
+#include <set>
+
 #include "ads/admobdemo.h"
 #include "flow/HintWords.h"
 #include "persistence/archive_file.h"
@@ -10,6 +12,7 @@
 #include "platform/node.h"
 #include "platform/registry.h"
 #include "platform/resources.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/file_writer.h"
 #include "platform/storage/pref_store.h"
@@ -25,7 +28,8 @@ constexpr const char* kNoHint = "No hint fits this moment: look around the room.
 constexpr const char* kWaiting = "An advert is on its way: the answer comes after it.";
 constexpr const char* kNoNudge = "Look around: something here still has a use.";
 constexpr const char* kNoDirection = "Try what you have on what you see: the answer shows it.";
-constexpr const char* kNothingToTap = "Nothing to tap here on the way: go back a view.";
+constexpr const char* kBackToRoom =
+    "The next step starts from the room as the level opens it. Everything is saved: tap Room.";
 
 // World units between the spot the answer's tap reaches and the marker's middle (the canvases
 // draw 108 of their units to one), and how high a spot may be before the marker goes below it.
@@ -38,6 +42,56 @@ rt::Node* resolve(rt::World& w, const std::string& target) {
     return w.find_node(target);
 }
 
+// Where a table's step taps, in the scene as the lint loaded it; null for none.
+const rt::Node* step_node(const rt::Scene& scene, const std::string& target) {
+    if (target.size() > 1 && target.front() == '#') {
+        auto it = scene.ids.find(std::string_view(target).substr(1));
+        return it == scene.ids.end() ? nullptr : it->second.get();
+    }
+    for (const auto& root : scene.roots) {
+        const rt::Node* n = root.get();
+        std::string_view rest = target;
+        if (rest.starts_with('/')) rest.remove_prefix(1);
+        std::size_t cut = rest.find('/');
+        if (rest.substr(0, cut) != n->name()) continue;
+        while (n && cut != std::string_view::npos) {
+            rest.remove_prefix(cut + 1);
+            cut = rest.find('/');
+            const rt::Node* next = nullptr;
+            for (const auto& child : n->children())
+                if (child->name() == rest.substr(0, cut)) next = child.get();
+            n = next;
+        }
+        if (n) return n;
+    }
+    return nullptr;
+}
+
+// A step on a shortest way whose button has no author's words at or above it: its hints fall
+// back to the game's own.
+void lint_words(const HintTable& table, rt::LintContext& ctx) {
+    std::set<std::string> seen;
+    for (const auto* entries : {&table.restarts, &table.going_on})
+        for (const auto& [key, e] : *entries)
+            for (const std::string& target : e.taps) {
+                if (!seen.insert(target).second) continue;
+                const rt::Node* n = step_node(*ctx.scene().scene, target);
+                if (!n) {
+                    ctx.error("button",
+                              "the hint table taps " + target + ", which the scene does not hold");
+                    continue;
+                }
+                bool worded = false;
+                for (const rt::Node* at = n; at && !worded; at = at->parent())
+                    if (const auto* w = const_cast<rt::Node*>(at)->get_component<HintWords>())
+                        worded = !w->nudge.empty() || !w->direction.empty();
+                if (!worded)
+                    ctx.warning("button", "the step " + n->path() +
+                                              " on a shortest way has no author's words "
+                                              "(HintWords at or above it)");
+            }
+}
+
 }  // namespace
 
 void HintGuide::describe(rt::ClassInfo<HintGuide>& c) {
@@ -47,6 +101,7 @@ void HintGuide::describe(rt::ClassInfo<HintGuide>& c) {
         .field("direction_button", &HintGuide::direction_button)
         .field("answer_button", &HintGuide::answer_button)
         .field("close_button", &HintGuide::close_button)
+        .field("room_button", &HintGuide::room_button)
         .field("words", &HintGuide::words)
         .field("marker", &HintGuide::marker)
         .field("marker_text", &HintGuide::marker_text)
@@ -55,6 +110,7 @@ void HintGuide::describe(rt::ClassInfo<HintGuide>& c) {
         .handler("Nudge", &HintGuide::Nudge)
         .handler("Direction", &HintGuide::Direction)
         .handler("Answer", &HintGuide::Answer)
+        .handler("Room", &HintGuide::Room)
         .player_aid()
         .lint([](const HintGuide& g, rt::LintContext& ctx) {
             ctx.need(g.button, "button", "the hint button opens the panel");
@@ -63,13 +119,15 @@ void HintGuide::describe(rt::ClassInfo<HintGuide>& c) {
                 ctx.error("button", "is inactive: no view reaches the hint button");
             // A table that no longer fits its scene is never shipped.
             std::string error;
-            if (!read_hint_table(ctx.resources().root().parent_path(), ctx.scene().name, &error))
-                ctx.error("button", error);
+            auto table =
+                read_hint_table(ctx.resources().root().parent_path(), ctx.scene().name, &error);
+            if (!table) return ctx.error("button", error);
+            lint_words(*table, ctx);
         });
 }
 
 void HintGuide::on_first_activation() {
-    start_key_ = key_ = state_key();
+    key_ = state_key();
 }
 
 void HintGuide::on_destroy() {
@@ -103,17 +161,27 @@ const HintEntry* HintGuide::entry() {
     if (key != key_) {
         key_ = key;
         progress_ = 0;
+        covers_tapped_ = 0;
+        // Files this world handed over: a world going on, where the table tells it apart.
+        live_ = true;
         if (tier_ == Tier::answer) {
             tier_ = Tier::none;
             unhook();
             if (marker) marker->set_active(false);
         }
     }
-    // Files this world handed over are a world going on, where the table tells it apart.
-    if (key_ != start_key_)
+    auto restart = table_->restarts.find(key_);
+    // A restart's steps done that write the files it started on (a prop chosen again, which a
+    // restart lets go): the world goes on from there.
+    if (!live_ && restart != table_->restarts.end() && restart->second.next == key_ &&
+        progress_ >= static_cast<int>(restart->second.taps.size())) {
+        live_ = true;
+        progress_ = 0;
+        covers_tapped_ = 0;
+    }
+    if (live_)
         if (auto it = table_->going_on.find(key_); it != table_->going_on.end()) return &it->second;
-    auto it = table_->restarts.find(key_);
-    return it == table_->restarts.end() ? nullptr : &it->second;
+    return restart == table_->restarts.end() ? nullptr : &restart->second;
 }
 
 int HintGuide::taps_to_end() {
@@ -245,56 +313,87 @@ void HintGuide::place_marker() {
                 b->on_click().append(this, &HintGuide::on_step_tapped, i);
                 hooked_ = rt::Ref<rt::Button>(b);
             }
-            marked_ = e->taps[i];
+            mark(*node, *at, e->taps[i],
+                 "Tap here: " + std::to_string(i + 1) + " of " + std::to_string(n));
             marks_end_ = e->ends && i == n - 1;
-            if (marker) {
-                marker->set_active(true);
-                // Beside the tap's spot, above it (below near the top), never over it.
-                float dy = at->y > kHigh ? -kBeside : kBeside;
-                marker->set_world_position({at->x, at->y + dy, marker->world_position().z});
-            }
-            if (marker_text)
-                marker_text->set_text("Tap here: " + std::to_string(i + 1) + " of " +
-                                      std::to_string(n));
             return;
         }
     }
-    // Every step's button is covered (a view or an inspection over the room, left open by the
-    // tap that saved): the way on is out of what covers the next one.
-    if (rt::TapReach* reach = w.tap_reach())
+    // Every step's button is covered (an inspection over the room, left open by the tap that
+    // saved): the way on is the cover's own button, once; a cover that stays is no way out,
+    // and the level opened again on its files is.
+    if (rt::TapReach* reach = w.tap_reach(); reach && covers_tapped_ == 0)
         for (int i = progress_; i < n; ++i) {
             rt::Node* node = resolve(w, e->taps[i]);
             auto* b = node ? node->get_component<rt::Button>() : nullptr;
             rt::Button* cover = b && b->is_clickable() ? reach->covering(*b) : nullptr;
             std::optional<rt::Vec2> at;
-            if (cover && cover->is_clickable()) at = reach->tap_point(*cover);
+            if (cover && cover->is_clickable() && !cover->on_click().empty())
+                at = reach->tap_point(*cover);
             if (!at) continue;
-            unhook();
-            marked_ = cover->node()->path();
-            marks_end_ = false;
-            if (marker) {
-                float dy = at->y > kHigh ? -kBeside : kBeside;
-                marker->set_active(true);
-                marker->set_world_position({at->x, at->y + dy, marker->world_position().z});
+            if (hooked_.get() != cover) {
+                unhook();
+                cover->on_click().append(this, &HintGuide::on_cover_tapped);
+                hooked_ = rt::Ref<rt::Button>(cover);
             }
-            if (marker_text) marker_text->set_text("Tap here to go on");
+            mark(*cover->node(), *at, cover->node()->path(), "Tap here to go on");
+            marks_end_ = false;
             return;
         }
-    unhook();
-    marked_.clear();
-    if (marker) marker->set_active(false);
-    say(kNothingToTap);
-    if (panel) panel->set_active(true);
-    tier_ = Tier::none;
+    offer_room();
 }
 
 void HintGuide::on_step_tapped(int step) {
     progress_ = step + 1;
+    covers_tapped_ = 0;
     unhook();
 }
 
+void HintGuide::on_cover_tapped() {
+    ++covers_tapped_;
+    unhook();
+}
+
+void HintGuide::Room() {
+    rt::World& w = world_ref();
+    if (room_button) room_button->set_active(false);
+    if (panel) panel->set_active(false);
+    if (w.scenes()) w.scenes()->load(w.scenes()->active_scene());
+}
+
+void HintGuide::mark(rt::Node& node, rt::Vec2 at, const std::string& name,
+                     const std::string& words) {
+    marked_ = name;
+    if (marker) {
+        // Beside the tap's spot, above it (below near the top), never over it.
+        float dy = at.y > kHigh ? -kBeside : kBeside;
+        marker->set_active(true);
+        marker->set_world_position({at.x, at.y + dy, marker->world_position().z});
+    }
+    if (marker_text) marker_text->set_text(words);
+    (void)node;
+}
+
+void HintGuide::offer_room() {
+    unhook();
+    tier_ = Tier::answer;
+    if (panel) panel->set_active(true);
+    say(kBackToRoom);
+    if (!room_button) return;
+    room_button->set_active(true);
+    auto* b = room_button->get_component<rt::Button>();
+    rt::TapReach* reach = world_ref().tap_reach();
+    if (marker) marker->set_active(false);
+    std::optional<rt::Vec2> at;
+    if (b && reach) at = reach->tap_point(*b);
+    if (at) mark(*room_button, *at, room_button->path(), "Tap here to go on");
+}
+
 void HintGuide::unhook() {
-    if (rt::Button* b = hooked_.get()) b->on_click().remove(this, &HintGuide::on_step_tapped);
+    if (rt::Button* b = hooked_.get()) {
+        b->on_click().remove(this, &HintGuide::on_step_tapped);
+        b->on_click().remove(this, &HintGuide::on_cover_tapped);
+    }
     hooked_ = {};
     marked_.clear();
     marks_end_ = false;

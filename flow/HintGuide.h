@@ -12,6 +12,7 @@
 #include "flow/hint_table.h"
 #include "platform/behaviour.h"
 #include "platform/class_info.h"
+#include "platform/math.h"
 
 namespace rt {
 class Button;
@@ -31,6 +32,9 @@ public:
     rt::Ref<rt::Node> direction_button;
     rt::Ref<rt::Node> answer_button;
     rt::Ref<rt::Node> close_button;
+    // Shown when no step can be reached from where the player is: the level opened again on
+    // its saved files, where the table's steps start (nothing is lost, every tap is saved).
+    rt::Ref<rt::Node> room_button;
     // What the panel says.
     rt::Ref<rt::Text> words;
     // Set over the button the answer points at; its label counts the steps.
@@ -46,6 +50,7 @@ public:
     void Nudge();
     void Direction();
     void Answer();
+    void Room();
 
     Tier tier() const { return tier_; }
     // The button the answer marks now ("#id" or a path as the table names it); empty for none.
@@ -54,6 +59,17 @@ public:
     bool marks_end() const { return marks_end_; }
     // Taps from the player's state to the end on a shortest way; -1 when the table has none.
     int taps_to_end();
+    // The key of the player's saved state now (flow/hint_table.h); empty without a table.
+    std::string saved_state() {
+        entry();
+        return key_;
+    }
+    // The player's world is one the table keeps apart from a restart on its files (a restart
+    // would not bring them back).
+    bool going_on() {
+        entry();
+        return live_ && table_ && table_->going_on.contains(key_);
+    }
 
     static void describe(rt::ClassInfo<HintGuide>& c);
 
@@ -70,16 +86,23 @@ private:
     void place_marker();
     void unhook();
     void on_step_tapped(int step);
+    void on_cover_tapped();
+    void mark(rt::Node& node, rt::Vec2 at, const std::string& name, const std::string& words);
+    void offer_room();
     void stop_video();
 
     std::optional<HintTable> table_;
     bool table_read_ = false;
-    std::string start_key_;
     std::string key_;
     int progress_ = 0;
     Tier tier_ = Tier::none;
     std::string marked_;
     bool marks_end_ = false;
+    // Covers tapped since the last step or saved change: one that is no way out is not marked
+    // again.
+    int covers_tapped_ = 0;
+    // The files were handed over by this world (not read at its start).
+    bool live_ = false;
     rt::Ref<rt::Button> hooked_;
     // The state whose answer was paid for: asked again there, it comes at once.
     std::string earned_;

@@ -154,7 +154,7 @@ const std::map<std::string, CommandRule, std::less<>>& rules() {
         {"pref", {2, 2, "pref KEY VALUE", pref}},
         {"dump", {0, 1, "dump [TARGET]", dump}},
         {"hint", {1, 1, "hint open|nudge|direction|answer|close", hint_command}},
-        {"follow-hints", {0, 0, "follow-hints", follow_hints}},
+        {"follow-hints", {0, 1, "follow-hints [restart]", follow_hints}},
     };
     return table;
 }

@@ -100,6 +100,12 @@ void hint_command(Session& s, const Command& c) {
 }
 
 void follow_hints(Session& s, const Command& c) {
+    if (!c.args.empty() && c.arg(0) != "restart") c.error("usage: follow-hints [restart]");
+    // Each saved change followed by a restart, as the table's states are (unless the table goes
+    // on in the world the tap left): the table's own answers, one state after the other.
+    const bool restarts = !c.args.empty();
+    // It follows the answers, not the adverts (hints.ads plays those): no advert is filled.
+    s.host().ads().set_fill(false);
     game::HintGuide* g = guide(s);
     if (!g) return s.fail(c.line, "a hint button", "no HintGuide in the scene");
     // A shortest way's taps, and one more at each saved change at most: the way out of what the
@@ -119,8 +125,14 @@ void follow_hints(Session& s, const Command& c) {
         if (++taps > most)
             return s.fail(c.line, "the end within " + std::to_string(most) + " taps",
                           "the answer still marking " + target);
+        const std::string before = g->saved_state();
         if (!finger(s, c, s.resolve(target), target)) return;
         settle(s);
+        if (restarts && !last && (g = guide(s)) && g->saved_state() != before && !g->going_on()) {
+            s.restart();
+            s.host().ads().set_fill(false);
+            s.frame();
+        }
         after = " after " + std::to_string(taps) + (taps == 1 ? " tap" : " taps") + ", the last " +
                 target;
         if (last) return;

@@ -139,8 +139,7 @@ void write_hint_checks(const Solution& s, const NewGame& start, const std::files
             std::fputs("restart\n", out);
             if (st.local.start_frames > 0) std::fprintf(out, "frames %d\n", st.local.start_frames);
         }
-        // The answer comes at once with no advert to show.
-        std::fputs("ads fill off\nfollow-hints\n", out);
+        std::fputs("follow-hints restart\n", out);
         // The end's check, from the state whose taps end the level on the way.
         int at = static_cast<int>(i);
         for (int k = way_on(s, far, at); k >= 0; k = way_on(s, far, at)) at = s.states[at].next[k];

@@ -215,21 +215,26 @@ def hints_shell():
                          *tiers,
                          icon_button("Close", "hintclose", "UI/close", [640, 200],
                                      [call("#hints", "HintGuide.Close")], size=90),
+                         text_button("Room", "hintroom", "Room", [0, -250],
+                                     [call("#hints", "HintGuide.Room")], size=(300, 90),
+                                     font=40, active=False),
                      ])])
-    marker = node("Marker", id="hintmarker", active=False, size=[90, 90],
-                  comps=[sprite("UI/arrow", color=[1, 0.85, 0.2, 1])], kids=[
-                      label("Step", "", [0, 70], [420, 50], 30, id="hintstep",
-                            color=[1, 0.95, 0.7, 1])])
+    # Set beside the spot the next tap reaches, pointing at it, never over it.
+    marker = node("Marker", id="hintmarker", active=False, kids=[
+        node("Arrow", size=[90, 90], rotation=180,
+             comps=[sprite("UI/arrow", color=[1, 0.85, 0.2, 1])]),
+        label("Step", "", [0, 70], [420, 50], 30, id="hintstep", color=[1, 0.95, 0.7, 1])])
     guide = comp("HintGuide", button="#hintask", panel="#hintpanel2",
                  nudge_button="#hintnudge", direction_button="#hintdirection",
                  answer_button="#hintanswer", close_button="#hintclose",
+                 room_button="#hintroom",
                  words="#hintwords:Text", marker="#hintmarker", marker_text="#hintstep:Text")
     return node("Hints", id="hints", size=[1920, 1080],
                 comps=[comp("Canvas", sortOrder=12), guide], kids=[
                     text_button("Ask", "hintask", "Hint", [-610, 450],
                                 [call("#hints", "HintGuide.Open")], skin="UI/button_gold",
                                 size=(180, 90), font=40),
-                    marker, panel,
+                    panel, marker,
                 ])
 
 
