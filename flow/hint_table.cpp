@@ -63,6 +63,15 @@ std::filesystem::path hint_table_path(const std::filesystem::path& data_dir,
     return data_dir / "hints" / (std::string(scene) + ".json");
 }
 
+std::string hint_pref_value(const json& store, const std::string& key) {
+    if (!store.is_object() || !store.contains(key)) return "-";
+    const json& v = store.at(key);
+    if ((v.is_number_integer() && v.get<long long>() == 0) ||
+        (v.is_string() && v.get_ref<const std::string&>().empty()))
+        return "-";
+    return v.dump();
+}
+
 std::string hint_state_key(const std::optional<std::string>& archive,
                            const std::optional<std::string>& prefs,
                            const std::vector<std::string>& keys) {
@@ -73,8 +82,7 @@ std::string hint_state_key(const std::optional<std::string>& archive,
         if (auto parsed = rt::parse_data_json(*prefs, &error); parsed && parsed->is_object())
             store = std::move(*parsed);
     }
-    for (const std::string& key : keys)
-        text += "\n" + key + "=" + (store.contains(key) ? store.at(key).dump() : "-");
+    for (const std::string& key : keys) text += "\n" + key + "=" + hint_pref_value(store, key);
     return rt::check_of(text);
 }
 

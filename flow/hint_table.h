@@ -42,6 +42,10 @@ struct HintTable {
 std::filesystem::path hint_table_path(const std::filesystem::path& data_dir,
                                       std::string_view scene);
 
+// A preference's value as the key reads it: missing, 0 and "" are one, as the store's readers
+// take a missing key (the title's new game writes zeros where a fresh store has nothing).
+std::string hint_pref_value(const nlohmann::json& store, const std::string& key);
+
 // The key of a state: a check of the archive's bytes (or of none) and of the values of `keys`
 // in the preference store's bytes (an unreadable store reads as empty).
 std::string hint_state_key(const std::optional<std::string>& archive,

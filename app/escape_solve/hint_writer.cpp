@@ -17,8 +17,9 @@ namespace {
 
 constexpr long long kFar = std::numeric_limits<long long>::max();
 
-// The preference keys whose values tell the states apart: a key every state holds alike (a
-// setting the level never changes) is left out of the key, so a change of it keeps the place.
+// The preference keys whose values tell the states apart, as the key reads them: a key every
+// state holds alike (a setting the level never changes) is left out, so a change of it keeps
+// the place.
 std::vector<std::string> telling_keys(const Solution& s, const std::vector<int>& states) {
     std::map<std::string, std::set<std::string>> values;
     std::vector<nlohmann::json> stores;
@@ -33,7 +34,7 @@ std::vector<std::string> telling_keys(const Solution& s, const std::vector<int>&
         stores.push_back(std::move(store));
     }
     for (const nlohmann::json& store : stores)
-        for (auto& [key, seen] : values) seen.insert(store.contains(key) ? store[key].dump() : "-");
+        for (auto& [key, seen] : values) seen.insert(game::hint_pref_value(store, key));
     std::vector<std::string> keys;
     for (const auto& [key, seen] : values)
         if (seen.size() > 1) keys.push_back(key);

@@ -18,8 +18,12 @@ TEST(HintKey, ReadsOnlyTheListedPreferences) {
     // A setting no proven state differs in keeps the place; one the key reads does not.
     EXPECT_EQ(key, hint_state_key(archive, R"({"mute":1,"save0":2,"prop0":1})", keys));
     EXPECT_NE(key, hint_state_key(archive, R"({"prop0":0,"save0":2,"mute":0})", keys));
-    // A missing key and a missing archive are states of their own.
+    // A missing archive is a state of its own; a missing key reads as 0 or "" do.
     EXPECT_NE(key, hint_state_key(archive, R"({"save0":2})", keys));
+    EXPECT_EQ(hint_state_key(archive, R"({"save0":2})", keys),
+              hint_state_key(archive, R"({"save0":2,"prop0":0})", keys));
+    EXPECT_EQ(hint_state_key(archive, R"({"save0":2})", keys),
+              hint_state_key(archive, R"({"save0":2,"prop0":""})", keys));
     EXPECT_NE(key, hint_state_key(std::nullopt, R"({"prop0":1,"save0":2})", keys));
     EXPECT_NE(key, hint_state_key(archive + " ", R"({"prop0":1,"save0":2})", keys));
     // An unreadable store reads as empty, as no store does.
