@@ -30,7 +30,7 @@ PUPPETEER     = puppeteer-core@24.43.1
 EM_ENV        = NODE_PATH=/usr/share/nodejs
 
 .PHONY: test play bench fuzz tsan build build-asan deps-test deps-play deps-fuzz clean format art \
-        scenes behaviour web serve-web test-web deps-web deps-web-test
+        scenes behaviour web serve-web test-web deps-web deps-web-test hints
 
 test: deps-test build build-asan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -139,6 +139,16 @@ art:
 scenes:
 	@tools/install-packages python3
 	$(PYTHON) tools/scenes/build.py
+
+# Every level's hint table (data/hints/LEVEL.json), written by escape-solve from its proof of the
+# level: again after any change to a level's scene (make test finds a table that no longer fits).
+HINT_LEVELS ?= $(shell sed -n 's/^ *"\(level[0-9]*\)",*$$/\1/p' data/game.json)
+
+hints: build
+	@for l in $(HINT_LEVELS); do \
+	    /usr/bin/time -f "$$l: %e s" $(BUILD)/app/escape-solve --data data --scene $$l \
+	        --jobs $(JOBS) --hints data/hints/$$l.json > /dev/null || exit 1; \
+	done
 
 # A behaviour class with its registration, fixture scene, escape-run script and lint case:
 #   make behaviour NAME=Lamp FOLDER=puzzles

@@ -51,6 +51,9 @@ public:
     void release_interstitial() override;
     bool interstitial_opened() const override { return interstitial_0; }
     bool has_ad_in_front() const override { return in_front_; }
+    // Rewarded videos that failed to load so far (no fill, no network): the hints give their
+    // answer without one.
+    int video_failures() const { return video_failures_; }
 
     static void describe(rt::ClassInfo<admobdemo>& c);
 
@@ -90,6 +93,7 @@ private:
     Retry interstitial_retry_;
     Retry video_retry_;
     bool in_front_ = false;
+    int video_failures_ = 0;
 };
 
 // Reads and clears Video of the ad service of `world`. Only the first caller after an

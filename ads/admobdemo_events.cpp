@@ -68,6 +68,7 @@ void admobdemo::on_video_loaded() {
 }
 
 void admobdemo::on_video_failed() {
+    ++video_failures_;
     if (DisplayVideo) schedule(video_retry_, &admobdemo::DisplayVideo, &admobdemo::load_video);
 }
 

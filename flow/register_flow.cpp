@@ -2,6 +2,8 @@
 
 #include "flow/GameManager.h"
 #include "flow/GameOver.h"
+#include "flow/HintGuide.h"
+#include "flow/HintWords.h"
 #include "flow/LevelGame.h"
 #include "flow/LevelSelect.h"
 #include "flow/Scense.h"
@@ -19,6 +21,8 @@ void register_flow(rt::Registry& registry) {
     registry.add<animt>("animt");
     registry.add<LevelSelect>("LevelSelect");
     registry.add<GameOver>("GameOver");
+    registry.add<HintGuide>("HintGuide");
+    registry.add<HintWords>("HintWords");
 }
 
 }  // namespace game

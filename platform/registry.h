@@ -128,6 +128,9 @@ struct ClassEntry {
     bool shows_known = false;
     // What it waits for before it shows them; null when it shows them whenever it is called.
     std::function<std::vector<OpenNeed>(const Component&)> opens_when;
+    // Its buttons help the player and change nothing of the level (the hints): the search of a
+    // level's states taps none on its node or below.
+    bool player_aid = false;
     std::function<std::unique_ptr<Component>()> create;  // null for Node
     std::function<std::unique_ptr<Component>(const Component&)> copy;
     // The object of this class on a node: the node itself for "Node", else the first such
@@ -292,6 +295,11 @@ public:
     // A scene holding this class is a level.
     ClassInfo& marks_level() {
         entry_.marks_level = true;
+        return *this;
+    }
+    // Its node's buttons, and those below it, are the player's aid, not part of the level.
+    ClassInfo& player_aid() {
+        entry_.player_aid = true;
         return *this;
     }
 

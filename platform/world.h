@@ -46,6 +46,7 @@ class FileWriter;
 class Node;
 class PrefStore;
 class Resources;
+class TapReach;
 class SceneManager;
 
 struct SequenceRecord {
@@ -95,6 +96,10 @@ public:
         return slots_.find<T>();
     }
     const FontMetrics* font_metrics() const { return services_.fonts; }
+    // The front end's hit test, for the aids that point at a button; null for none. It must
+    // outlive the world or be unset first.
+    TapReach* tap_reach() const { return tap_reach_; }
+    void set_tap_reach(TapReach* reach) { tap_reach_ = reach; }
     // The metrics must outlive the world.
     void set_font_metrics(const FontMetrics* metrics) { services_.fonts = metrics; }
 
@@ -290,6 +295,7 @@ private:
     std::map<std::string, Ref<Node>, std::less<>> persistent_ids_;
     SceneManager* scenes_ = nullptr;
     FrameHook* frame_hook_ = nullptr;
+    TapReach* tap_reach_ = nullptr;
     std::vector<Ref<Node>> pending_destroy_;
     std::vector<std::shared_ptr<SequenceRecord>> sequences_;
 

@@ -153,6 +153,8 @@ const std::map<std::string, CommandRule, std::less<>>& rules() {
         {"screen", {2, 2, "screen W H", screen}},
         {"pref", {2, 2, "pref KEY VALUE", pref}},
         {"dump", {0, 1, "dump [TARGET]", dump}},
+        {"hint", {1, 1, "hint open|nudge|direction|answer|close", hint_command}},
+        {"follow-hints", {0, 1, "follow-hints [restart]", follow_hints}},
     };
     return table;
 }

@@ -451,6 +451,7 @@ void run_expect(Session& s, const Command& c) {
     if (c.args.empty()) c.error("usage: expect KIND ...");
     const std::string& kind = c.arg(0);
     if (kind == "field") return expect_field(s, c);
+    if (kind == "hint" || kind == "hint-tap") return expect_hint(s, c);
     auto it = rules().find(kind);
     if (it == rules().end()) c.error("unknown expectation " + word(kind));
     if (c.args.size() != it->second.args + 1) c.error(std::string("usage: ") + it->second.usage);

@@ -81,6 +81,10 @@ private:
 // The commands other than `expect`, and `expect` itself (commands.cpp, expects.cpp).
 void run_command(Session& s, const Command& c);
 void run_expect(Session& s, const Command& c);
+// The hints (hint_commands.cpp): `hint TIER`, `follow-hints`, `expect hint|hint-tap ...`.
+void hint_command(Session& s, const Command& c);
+void follow_hints(Session& s, const Command& c);
+void expect_hint(Session& s, const Command& c);
 
 // Prints the tree below `top`, or every root when null (dump.cpp).
 void dump_tree(rt::World& world, const rt::Node* top, std::FILE* out = stdout);

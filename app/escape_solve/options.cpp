@@ -36,6 +36,15 @@ void add_options(CLI::App& cli, SolveOptions& o) {
         cli, "--jobs", [&o](const std::string& v) { return read_number(v, o.jobs, 1); },
         "saved states searched side by side, each in a process of its own (the machine's cores)")
         ->type_name("N");
+    cli.add_option(
+           "--hints", o.hints,
+           "write the level's hint table there (data/hints/LEVEL.json) once the level is "
+           "proven: for each saved state, the taps to the next on a shortest way to the end")
+        ->type_name("FILE");
+    cli.add_option("--hint-checks", o.hint_checks,
+                   "write there an escape-run script per state of the hint table, following the "
+                   "hints' answers from it to the end")
+        ->type_name("DIR");
 }
 
 }  // namespace

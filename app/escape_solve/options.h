@@ -19,6 +19,10 @@ struct SolveOptions {
     // Saved states searched side by side; 0 takes one for each core of the machine.
     int jobs = 0;
     double dt = 0.02;
+    // Where the level's hint table goes, and the folder of the scripts that check it; empty for
+    // none.
+    std::filesystem::path hints;
+    std::filesystem::path hint_checks;
     bool help = false;
 };
 

@@ -2,11 +2,13 @@
 
 #include <map>
 #include <set>
+#include <typeindex>
 
 #include "platform/backends/common/draw_list.h"
 #include "platform/backends/common/tap_point.h"
 #include "platform/components/button.h"
 #include "platform/node.h"
+#include "platform/registry.h"
 #include "platform/world.h"
 
 namespace app {
@@ -23,6 +25,19 @@ bool live(const rt::Button& b) {
     return b.is_enabled() && b.node()->live_and_active_in_hierarchy();
 }
 
+// On or below a node holding a class marked player_aid (the hints): not the level's own.
+bool aid(const rt::World& world, const rt::Node* n) {
+    const rt::Registry* registry = world.registry();
+    if (!registry) return false;
+    for (; n; n = n->parent())
+        for (const auto& c : n->components()) {
+            const rt::Component& component = *c;
+            const rt::ClassEntry* entry = registry->find(std::type_index(typeid(component)));
+            if (entry && entry->player_aid) return true;
+        }
+    return false;
+}
+
 void in_tree_order(const rt::Node& n, const std::set<const rt::Node*>& wanted,
                    std::vector<const rt::Node*>& out) {
     if (wanted.contains(&n)) out.push_back(&n);
@@ -36,7 +51,7 @@ Reach reachable_buttons(rt::World& world) {
     std::set<const rt::Node*> reachable;
     for (const rt::DrawItem& item : items) {
         rt::Button* b = owner(item.node);
-        if (!b || reachable.contains(b->node()) || !live(*b)) continue;
+        if (!b || reachable.contains(b->node()) || !live(*b) || aid(world, b->node())) continue;
         if (rt::find_tap_point(items, *b).at) reachable.insert(b->node());
     }
     std::map<const rt::Node*, std::string> ids;

@@ -46,24 +46,10 @@ long long tap_count(const std::vector<std::pair<int, std::vector<Tap>>>& way) {
 }
 
 void print_walkthrough(const Solution& s, const NewGame& start, std::FILE* out) {
-    for (const std::string& setup : start.setup) line(out, setup);
     auto way = way_to(s, s.end_state);
     const SavedState& last = s.states[s.end_state];
     way.push_back({s.end_state, *last.local.end});
-    for (std::size_t i = 0; i < way.size(); ++i) {
-        const SavedState& part = s.states[way[i].first];
-        if (!part.going_on) {
-            // The frames before it are the kill's moment; the restart finds what it left.
-            if (!part.kill.empty()) line(out, "# " + part.kill);
-            if (i > 0) line(out, "restart");
-            if (part.local.start_frames > 0)
-                line(out, "frames " + std::to_string(part.local.start_frames));
-        }
-        for (const Tap& tap : way[i].second) {
-            line(out, "tap " + target_word(tap.target));
-            if (tap.frames > 0) line(out, "frames " + std::to_string(tap.frames));
-        }
-    }
+    print_way(s, start, way, out);
     line(out, last.local.end_check);
 }
 
@@ -111,6 +97,25 @@ bool print_bounds(const Solution& s, const SearchBounds& b, std::FILE* out) {
 }
 
 }  // namespace
+
+void print_way(const Solution& s, const NewGame& start,
+               const std::vector<std::pair<int, std::vector<Tap>>>& way, std::FILE* out) {
+    for (const std::string& setup : start.setup) line(out, setup);
+    for (std::size_t i = 0; i < way.size(); ++i) {
+        const SavedState& part = s.states[way[i].first];
+        if (!part.going_on) {
+            // The frames before it are the kill's moment; the restart finds what it left.
+            if (!part.kill.empty()) line(out, "# " + part.kill);
+            if (i > 0) line(out, "restart");
+            if (part.local.start_frames > 0)
+                line(out, "frames " + std::to_string(part.local.start_frames));
+        }
+        for (const Tap& tap : way[i].second) {
+            line(out, "tap " + target_word(tap.target));
+            if (tap.frames > 0) line(out, "frames " + std::to_string(tap.frames));
+        }
+    }
+}
 
 int print_solution(const Solution& s, const SearchBounds& b, const NewGame& start, std::FILE* out,
                    const CauseOf& cause) {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/escape_solve/new_game.h"
 #include "app/escape_solve/saved_states.h"
@@ -30,5 +32,10 @@ using CauseOf = std::function<std::string(const SavedState&)>;
 // that can be finished, and a level that cannot, say why.
 int print_solution(const Solution& s, const SearchBounds& bounds, const NewGame& start,
                    std::FILE* out, const CauseOf& cause = {});
+
+// The script lines of `way` (way_to's parts) after those that set the files of `start`: each
+// part's restart, unless it goes on, and its taps with their frames.
+void print_way(const Solution& s, const NewGame& start,
+               const std::vector<std::pair<int, std::vector<Tap>>>& way, std::FILE* out);
 
 }  // namespace app

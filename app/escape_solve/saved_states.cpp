@@ -225,6 +225,7 @@ Solution solve_level(const PlayConfig& config, const SavedFiles& start, const Se
         int on = graph.going_on(s.states[to].files);
         graph.reach(on, arrival.from, arrival.taps);
         s.states[arrival.from].next.push_back(on);
+        s.states[arrival.from].ways.push_back({arrival.taps, false});
     };
     // The result of state `id`'s search joins the graph.
     auto take = [&](int id, LocalResult local) {
@@ -240,12 +241,17 @@ Solution solve_level(const PlayConfig& config, const SavedFiles& start, const Se
             s.end_taps = taps + static_cast<long long>(local.end->size());
         }
         std::vector<int> next;
+        std::vector<NextWay> ways;
         // A world that goes on can always be left by a restart.
-        if (s.states[id].going_on) next.push_back(graph.restart(s.states[id].files));
+        if (s.states[id].going_on) {
+            next.push_back(graph.restart(s.states[id].files));
+            ways.push_back({});
+        }
         for (Edge& e : local.edges) {
             int to = graph.restart(e.files);
             graph.reach(to, id, e.taps, e.kill);
             next.push_back(to);
+            ways.push_back({e.taps, e.left});
             // Nothing goes on after a kill, nor outside the level.
             if (e.left || !e.kill.empty()) continue;
             Arrival arrival{id, std::move(e.taps)};
@@ -257,6 +263,7 @@ Solution solve_level(const PlayConfig& config, const SavedFiles& start, const Se
         local.edges.clear();
         s.states[id].searched = true;
         s.states[id].next.insert(s.states[id].next.end(), next.begin(), next.end());
+        s.states[id].ways.insert(s.states[id].ways.end(), ways.begin(), ways.end());
         if (auto it = arrivals.find(id); it != arrivals.end()) {
             if (!local.restored)
                 for (const Arrival& arrival : it->second) go_on(id, arrival);

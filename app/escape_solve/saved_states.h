@@ -17,6 +17,11 @@
 
 namespace app {
 
+struct NextWay {
+    std::vector<Tap> taps;
+    bool left = false;
+};
+
 struct SavedState {
     SavedFiles files;
     // Not a restart on the files: the world the shortest way to them left, which goes on.
@@ -30,6 +35,9 @@ struct SavedState {
     bool searched = false;
     LocalResult local;
     std::vector<int> next;
+    // Beside each of `next`: the taps that lead there (none for a restart), and whether they
+    // take the player out of the level on the way.
+    std::vector<NextWay> ways;
 };
 
 struct Progress {

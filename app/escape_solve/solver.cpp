@@ -6,11 +6,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <typeindex>
 
 #include <nlohmann/json.hpp>
 
 #include "app/escape_solve/goal_graph.h"
+#include "app/escape_solve/hint_writer.h"
 #include "app/escape_solve/new_game.h"
 #include "app/escape_solve/options.h"
 #include "app/escape_solve/report.h"
@@ -101,6 +104,35 @@ private:
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
+// The table, once the search proved the level; otherwise a line says why there is none.
+int write_hints(const SolveOptions& o, const PlayConfig& config, const Solution& s,
+                const NewGame& start, int status) {
+    if (status != 0) {
+        std::fprintf(stderr, "escape-solve: no hint table: the level is not proven\n");
+        return status;
+    }
+    std::ifstream scene(o.data_dir / "scenes" / (o.scene + ".json"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(scene)), std::istreambuf_iterator<char>());
+    // Checked as the game will check it: the scene as it loads, its pieces put in.
+    Play play(config, start.files);
+    rt::World& w = play.world();
+    game::HintTable table = hint_table(
+        s, o.scene, game::hint_scene_check(bytes, o.data_dir, *w.registry(), w.resources()));
+    if (!o.hints.empty()) {
+        std::error_code ec;
+        if (o.hints.has_parent_path()) fs::create_directories(o.hints.parent_path(), ec);
+        std::ofstream out(o.hints, std::ios::binary);
+        out << game::hint_table_json(table).dump(1) << '\n';
+        out.close();
+        if (!out) throw SolveError("cannot write the hint table " + o.hints.string());
+        std::fprintf(stderr, "escape-solve: hint table %s: %zu states, %lld bytes\n",
+                     o.hints.string().c_str(), table.restarts.size() + table.going_on.size(),
+                     static_cast<long long>(fs::file_size(o.hints)));
+    }
+    if (!o.hint_checks.empty()) write_hint_checks(s, start, o.hint_checks);
+    return status;
+}
+
 int stopped(const std::exception& e) {
     std::fflush(stdout);
     std::fprintf(stderr, "escape-solve: %s\n", e.what());
@@ -157,6 +189,8 @@ int run_solve(int argc, char** argv, const std::function<void(rt::Registry&)>& e
             s, {options->scene, limits.depth, limits.state_cap, options->seconds, kSettleSeconds},
             start_on, stdout, cause);
         std::fflush(stdout);
+        if (!options->hints.empty() || !options->hint_checks.empty())
+            return write_hints(*options, config, s, start_on, status);
         return status;
     } catch (const SolveError& e) {
         return stopped(e);

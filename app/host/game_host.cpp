@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/host/draw_reach.h"
 #include "game/register_game.h"
 #include "platform/components/text.h"
 #include "platform/node.h"
@@ -66,6 +67,8 @@ bool GameHost::start(std::string* error) {
     wc.log_echo = options_.log_echo;
     wc.log_echo_debug = options_.verbose;
     world_ = std::make_unique<rt::World>(wc);
+    reach_ = std::make_unique<DrawReach>(*world_);
+    world_->set_tap_reach(reach_.get());
     headless_.follow(world_->time());
     scenes_ = std::make_unique<rt::SceneManager>(*world_, registry_, config_, options_.data_dir,
                                                  options_.headless);

@@ -14,6 +14,7 @@
 #include "platform/game_config.h"
 #include "platform/registry.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/tap_reach.h"
 #include "platform/world.h"
 
 namespace app {
@@ -87,6 +88,7 @@ private:
     // The world's backends: declared before it, so that they outlive it.
     rt::HeadlessBackends headless_;
     std::unique_ptr<rt::ads::SimulatedAdsSdk> ads_;
+    std::unique_ptr<rt::TapReach> reach_;
     std::unique_ptr<rt::World> world_;
     std::unique_ptr<rt::SceneManager> scenes_;
 };

@@ -3,6 +3,9 @@
 #   -DSOLVE=exe -DRUN=exe -DDATA=dir -DSCENE=name -DWORK=dir (made afresh)
 #   -DARGS="..." more options; -DSTATUS=N (0); -DEXPECTED=file, the exact stdout;
 #   -DSTDERR=text that stderr holds; -DREPLAY=1 plays the output through escape-run.
+#   -DHINTS=file: the level's hint table in the data, which must be the one escape-solve writes
+#   now; the scripts that follow its answers from every state go to WORK/hint-checks
+#   (check_hints.cmake plays them).
 cmake_minimum_required(VERSION 3.20)
 
 file(REMOVE_RECURSE "${WORK}")
@@ -14,6 +17,9 @@ separate_arguments(args UNIX_COMMAND "${ARGS}")
 set(scene_args "")
 if(SCENE)
     set(scene_args --scene "${SCENE}")
+endif()
+if(HINTS)
+    list(APPEND args --hints "${WORK}/hints.json" --hint-checks "${WORK}/hint-checks")
 endif()
 execute_process(COMMAND "${SOLVE}" --data "${DATA}" ${scene_args} ${args}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -44,6 +50,14 @@ if(REPLAY AND NOT problems)
     if(NOT run_rc EQUAL 0 OR NOT run_out STREQUAL "")
         string(APPEND problems "escape-run replayed the walkthrough with exit status ${run_rc}:\n"
                                "${run_out}--- its stderr\n${run_err}")
+    endif()
+endif()
+if(HINTS AND NOT problems)
+    file(READ "${HINTS}" shipped)
+    file(READ "${WORK}/hints.json" written)
+    if(NOT shipped STREQUAL written)
+        string(APPEND problems "${HINTS} is not the hint table escape-solve writes now: write it "
+                               "again with `make hints`\n")
     endif()
 endif()
 if(problems)

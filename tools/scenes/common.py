@@ -3,6 +3,7 @@ notice), the ad service, the scene tracker, the camera, the music and the transi
 what every level carries outside its level root: the inventory bar, the selection marker, the
 inspection view, the way home."""
 
+from hint_words import SHARED as SHARED_WORDS, WORDS
 from scene import (CREAM, GOLD, INK, button, call, comp, image, label, node, show, sprite, text)
 from scene import piece
 
@@ -197,6 +198,62 @@ def game_over(over, more, ending=None):
     return comp("GameOver", levels=LEVEL_SCENES, over=over, more=more, **fields)
 
 
+def hint_words(nudge="", direction=""):
+    """The author's words for the hints, on the node they speak of: the nudge where to look (on a
+    view), the direction which thing and what to do (on the thing its step taps)."""
+    return comp("HintWords", nudge=nudge, direction=direction)
+
+
+def attach_hint_words(roots, words):
+    """Puts each node's words (hint_words.py: {id: (nudge, direction)}) on it."""
+    todo = list(roots)
+    while todo:
+        n = todo.pop()
+        if n.get("id") in words:
+            nudge, direction = words[n["id"]]
+            n.setdefault("components", []).append(hint_words(nudge, direction))
+        todo.extend(n.get("children", []))
+    return roots
+
+
+def hints_shell():
+    """The hint button of every view and its panel: a nudge, a direction and the answer for the
+    player's saved state, from the level's table in data/hints. Above everything of the level;
+    the panel's shade and its Close are its way out."""
+    tiers = [text_button(name, f"hint{name.lower()}", name, [-440 + 440 * k, -120],
+                         [call("#hints", f"HintGuide.{name}")], size=(400, 110), font=44)
+             for k, name in enumerate(["Nudge", "Direction", "Answer"])]
+    panel = node("Panel", id="hintpanel2", active=False, size=[2600, 1200],
+                 comps=[sprite("UI/shade"), button(call("#hints", "HintGuide.Close"))], kids=[
+                     node("Card", size=[1400, 520], comps=[sprite("UI/panel_wide")], kids=[
+                         label("Words", "", [0, 110], [1240, 200], 40, id="hintwords",
+                               color=INK),
+                         *tiers,
+                         icon_button("Close", "hintclose", "UI/close", [640, 200],
+                                     [call("#hints", "HintGuide.Close")], size=90),
+                         text_button("Room", "hintroom", "Room", [0, -250],
+                                     [call("#hints", "HintGuide.Room")], size=(300, 90),
+                                     font=40, active=False),
+                     ])])
+    # Set beside the spot the next tap reaches, pointing at it, never over it.
+    marker = node("Marker", id="hintmarker", active=False, kids=[
+        node("Arrow", size=[90, 90], rotation=180,
+             comps=[sprite("UI/arrow", color=[1, 0.85, 0.2, 1])]),
+        label("Step", "", [0, 70], [420, 50], 30, id="hintstep", color=[1, 0.95, 0.7, 1])])
+    guide = comp("HintGuide", button="#hintask", panel="#hintpanel2",
+                 nudge_button="#hintnudge", direction_button="#hintdirection",
+                 answer_button="#hintanswer", close_button="#hintclose",
+                 room_button="#hintroom",
+                 words="#hintwords:Text", marker="#hintmarker", marker_text="#hintstep:Text")
+    return node("Hints", id="hints", size=[1920, 1080],
+                comps=[comp("Canvas", sortOrder=12), guide], kids=[
+                    text_button("Ask", "hintask", "Hint", [-610, 450],
+                                [call("#hints", "HintGuide.Open")], skin="UI/button_gold",
+                                size=(180, 90), font=40),
+                    panel, marker,
+                ])
+
+
 def win_panel(heading, line, next_calls, next_words, id="win", comps=()):
     """The celebration: confetti and the congratulation, with the way on; after the last level,
     the end of the game and the way home instead."""
@@ -273,11 +330,12 @@ def level_scene(theme, opening, views, props, markers, next_scene, level, ending
         icon_button("Home", "home", "UI/home", [-850, 450], [call("#totitle", "Scense.OnPlay")],
                     size=100, comps=[comp("se_back")]),
         node("Level", id="level", comps=behaviour),
+        hints_shell(),
         transition("ToNext", "tonext", next_scene, a=level + 1),
         transition("ToTitle", "totitle", "start"),
         *extra,
     ])
-    return [piece(SHELL), room]
+    return attach_hint_words([piece(SHELL), room], WORDS.get(theme, {}))
 
 
 # The level shell, written once as pieces (data/pieces) that every level names.
@@ -286,11 +344,12 @@ LEVEL_UI = "pieces/level_ui.json"
 
 
 def pieces():
-    return {SHELL: [sound_manager(), *services(), music(), fade()], LEVEL_UI: [level_ui()]}
+    return {SHELL: [sound_manager(), *services(), music(), fade()],
+            LEVEL_UI: attach_hint_words([level_ui()], SHARED_WORDS)}
 
 
 __all__ = ["level_scene", "canvas_root", "COVER", "sound_manager", "services", "music", "fade", "transition",
            "icon_button", "text_button", "level_ui", "prop", "pick_up", "used_up", "hint_panel",
            "hint_away",
-           "hint_line", "win_panel", "game_over", "LEVEL_SCENES", "CUE_TAP", "CUE_WRONG", "CUE_WHOOSH", "CREAM", "GOLD",
+           "hint_line", "hint_words", "hints_shell", "attach_hint_words", "win_panel", "game_over", "LEVEL_SCENES", "CUE_TAP", "CUE_WRONG", "CUE_WHOOSH", "CREAM", "GOLD",
            "INK", "sprite", "text", "image"]
