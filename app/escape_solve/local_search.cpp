@@ -5,8 +5,8 @@
 #include <unordered_set>
 
 #include "app/escape_solve/reach.h"
+#include "app/escape_solve/tap_copies.h"
 #include "app/escape_solve/world_state.h"
-#include "app/pool/copies.h"
 #include "app/pool/wire.h"
 
 namespace app {
@@ -17,112 +17,6 @@ namespace {
 constexpr std::size_t kErrorTexts = 100;
 // Worlds of one depth tapped between two looks at the clock.
 constexpr std::size_t kWorldsPerLook = 512;
-
-// What the copies of the start need to know, as it stood when each was made.
-struct Start {
-    Play& play;
-    SavedFiles files;
-    const WorldStates& states;
-    const std::set<std::string>& known_errors;
-};
-
-// What a tap did, as the copy that made it tells it.
-struct Outcome {
-    int frames = 0;
-    bool settle_cut = false;
-    std::string ended;
-    bool left = false;
-    SavedFiles files;
-    // The world's identity, when the files are still those of the start.
-    std::uint64_t identity = 0;
-    std::vector<std::string> errors;
-};
-
-struct Expansion {
-    Reach reach;
-    std::vector<Outcome> outcomes;
-};
-
-std::string tap_once(Play& play, const std::string& target, const Start& start) {
-    pool::WireOut out;
-    out.number(play.tap(target));
-    out.number(play.settle_cut() ? 1 : 0);
-    out.text(play.ended());
-    out.number(play.left() ? 1 : 0);
-    if (play.ended().empty()) {
-        SavedFiles now = play.files();
-        out.maybe(now.archive);
-        out.maybe(now.prefs);
-        bool same = now == start.files;
-        out.number(same ? static_cast<std::int64_t>(start.states.identity(read_world(play.world())))
-                        : 0);
-    }
-    std::vector<std::string> fresh;
-    for (std::string& text : play.error_texts())
-        if (!start.known_errors.contains(text)) fresh.push_back(std::move(text));
-    out.number(static_cast<std::int64_t>(fresh.size()));
-    for (const std::string& text : fresh) out.text(text);
-    return out.take();
-}
-
-void play_again(Play& play, const std::vector<Tap>& taps) {
-    for (const Tap& tap : taps)
-        if (play.tap(tap.target) != tap.frames)
-            throw SolveError("the game played the taps differently the second time, at " +
-                             tap.target + ": it does not play the same taps the same way");
-}
-
-// In a copy of the start: the taps of `prefix` again, then every reachable button, each tapped in
-// a copy of that world (the last in the world itself, which is not needed after it).
-std::string expand(const Start& start, const std::vector<Tap>& prefix) {
-    Play& play = start.play;
-    play_again(play, prefix);
-    Reach reach = reachable_buttons(play.world());
-    pool::WireOut out;
-    for (const auto* names : {&reach.targets, &reach.unnamed}) {
-        out.number(static_cast<std::int64_t>(names->size()));
-        for (const std::string& name : *names) out.text(name);
-    }
-    for (std::size_t i = 0; i < reach.targets.size(); ++i) {
-        const std::string& target = reach.targets[i];
-        out.text(i + 1 < reach.targets.size()
-                     ? pool::in_copy([&] { return tap_once(play, target, start); })
-                     : tap_once(play, target, start));
-    }
-    return out.take();
-}
-
-std::vector<std::string> read_names(pool::WireIn& in) {
-    std::vector<std::string> names(static_cast<std::size_t>(in.number()));
-    for (std::string& name : names) name = in.text();
-    return names;
-}
-
-Outcome read_outcome(const std::string& bytes) {
-    pool::WireIn in(bytes);
-    Outcome o;
-    o.frames = static_cast<int>(in.number());
-    o.settle_cut = in.number() != 0;
-    o.ended = in.text();
-    o.left = in.number() != 0;
-    if (o.ended.empty()) {
-        o.files.archive = in.maybe();
-        o.files.prefs = in.maybe();
-        o.identity = static_cast<std::uint64_t>(in.number());
-    }
-    o.errors = read_names(in);
-    return o;
-}
-
-Expansion read_expansion(const std::string& bytes) {
-    pool::WireIn in(bytes);
-    Expansion x;
-    x.reach.targets = read_names(in);
-    x.reach.unnamed = read_names(in);
-    for (std::size_t i = 0; i < x.reach.targets.size(); ++i)
-        x.outcomes.push_back(read_outcome(in.text()));
-    return x;
-}
 
 void write_taps(pool::WireOut& out, const std::vector<Tap>& taps) {
     out.number(static_cast<std::int64_t>(taps.size()));
@@ -195,10 +89,12 @@ LocalResult LocalSearch::from(const SavedFiles& files, const std::vector<Tap>& r
     const Start start{held, held.files(), states, errors.seen};
     std::unordered_set<std::uint64_t> seen{states.identity(read_world(held.world()))};
     r.worlds = 1;
+    TapCopies copies(start, tokens_);
+    TapTree tree;
     std::unordered_set<std::string> edge_of;
-    std::vector<std::vector<Tap>> frontier{{}};
+    std::vector<int> frontier{TapTree::kStart};
     for (int depth = 1; (depth_ == 0 || depth <= depth_) && !frontier.empty(); ++depth) {
-        std::vector<std::vector<Tap>> next;
+        std::vector<int> next;
         for (std::size_t first = 0; first < frontier.size() && !r.timed_out;
              first += kWorldsPerLook) {
             if (std::chrono::steady_clock::now() >= deadline_) {
@@ -206,31 +102,34 @@ LocalResult LocalSearch::from(const SavedFiles& files, const std::vector<Tap>& r
                 break;
             }
             std::size_t count = std::min(kWorldsPerLook, frontier.size() - first);
-            // The worlds of one depth side by side, their answers in the frontier's order.
-            std::vector<std::string> expanded = pool::in_copies(
-                count, [&](std::size_t f) { return expand(start, frontier[first + f]); }, tokens_);
-            for (std::size_t f = 0; f < count; ++f) {
-                const std::vector<Tap>& prefix = frontier[first + f];
-                Expansion x = read_expansion(expanded[f]);
-                expanded[f].clear();
+            std::vector<std::vector<Tap>> prefixes;
+            for (std::size_t f = 0; f < count; ++f)
+                prefixes.push_back(tree.taps(frontier[first + f]));
+            // The worlds of one depth side by side, their answers taken in the frontier's order.
+            copies.expand(prefixes, [&](std::size_t f, Expansion& x) {
+                const std::vector<Tap>& prefix = prefixes[f];
                 r.unnamed.insert(x.reach.unnamed.begin(), x.reach.unnamed.end());
                 for (std::size_t i = 0; i < x.outcomes.size(); ++i) {
                     Outcome& o = x.outcomes[i];
-                    std::vector<Tap> taps = prefix;
-                    taps.push_back({x.reach.targets[i], o.frames});
+                    Tap tap{x.reach.targets[i], o.frames};
+                    auto taps = [&] {
+                        std::vector<Tap> all = prefix;
+                        all.push_back(tap);
+                        return all;
+                    };
                     ++r.taps;
                     if (tick_) tick_(r.taps);
                     errors.note(o.errors);
                     if (o.settle_cut) ++r.settle_cuts;
                     if (!o.ended.empty()) {
                         if (!r.end) {
-                            r.end = taps;
+                            r.end = taps();
                             r.end_check = o.ended;
                         }
-                    } else if (o.files != start.files) {
+                    } else if (!o.same_files) {
                         if (o.left) ++r.left;
                         if (edge_of.insert(files_key(o.files)).second)
-                            r.edges.push_back({std::move(o.files), std::move(taps), o.left});
+                            r.edges.push_back({std::move(o.files), taps(), o.left});
                     } else if (o.left) {
                         // Out of the level with nothing saved: coming back is a restart here.
                         ++r.left;
@@ -240,10 +139,10 @@ LocalResult LocalSearch::from(const SavedFiles& files, const std::vector<Tap>& r
                         if (depth == depth_)
                             ++r.beyond_depth;
                         else
-                            next.push_back(std::move(taps));
+                            next.push_back(tree.add(frontier[first + f], std::move(tap)));
                     }
                 }
-            }
+            });
         }
         if (r.timed_out) break;
         frontier = std::move(next);
@@ -297,8 +196,8 @@ LocalResult local_result_from(const std::string& bytes) {
         *n = in.number();
     r.deepest = static_cast<int>(in.number());
     r.timed_out = in.number() != 0;
-    for (std::string& name : read_names(in)) r.unnamed.insert(std::move(name));
-    r.errors = read_names(in);
+    for (std::string& name : in.texts()) r.unnamed.insert(std::move(name));
+    r.errors = in.texts();
     return r;
 }
 

@@ -93,11 +93,18 @@ std::string in_copy(const std::function<std::string()>& work) {
 std::vector<std::string> in_copies(std::size_t count,
                                    const std::function<std::string(std::size_t)>& work,
                                    CopyTokens* tokens) {
+    std::vector<std::string> answers(count);
+    in_copies(count, work, tokens,
+              [&](std::size_t i, std::string bytes) { answers[i] = std::move(bytes); });
+    return answers;
+}
+
+void in_copies(std::size_t count, const std::function<std::string(std::size_t)>& work,
+               CopyTokens* tokens, const std::function<void(std::size_t, std::string)>& answered) {
     struct Running {
         std::size_t index;
         RunningCopy copy;
     };
-    std::vector<std::string> answers(count);
     std::vector<Running> running;
     std::size_t next = 0;
     auto stop_all = [&] {
@@ -127,14 +134,13 @@ std::vector<std::string> in_copies(std::size_t count,
                 Running done = std::move(running[k]);
                 running.erase(running.begin() + static_cast<std::ptrdiff_t>(k));
                 if (tokens) tokens->give_back();
-                answers[done.index] = finish_copy(done.copy);
+                answered(done.index, finish_copy(done.copy));
             }
         }
     } catch (...) {
         stop_all();
         throw;
     }
-    return answers;
 }
 
 CopyTokens::CopyTokens(int count) {

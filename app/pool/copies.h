@@ -44,4 +44,9 @@ std::vector<std::string> in_copies(std::size_t count,
                                    const std::function<std::string(std::size_t)>& work,
                                    CopyTokens* tokens);
 
+// The same, each answer handed to `answered(i, bytes)` as soon as its copy ends, in the order
+// they end, and kept nowhere else.
+void in_copies(std::size_t count, const std::function<std::string(std::size_t)>& work,
+               CopyTokens* tokens, const std::function<void(std::size_t, std::string)>& answered);
+
 }  // namespace pool

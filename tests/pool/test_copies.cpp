@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <optional>
 #include <stdexcept>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/pool/copies.h"
+#include "app/pool/pool_error.h"
 #include "error_text.h"
 
 namespace {
@@ -76,6 +78,38 @@ TEST(Copies, TellHowACopyEndedWithoutAnAnswer) {
         std::string error = error_text([&] { pool::in_copy(c.work); });
         EXPECT_TRUE(holds(error, c.error)) << error;
     }
+}
+
+// Handed on as they end: the last copy, the quickest, comes first when they run side by side.
+// A caller that gives up on an answer has the copies still running stopped.
+TEST(Copies, HandAnswersOnAsTheyEnd) {
+    CopyTokens tokens(3);
+    std::vector<std::pair<std::size_t, std::string>> got;
+    pool::in_copies(
+        3,
+        [](std::size_t i) {
+            ::usleep(static_cast<useconds_t>((3 - i) * 20000));
+            return "world " + std::to_string(i);
+        },
+        &tokens, [&](std::size_t i, std::string bytes) { got.emplace_back(i, std::move(bytes)); });
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got.front(), (std::pair<std::size_t, std::string>{2, "world 2"}));
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got[0].second, "world 0");
+    EXPECT_EQ(got[1].second, "world 1");
+    EXPECT_EQ(tokens_left(tokens), 3);
+
+    std::string error = error_text([&] {
+        pool::in_copies(
+            3,
+            [](std::size_t i) {
+                if (i != 0) ::pause();
+                return std::string("first");
+            },
+            &tokens, [](std::size_t, std::string) { throw pool::PoolError("not wanted"); });
+    });
+    EXPECT_EQ(error, "not wanted");
+    EXPECT_EQ(tokens_left(tokens), 3);
 }
 
 // One copy dies while the others would wait for ever: they are stopped and their turns given back.
