@@ -25,7 +25,7 @@ std::string tap_once(Play& play, const std::string& target, const Start& start) 
         bool same = now == start.files;
         out.number(same ? 1 : 0);
         if (same) {
-            out.number(static_cast<std::int64_t>(start.states.identity(read_world(play.world()))));
+            out.number(static_cast<std::int64_t>(start.states.identity(play.world())));
         } else {
             out.maybe(now.archive);
             out.maybe(now.prefs);
