@@ -39,20 +39,23 @@ std::string tap_once(Play& play, const std::string& target, const Start& start) 
 }
 
 // In a copy of the start: the taps of `prefix` again, then every reachable button, each tapped in
-// a copy of that world (the last in the world itself, which is not needed after it).
-std::string expand_one(const Start& start, const std::vector<Tap>& prefix) {
+// a copy of that world, side by side on this copy's turn and the tokens free, the last in the
+// world itself, which is not needed after it.
+std::string expand_one(const Start& start, const std::vector<Tap>& prefix,
+                       pool::CopyTokens* tokens) {
     Play& play = start.play;
     play_again(play, prefix);
     Reach reach = reachable_buttons(play.world());
     pool::WireOut out;
     out.texts(reach.targets);
     out.texts(reach.unnamed);
-    for (std::size_t i = 0; i < reach.targets.size(); ++i) {
-        const std::string& target = reach.targets[i];
-        out.text(i + 1 < reach.targets.size()
-                     ? pool::in_copy([&] { return tap_once(play, target, start); })
-                     : tap_once(play, target, start));
-    }
+    if (reach.targets.empty()) return out.take();
+    const std::size_t last = reach.targets.size() - 1;
+    std::vector<std::string> taps = pool::in_copies(
+        last, [&](std::size_t i) { return tap_once(play, reach.targets[i], start); }, tokens,
+        pool::OwnTurn::lent);
+    taps.push_back(tap_once(play, reach.targets[last], start));
+    for (const std::string& tap : taps) out.text(tap);
     return out.take();
 }
 
@@ -116,7 +119,8 @@ std::string serve_expansions(const Start& start, pool::CopyTokens* tokens,
     pool::WireIn in(request);
     const std::vector<std::vector<Tap>> prefixes = read_prefixes(in);
     pool::in_copies(
-        prefixes.size(), [&](std::size_t i) { return expand_one(start, prefixes[i]); }, tokens,
+        prefixes.size(), [&](std::size_t i) { return expand_one(start, prefixes[i], tokens); },
+        tokens,
         [&](std::size_t i, std::string bytes) {
             pool::WireOut out;
             out.number(static_cast<std::int64_t>(i));

@@ -112,6 +112,20 @@ TEST(Copies, HandAnswersOnAsTheyEnd) {
     EXPECT_EQ(tokens_left(tokens), 3);
 }
 
+// A copy whose caller lends its own turn goes on with every token taken, one copy at a time, and
+// runs more side by side as tokens are free; it gives back only the tokens it took.
+TEST(Copies, RunOnTheCallersTurnWhenNoTokenIsLeft) {
+    for (int free : {0, 2}) {
+        SCOPED_TRACE(std::to_string(free) + " tokens free");
+        CopyTokens tokens(2);
+        for (int i = free; i < 2; ++i) ASSERT_TRUE(tokens.take());
+        std::vector<std::string> answers = pool::in_copies(
+            4, [](std::size_t i) { return std::to_string(i * i); }, &tokens, pool::OwnTurn::lent);
+        EXPECT_EQ(answers, (std::vector<std::string>{"0", "1", "4", "9"}));
+        EXPECT_EQ(tokens_left(tokens), free);
+    }
+}
+
 // One copy dies while the others would wait for ever: they are stopped and their turns given back.
 TEST(Copies, StopTheOthersWhenOneDies) {
     CopyTokens tokens(4);
