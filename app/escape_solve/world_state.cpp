@@ -28,10 +28,7 @@ class Hash {
 public:
     explicit Hash(std::uint64_t h = kSeed) : h_(h) {}
     void text(std::string_view s) {
-        for (unsigned char ch : s) {
-            h_ ^= ch;
-            h_ *= kPrime;
-        }
+        number(std::hash<std::string_view>{}(s));
         number(s.size());
     }
     void number(std::uint64_t v) {
@@ -252,9 +249,9 @@ std::optional<std::size_t> label_text(const rt::Node& n, Classes& classes) {
     std::optional<std::size_t> text;
     for (std::size_t i = 0; i < components.size(); ++i) {
         const rt::Component& component = *components[i];
-        if (component.type_name() == "Text") text = i;
         const rt::ClassEntry* entry = classes.of(component);
         if (entry && entry->is_behaviour) return std::nullopt;
+        if (entry ? entry->name == "Text" : component.type_name() == "Text") text = i;
     }
     return text;
 }
