@@ -87,7 +87,7 @@ LocalResult LocalSearch::from(const SavedFiles& files, const std::vector<Tap>& r
     errors.note(held.error_texts());
     held.flush();
     const Start start{held, held.files(), states, errors.seen};
-    std::unordered_set<std::uint64_t> seen{states.identity(read_world(held.world()))};
+    std::unordered_set<std::uint64_t> seen{states.identity(held.world())};
     r.worlds = 1;
     TapCopies copies(start, tokens_);
     TapTree tree;
