@@ -27,9 +27,11 @@ constexpr std::uint64_t kPrime = 1099511628211ull;
 class Hash {
 public:
     explicit Hash(std::uint64_t h = kSeed) : h_(h) {}
-    void text(std::string_view s) {
-        number(std::hash<std::string_view>{}(s));
-        number(s.size());
+    void text(std::string_view s) { hashed_text(std::hash<std::string_view>{}(s), s.size()); }
+    // A text whose std::hash is known.
+    void hashed_text(std::uint64_t hash, std::size_t size) {
+        number(hash);
+        number(size);
     }
     void number(std::uint64_t v) {
         h_ ^= v;
@@ -123,10 +125,19 @@ public:
         if (added) it->second = registry_.find(std::type_index(type));
         return it->second;
     }
+    // The hash of each field's name, as Hash::text takes it.
+    const std::vector<std::uint64_t>& field_names(const rt::ClassEntry& entry) {
+        auto [it, added] = names_.emplace(&entry, std::vector<std::uint64_t>{});
+        if (added)
+            for (const rt::FieldInfo& f : entry.fields)
+                it->second.push_back(std::hash<std::string_view>{}(f.name));
+        return it->second;
+    }
 
 private:
     const rt::Registry& registry_;
     std::unordered_map<const std::type_info*, const rt::ClassEntry*> known_;
+    std::unordered_map<const rt::ClassEntry*, std::vector<std::uint64_t>> names_;
 };
 
 // What a reading keeps while it walks the tree.
@@ -276,11 +287,12 @@ void read_node(const rt::Node& n, std::uint64_t path, std::uint64_t spelled, Rea
             continue;
         }
         std::vector<Fold> fold = folds(*entry, c);
+        const std::vector<std::uint64_t>& names = reading.classes.field_names(*entry);
         for (std::size_t k = 0; k < entry->fields.size(); ++k) {
             const rt::FieldInfo& f = entry->fields[k];
             Fold how = fold.empty() ? Fold::none : fold[k];
             Hash field = where;
-            field.text(f.name);
+            field.hashed_text(names[k], f.name.size());
             Hash value;
             try {
                 reading.naming = how != Fold::shows_wrong_entry;
