@@ -47,10 +47,20 @@ private:
 // Six significant digits or so: a transform that an animation left a hair away still reads the
 // same.
 void rounded(Hash& h, float x) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
     if (!std::isfinite(x)) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &x, sizeof bits);
         h.number(bits);
+        return;
+    }
+    // A normal float as frexp and llround below take it, from its bits: the 24 bits of its
+    // mantissa rounded to 20, half away from zero, and its exponent.
+    const std::uint32_t biased = (bits >> 23) & 0xffu;
+    if (biased != 0) {
+        auto steps = static_cast<long long>((((1u << 23) | (bits & 0x7fffffu)) + 8u) >> 4);
+        if (bits >> 31) steps = -steps;
+        h.number(static_cast<std::uint64_t>(steps));
+        h.number(static_cast<std::uint64_t>(static_cast<int>(biased) - 126));
         return;
     }
     int exponent = 0;
