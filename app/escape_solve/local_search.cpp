@@ -8,8 +8,8 @@
 #include "app/escape_solve/kills.h"
 #include "app/escape_solve/machines.h"
 #include "app/escape_solve/reach.h"
+#include "app/escape_solve/tap_copies.h"
 #include "app/escape_solve/world_state.h"
-#include "app/pool/copies.h"
 #include "app/pool/wire.h"
 
 namespace app {
@@ -20,194 +20,6 @@ namespace {
 constexpr std::size_t kErrorTexts = 100;
 // Worlds of one depth tapped between two looks at the clock.
 constexpr std::size_t kWorldsPerLook = 512;
-
-// What the copies of the start need to know, as it stood when each was made.
-struct Start {
-    Play& play;
-    SavedFiles files;
-    const WorldStates& states;
-    const std::set<std::string>& known_errors;
-    // The scene's references, where close-ups are searched as machines (machines.h).
-    const SceneReferences* refs;
-};
-
-// What a tap did, as the copy that made it tells it.
-struct Outcome {
-    // A wheel turned to its next view: the taps before the last, and the last one's target.
-    std::vector<Tap> leading;
-    std::string last;
-    // A wheel that nothing outside it reads, not turned at all.
-    bool skipped = false;
-    int frames = 0;
-    bool settle_cut = false;
-    std::string ended;
-    bool left = false;
-    SavedFiles files;
-    // The world's identity, when the files are still those of the start.
-    std::uint64_t identity = 0;
-    std::vector<std::string> errors;
-    // The files its commits left on the way, where a kill finds them.
-    std::vector<KillState> kills;
-};
-
-struct Expansion {
-    Reach reach;
-    std::vector<Outcome> outcomes;
-};
-
-std::string tap_once(Play& play, const std::string& target, const Start& start) {
-    pool::WireOut out;
-    out.number(play.tap(target));
-    out.number(play.settle_cut() ? 1 : 0);
-    out.text(play.ended());
-    out.number(play.left() ? 1 : 0);
-    SavedFiles now = play.files();
-    if (play.ended().empty()) {
-        out.maybe(now.archive);
-        out.maybe(now.prefs);
-        bool same = now == start.files;
-        out.number(same ? static_cast<std::int64_t>(start.states.identity(read_world(play.world())))
-                        : 0);
-    }
-    std::vector<std::string> fresh;
-    for (std::string& text : play.error_texts())
-        if (!start.known_errors.contains(text)) fresh.push_back(std::move(text));
-    out.number(static_cast<std::int64_t>(fresh.size()));
-    for (const std::string& text : fresh) out.text(text);
-    write_kills(out, play.kills().states(start.files, now));
-    return out.take();
-}
-
-// How an outcome's bytes begin: a plain tap, a wheel left alone, a wheel turned.
-enum class Turn : std::int64_t { plain = 0, skipped = 1, turned = 2 };
-
-std::string plain_tap(Play& play, const std::string& target, const Start& start) {
-    pool::WireOut out;
-    out.number(static_cast<std::int64_t>(Turn::plain));
-    out.text(tap_once(play, target, start));
-    return out.take();
-}
-
-// A wheel's target: turned round in a copy first, then, when it is a wheel, to the first face
-// whose view differs in this world.
-std::string wheel_tap(Play& play, const Wheel& wheel, const Start& start) {
-    const std::string answer = pool::in_copy([&] {
-        pool::WireOut out;
-        std::optional<WheelTurn> turn = turn_wheel(play, wheel);
-        out.number(turn ? 1 : 0);
-        if (turn) {
-            out.number(static_cast<std::int64_t>(turn->targets.size()));
-            for (const std::string& target : turn->targets) out.text(target);
-        }
-        return out.take();
-    });
-    pool::WireIn round(answer);
-    if (round.number() == 0) return plain_tap(play, wheel.target, start);
-    std::vector<std::string> targets(static_cast<std::size_t>(round.number()));
-    for (std::string& target : targets) target = round.text();
-    pool::WireOut out;
-    if (targets.empty()) {
-        out.number(static_cast<std::int64_t>(Turn::skipped));
-        return out.take();
-    }
-    out.number(static_cast<std::int64_t>(Turn::turned));
-    out.number(static_cast<std::int64_t>(targets.size() - 1));
-    for (std::size_t i = 0; i + 1 < targets.size(); ++i) {
-        out.text(targets[i]);
-        out.number(play.tap(targets[i]));
-    }
-    out.text(targets.back());
-    out.text(tap_once(play, targets.back(), start));
-    return out.take();
-}
-
-void play_again(Play& play, const std::vector<Tap>& taps) {
-    for (const Tap& tap : taps)
-        if (play.tap(tap.target) != tap.frames)
-            throw SolveError("the game played the taps differently the second time, at " +
-                             tap.target + ": it does not play the same taps the same way");
-}
-
-// In a copy of the start: the taps of `prefix` again, then every reachable button, each tapped in
-// a copy of that world (the last in the world itself, which is not needed after it).
-std::string expand(const Start& start, const std::vector<Tap>& prefix) {
-    Play& play = start.play;
-    play_again(play, prefix);
-    Reach reach = reachable_buttons(play.world());
-    pool::WireOut out;
-    for (const auto* names : {&reach.targets, &reach.unnamed}) {
-        out.number(static_cast<std::int64_t>(names->size()));
-        for (const std::string& name : *names) out.text(name);
-    }
-    std::vector<Wheel> wheels;
-    if (start.refs) wheels = find_wheels(play.world(), reach, *start.refs);
-    for (std::size_t i = 0; i < reach.targets.size(); ++i) {
-        const std::string& target = reach.targets[i];
-        auto wheel = std::find_if(wheels.begin(), wheels.end(),
-                                  [&](const Wheel& w) { return w.target == target; });
-        if (wheel != wheels.end())
-            out.text(pool::in_copy([&] { return wheel_tap(play, *wheel, start); }));
-        else
-            out.text(i + 1 < reach.targets.size()
-                         ? pool::in_copy([&] { return plain_tap(play, target, start); })
-                         : plain_tap(play, target, start));
-    }
-    return out.take();
-}
-
-std::vector<std::string> read_names(pool::WireIn& in) {
-    std::vector<std::string> names(static_cast<std::size_t>(in.number()));
-    for (std::string& name : names) name = in.text();
-    return names;
-}
-
-Outcome read_tap(const std::string& bytes) {
-    pool::WireIn in(bytes);
-    Outcome o;
-    o.frames = static_cast<int>(in.number());
-    o.settle_cut = in.number() != 0;
-    o.ended = in.text();
-    o.left = in.number() != 0;
-    if (o.ended.empty()) {
-        o.files.archive = in.maybe();
-        o.files.prefs = in.maybe();
-        o.identity = static_cast<std::uint64_t>(in.number());
-    }
-    o.errors = read_names(in);
-    o.kills = read_kills(in);
-    return o;
-}
-
-Outcome read_outcome(const std::string& bytes) {
-    pool::WireIn in(bytes);
-    auto turn = static_cast<Turn>(in.number());
-    if (turn == Turn::skipped) {
-        Outcome o;
-        o.skipped = true;
-        return o;
-    }
-    if (turn == Turn::plain) return read_tap(in.text());
-    std::vector<Tap> leading(static_cast<std::size_t>(in.number()));
-    for (Tap& tap : leading) {
-        tap.target = in.text();
-        tap.frames = static_cast<int>(in.number());
-    }
-    std::string last = in.text();
-    Outcome o = read_tap(in.text());
-    o.leading = std::move(leading);
-    o.last = std::move(last);
-    return o;
-}
-
-Expansion read_expansion(const std::string& bytes) {
-    pool::WireIn in(bytes);
-    Expansion x;
-    x.reach.targets = read_names(in);
-    x.reach.unnamed = read_names(in);
-    for (std::size_t i = 0; i < x.reach.targets.size(); ++i)
-        x.outcomes.push_back(read_outcome(in.text()));
-    return x;
-}
 
 void write_taps(pool::WireOut& out, const std::vector<Tap>& taps) {
     out.number(static_cast<std::int64_t>(taps.size()));
@@ -278,8 +90,10 @@ LocalResult LocalSearch::from(const SavedFiles& files, const std::vector<Tap>& r
     errors.note(held.error_texts());
     held.flush();
     const Start start{held, held.files(), states, errors.seen, refs_};
-    std::unordered_set<std::uint64_t> seen{states.identity(read_world(held.world()))};
+    std::unordered_set<std::uint64_t> seen{states.identity(held.world())};
     r.worlds = 1;
+    TapCopies copies(start, tokens_);
+    TapTree tree;
     // Each saved state once, by its files: a way without a kill in it wins over one as short.
     std::unordered_map<std::string, std::size_t> edge_of;
     auto add_edge = [&](Edge e) {
@@ -288,9 +102,9 @@ LocalResult LocalSearch::from(const SavedFiles& files, const std::vector<Tap>& r
         if (added || (!had.kill.empty() && e.kill.empty() && e.taps.size() <= had.taps.size()))
             had = std::move(e);
     };
-    std::vector<std::vector<Tap>> frontier{{}};
+    std::vector<int> frontier{TapTree::kStart};
     for (int depth = 1; (depth_ == 0 || depth <= depth_) && !frontier.empty(); ++depth) {
-        std::vector<std::vector<Tap>> next;
+        std::vector<int> next;
         for (std::size_t first = 0; first < frontier.size() && !r.timed_out;
              first += kWorldsPerLook) {
             if (std::chrono::steady_clock::now() >= deadline_) {
@@ -298,42 +112,37 @@ LocalResult LocalSearch::from(const SavedFiles& files, const std::vector<Tap>& r
                 break;
             }
             std::size_t count = std::min(kWorldsPerLook, frontier.size() - first);
-            // The worlds of one depth side by side, their answers in the frontier's order.
-            std::vector<std::string> expanded = pool::in_copies(
-                count, [&](std::size_t f) { return expand(start, frontier[first + f]); }, tokens_);
-            for (std::size_t f = 0; f < count; ++f) {
-                const std::vector<Tap>& prefix = frontier[first + f];
-                Expansion x = read_expansion(expanded[f]);
-                expanded[f].clear();
+            std::vector<std::vector<Tap>> prefixes;
+            for (std::size_t f = 0; f < count; ++f)
+                prefixes.push_back(tree.taps(frontier[first + f]));
+            // The worlds of one depth side by side, their answers taken in the frontier's order.
+            copies.expand(prefixes, [&](std::size_t f, Expansion& x) {
+                const std::vector<Tap>& prefix = prefixes[f];
                 r.unnamed.insert(x.reach.unnamed.begin(), x.reach.unnamed.end());
                 for (std::size_t i = 0; i < x.outcomes.size(); ++i) {
                     Outcome& o = x.outcomes[i];
                     if (o.skipped) continue;
                     // A wheel turned in one go: its leading taps, then the last one.
                     const std::string target = o.last.empty() ? x.reach.targets[i] : o.last;
-                    std::vector<Tap> taps = prefix;
-                    taps.insert(taps.end(), o.leading.begin(), o.leading.end());
-                    taps.push_back({target, o.frames});
+                    const Tap tap{target, o.frames};
+                    auto taps = [&] {
+                        std::vector<Tap> all = prefix;
+                        all.insert(all.end(), o.leading.begin(), o.leading.end());
+                        all.push_back(tap);
+                        return all;
+                    };
                     r.taps += 1 + static_cast<long long>(o.leading.size());
-                    // A kill during the tap's work leaves a state a restart goes on from.
-                    std::vector<Edge> killed;
-                    for (KillState& k : o.kills) {
-                        std::vector<Tap> way = taps;
-                        way.back().frames = k.frames;
-                        killed.push_back({std::move(k.files), std::move(way), false,
-                                          killed_after(k.frames, config_.dt, target)});
-                    }
                     if (tick_) tick_(r.taps);
                     errors.note(o.errors);
                     if (o.settle_cut) ++r.settle_cuts;
                     if (!o.ended.empty()) {
                         if (!r.end) {
-                            r.end = taps;
+                            r.end = taps();
                             r.end_check = o.ended;
                         }
-                    } else if (o.files != start.files) {
+                    } else if (!o.same_files) {
                         if (o.left) ++r.left;
-                        add_edge({std::move(o.files), std::move(taps), o.left, {}});
+                        add_edge({std::move(o.files), taps(), o.left, {}});
                     } else if (o.left) {
                         // Out of the level with nothing saved: coming back is a restart here.
                         ++r.left;
@@ -342,12 +151,21 @@ LocalResult LocalSearch::from(const SavedFiles& files, const std::vector<Tap>& r
                         r.deepest = depth;
                         if (depth == depth_)
                             ++r.beyond_depth;
-                        else
-                            next.push_back(std::move(taps));
+                        else {
+                            int at = frontier[first + f];
+                            for (const Tap& t : o.leading) at = tree.add(at, t);
+                            next.push_back(tree.add(at, tap));
+                        }
                     }
-                    for (Edge& e : killed) add_edge(std::move(e));
+                    // A kill during the tap's work leaves a state a restart goes on from.
+                    for (KillState& k : o.kills) {
+                        std::vector<Tap> way = taps();
+                        way.back().frames = k.frames;
+                        add_edge({std::move(k.files), std::move(way), false,
+                                  killed_after(k.frames, config_.dt, target)});
+                    }
                 }
-            }
+            });
         }
         if (r.timed_out) break;
         frontier = std::move(next);
@@ -403,8 +221,8 @@ LocalResult local_result_from(const std::string& bytes) {
         *n = in.number();
     r.deepest = static_cast<int>(in.number());
     r.timed_out = in.number() != 0;
-    for (std::string& name : read_names(in)) r.unnamed.insert(std::move(name));
-    r.errors = read_names(in);
+    for (std::string& name : in.texts()) r.unnamed.insert(std::move(name));
+    r.errors = in.texts();
     return r;
 }
 

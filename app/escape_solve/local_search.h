@@ -3,7 +3,7 @@
 // over the reachable buttons while taps still reach new worlds (or up to a depth), letting each
 // tap's timed work finish. A tap sequence
 // that changes what is saved leads to another saved state; equal worlds are visited once. Each
-// tap is made in a copy of the process holding the world it is made in (app/pool/copies.h).
+// tap is made in a copy of the process holding the world it is made in (tap_copies.h).
 
 #include <chrono>
 #include <cstdint>

@@ -34,6 +34,8 @@ public:
     // it is left out of every identity from now on.
     void learn(const WorldEntries& before, const WorldEntries& after);
     std::uint64_t identity(const WorldEntries& entries) const;
+    // The same as identity(read_world(world)), without keeping the entries.
+    std::uint64_t identity(rt::World& world) const;
     std::size_t volatile_count() const { return volatile_.size(); }
 
 private:

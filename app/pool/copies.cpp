@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -92,13 +93,33 @@ std::string in_copy(const std::function<std::string()>& work) {
 
 std::vector<std::string> in_copies(std::size_t count,
                                    const std::function<std::string(std::size_t)>& work,
-                                   CopyTokens* tokens) {
+                                   CopyTokens* tokens, OwnTurn own) {
+    std::vector<std::string> answers(count);
+    in_copies(
+        count, work, tokens,
+        [&](std::size_t i, std::string bytes) { answers[i] = std::move(bytes); }, own);
+    return answers;
+}
+
+void in_copies(std::size_t count, const std::function<std::string(std::size_t)>& work,
+               CopyTokens* tokens, const std::function<void(std::size_t, std::string)>& answered,
+               OwnTurn own) {
     struct Running {
         std::size_t index;
         RunningCopy copy;
+        // Runs on a token of its own, not on the caller's turn.
+        bool token;
     };
-    std::vector<std::string> answers(count);
     std::vector<Running> running;
+    // A copy may start on the caller's turn, else on a token taken now.
+    auto turn = [&](bool* token) {
+        *token = false;
+        bool lent = own == OwnTurn::lent && std::none_of(running.begin(), running.end(),
+                                                         [](const Running& r) { return !r.token; });
+        if (lent) return true;
+        if (tokens) return *token = tokens->take();
+        return running.empty();
+    };
     std::size_t next = 0;
     auto stop_all = [&] {
         for (Running& r : running) {
@@ -107,15 +128,21 @@ std::vector<std::string> in_copies(std::size_t count,
                 finish_copy(r.copy);
             } catch (const PoolError&) {
             }
-            if (tokens) tokens->give_back();
+            if (r.token) tokens->give_back();
         }
         running.clear();
     };
     try {
         while (next < count || !running.empty()) {
-            while (next < count && (tokens ? tokens->take() : running.empty())) {
+            bool token = false;
+            while (next < count && turn(&token)) {
                 std::size_t i = next++;
-                running.push_back({i, start_copy([&work, i] { return work(i); })});
+                try {
+                    running.push_back({i, start_copy([&work, i] { return work(i); }), token});
+                } catch (...) {
+                    if (token) tokens->give_back();
+                    throw;
+                }
             }
             std::vector<pollfd> fds;
             for (const Running& r : running) fds.push_back({r.copy.fd, POLLIN, 0});
@@ -126,15 +153,14 @@ std::vector<std::string> in_copies(std::size_t count,
                 if (fds[k].revents == 0 || !read_copy(running[k].copy)) continue;
                 Running done = std::move(running[k]);
                 running.erase(running.begin() + static_cast<std::ptrdiff_t>(k));
-                if (tokens) tokens->give_back();
-                answers[done.index] = finish_copy(done.copy);
+                if (done.token) tokens->give_back();
+                answered(done.index, finish_copy(done.copy));
             }
         }
     } catch (...) {
         stop_all();
         throw;
     }
-    return answers;
 }
 
 CopyTokens::CopyTokens(int count) {

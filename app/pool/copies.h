@@ -38,10 +38,21 @@ private:
 // the copy, or naming how the copy ended when it ended another way (a signal, an exit).
 std::string in_copy(const std::function<std::string()>& work);
 
+// Whether the caller is itself a copy that holds a turn (a token): while it waits, one of its
+// copies runs on that turn, and the others as far as the tokens allow. A copy that waited for a
+// token it holds itself would wait for ever once every token is so held.
+enum class OwnTurn : bool { no, lent };
+
 // work(0) .. work(count - 1), each in a copy, side by side as far as `tokens` allow (null: one
 // at a time); their answers in that order. On a PoolError the copies still running are stopped.
 std::vector<std::string> in_copies(std::size_t count,
                                    const std::function<std::string(std::size_t)>& work,
-                                   CopyTokens* tokens);
+                                   CopyTokens* tokens, OwnTurn own = OwnTurn::no);
+
+// The same, each answer handed to `answered(i, bytes)` as soon as its copy ends, in the order
+// they end, and kept nowhere else.
+void in_copies(std::size_t count, const std::function<std::string(std::size_t)>& work,
+               CopyTokens* tokens, const std::function<void(std::size_t, std::string)>& answered,
+               OwnTurn own = OwnTurn::no);
 
 }  // namespace pool

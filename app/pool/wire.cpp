@@ -22,6 +22,11 @@ void WireOut::maybe(const std::optional<std::string>& s) {
     if (s) text(*s);
 }
 
+void WireOut::texts(const std::vector<std::string>& list) {
+    number(static_cast<std::int64_t>(list.size()));
+    for (const std::string& s : list) text(s);
+}
+
 void WireIn::refuse(const std::string& what, std::size_t at) const {
     throw PoolError("a message of " + std::to_string(bytes_.size()) + " bytes " + what +
                     " at byte " + std::to_string(at));
@@ -52,6 +57,14 @@ std::optional<std::string> WireIn::maybe() {
         refuse("holds a bad flag " + std::to_string(flag), at_ - sizeof flag);
     if (flag == 0) return std::nullopt;
     return text();
+}
+
+std::vector<std::string> WireIn::texts() {
+    std::int64_t n = number();
+    if (n < 0) refuse("holds a bad count " + std::to_string(n), at_ - sizeof n);
+    std::vector<std::string> list;
+    for (std::int64_t i = 0; i < n; ++i) list.push_back(text());
+    return list;
 }
 
 }  // namespace pool

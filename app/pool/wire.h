@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pool {
 
@@ -15,6 +16,8 @@ public:
     void number(std::int64_t v);
     void text(std::string_view s);
     void maybe(const std::optional<std::string>& s);
+    // A count, then each text.
+    void texts(const std::vector<std::string>& list);
     const std::string& bytes() const { return bytes_; }
     std::string take() { return std::move(bytes_); }
 
@@ -30,6 +33,7 @@ public:
     std::int64_t number();
     std::string text();
     std::optional<std::string> maybe();
+    std::vector<std::string> texts();
     bool done() const { return at_ == bytes_.size(); }
 
 private:

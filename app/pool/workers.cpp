@@ -64,8 +64,11 @@ std::optional<Message> read_message(int fd, std::string& buffer) {
         char tag = 'r';
         std::string answer;
         try {
-            answer = work(index, request->payload,
-                          [&](const std::string& bytes) { write_all(out, frame('t', bytes)); });
+            // With its caller gone the work stops at its next tick, and copies it made with it.
+            answer = work(index, request->payload, [&](const std::string& bytes) {
+                if (!write_all(out, frame('t', bytes)))
+                    throw PoolError("the caller of a worker is gone");
+            });
         } catch (const std::exception& e) {
             tag = 'e';
             answer = e.what();

@@ -16,7 +16,8 @@ namespace pool {
 
 class Workers {
 public:
-    // Runs in the worker: the answer to `request`; `tick` hands bytes to the caller of wait().
+    // Runs in the worker: the answer to `request`; `tick` hands bytes to the caller of wait(),
+    // and throws PoolError once the caller is gone.
     using Work = std::function<std::string(int worker, const std::string& request,
                                            const std::function<void(const std::string&)>& tick)>;
 

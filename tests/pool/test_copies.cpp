@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <optional>
 #include <stdexcept>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/pool/copies.h"
+#include "app/pool/pool_error.h"
 #include "error_text.h"
 
 namespace {
@@ -75,6 +77,52 @@ TEST(Copies, TellHowACopyEndedWithoutAnAnswer) {
         SCOPED_TRACE(c.name);
         std::string error = error_text([&] { pool::in_copy(c.work); });
         EXPECT_TRUE(holds(error, c.error)) << error;
+    }
+}
+
+// Handed on as they end: the last copy, the quickest, comes first when they run side by side.
+// A caller that gives up on an answer has the copies still running stopped.
+TEST(Copies, HandAnswersOnAsTheyEnd) {
+    CopyTokens tokens(3);
+    std::vector<std::pair<std::size_t, std::string>> got;
+    pool::in_copies(
+        3,
+        [](std::size_t i) {
+            ::usleep(static_cast<useconds_t>((3 - i) * 20000));
+            return "world " + std::to_string(i);
+        },
+        &tokens, [&](std::size_t i, std::string bytes) { got.emplace_back(i, std::move(bytes)); });
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got.front(), (std::pair<std::size_t, std::string>{2, "world 2"}));
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got[0].second, "world 0");
+    EXPECT_EQ(got[1].second, "world 1");
+    EXPECT_EQ(tokens_left(tokens), 3);
+
+    std::string error = error_text([&] {
+        pool::in_copies(
+            3,
+            [](std::size_t i) {
+                if (i != 0) ::pause();
+                return std::string("first");
+            },
+            &tokens, [](std::size_t, std::string) { throw pool::PoolError("not wanted"); });
+    });
+    EXPECT_EQ(error, "not wanted");
+    EXPECT_EQ(tokens_left(tokens), 3);
+}
+
+// A copy whose caller lends its own turn goes on with every token taken, one copy at a time, and
+// runs more side by side as tokens are free; it gives back only the tokens it took.
+TEST(Copies, RunOnTheCallersTurnWhenNoTokenIsLeft) {
+    for (int free : {0, 2}) {
+        SCOPED_TRACE(std::to_string(free) + " tokens free");
+        CopyTokens tokens(2);
+        for (int i = free; i < 2; ++i) ASSERT_TRUE(tokens.take());
+        std::vector<std::string> answers = pool::in_copies(
+            4, [](std::size_t i) { return std::to_string(i * i); }, &tokens, pool::OwnTurn::lent);
+        EXPECT_EQ(answers, (std::vector<std::string>{"0", "1", "4", "9"}));
+        EXPECT_EQ(tokens_left(tokens), free);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/pool/wire.h"
 #include "error_text.h"
@@ -28,6 +29,8 @@ std::string message() {
     out.maybe(std::nullopt);
     out.maybe("");
     out.maybe("key");
+    out.texts({});
+    out.texts({"Key1", kNul, ""});
     return out.take();
 }
 
@@ -42,6 +45,8 @@ void read_message(WireIn& in) {
     EXPECT_EQ(in.maybe(), std::nullopt);
     EXPECT_EQ(in.maybe(), std::optional<std::string>(""));
     EXPECT_EQ(in.maybe(), std::optional<std::string>("key"));
+    EXPECT_EQ(in.texts(), std::vector<std::string>{});
+    EXPECT_EQ(in.texts(), (std::vector<std::string>{"Key1", kNul, ""}));
 }
 
 TEST(Wire, ReadsBackWhatWasWritten) {
@@ -72,26 +77,32 @@ TEST(Wire, RefusesGarbledMessages) {
     struct Case {
         const char* name;
         std::string bytes;
-        bool maybe;
+        // What is read: a text, a maybe() or texts().
+        char read;
         const char* error;
     };
     const Case cases[] = {
-        {"negative length", numbers({-3}), false,
+        {"negative length", numbers({-3}), 't',
          "a message of 8 bytes holds a bad length -3 at byte 0"},
-        {"length past the end", numbers({9}) + "short", false,
+        {"length past the end", numbers({9}) + "short", 't',
          "a message of 13 bytes ends early: 9 more wanted at byte 8"},
-        {"huge length", numbers({std::numeric_limits<std::int64_t>::max()}), false, "ends early"},
-        {"half a length", std::string(5, '\0'), false,
+        {"huge length", numbers({std::numeric_limits<std::int64_t>::max()}), 't', "ends early"},
+        {"half a length", std::string(5, '\0'), 't',
          "a message of 5 bytes ends early: 8 more wanted at byte 0"},
-        {"bad flag", numbers({2, 0}), true, "a message of 16 bytes holds a bad flag 2 at byte 0"},
-        {"negative flag", numbers({-1}), true, "holds a bad flag -1"},
+        {"bad flag", numbers({2, 0}), 'm', "a message of 16 bytes holds a bad flag 2 at byte 0"},
+        {"negative flag", numbers({-1}), 'm', "holds a bad flag -1"},
+        {"negative count", numbers({-2}), 's',
+         "a message of 8 bytes holds a bad count -2 at byte 0"},
+        {"count past the end", numbers({3, 0}), 's', "ends early: 8 more wanted at byte 16"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string error = error_text([&] {
             WireIn in(c.bytes);
-            if (c.maybe)
+            if (c.read == 'm')
                 in.maybe();
+            else if (c.read == 's')
+                in.texts();
             else
                 in.text();
         });

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -7,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/pool/copies.h"
+#include "app/pool/pool_error.h"
 #include "app/pool/workers.h"
 #include "error_text.h"
 
@@ -96,6 +99,42 @@ TEST(Workers, RefuseWorkWhenAllAreBusyAndStopThemWhenGone) {
     workers.send(1, "a");
     EXPECT_FALSE(workers.has_idle());
     EXPECT_EQ(error_text([&] { workers.send(2, "b"); }), "no worker is free");
+}
+
+// A caller that ends while its worker is busy (killed at a cap, say) leaves no work behind: the
+// worker's next tick throws, and the work stops there.
+TEST(Workers, StopWhenTheirCallerIsGone) {
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    // The caller, a copy, ends without a word as the worker starts.
+    std::string error = error_text([&] {
+        pool::in_copy([&] {
+            Workers workers(1, [&](int, const std::string&, const auto& tick) -> std::string {
+                try {
+                    // Bounded, so that a worker that went on would still end.
+                    for (int i = 0; i < 20000; ++i) {
+                        tick("on");
+                        ::usleep(1000);
+                    }
+                    return "went on";
+                } catch (const pool::PoolError&) {
+                    if (::write(told[1], "x", 1) != 1) ::_exit(3);
+                    throw;
+                }
+            });
+            workers.send(0, "go");
+            ::_exit(0);
+            return std::string();
+        });
+    });
+    EXPECT_TRUE(holds(error, "ended before it answered")) << error;
+    ::close(told[1]);
+    // A worker that went on would keep the pipe open: ten seconds is far past its next tick.
+    pollfd stopped{told[0], POLLIN, 0};
+    ASSERT_EQ(::poll(&stopped, 1, 10000), 1);
+    char byte = 0;
+    EXPECT_EQ(::read(told[0], &byte, 1), 1);
+    ::close(told[0]);
 }
 
 }  // namespace
