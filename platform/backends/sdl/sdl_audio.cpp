@@ -90,9 +90,22 @@ void SdlAudio::update() {
     settled();
 }
 
+namespace {
+
+// The mixer leaves the file open when a file is too short to tell its kind: closed here, always.
+Mix_Chunk* decode(const AudioClip& clip) {
+    SDL_RWops* file = SDL_RWFromFile(clip.file().string().c_str(), "rb");
+    if (!file) return nullptr;
+    Mix_Chunk* c = Mix_LoadWAV_RW(file, 0);
+    SDL_RWclose(file);
+    return c;
+}
+
+}  // namespace
+
 Mix_Chunk* SdlAudio::chunk(const AudioClip& clip) {
     if (auto it = chunks_.find(&clip); it != chunks_.end()) return it->second;
-    Mix_Chunk* c = Mix_LoadWAV(clip.file().string().c_str());
+    Mix_Chunk* c = decode(clip);
     if (!c) SDL_Log("cannot decode \"%s\": %s", clip.path().c_str(), Mix_GetError());
     chunks_[&clip] = c;
     return c;
@@ -102,7 +115,7 @@ bool SdlAudio::reload_clip(const AudioClip& clip, std::string* error) {
     // Not decoded yet (or no device): the next play reads the new file.
     auto found = chunks_.find(&clip);
     if (!settled() || !open_ || found == chunks_.end()) return true;
-    Mix_Chunk* fresh = Mix_LoadWAV(clip.file().string().c_str());
+    Mix_Chunk* fresh = decode(clip);
     if (!fresh) {
         *error = std::string("cannot decode the sound: ") + Mix_GetError();
         return false;
