@@ -96,6 +96,8 @@ struct FieldInfo {
     std::optional<EntryMark> entry{};
     // The nodes it names are ones the class shows (sets active): see ClassEntry::shows_known.
     bool shows = false;
+    // Tells a sink what write() would give, without the JSON (values/value_sink.h).
+    std::function<void(const Component&, ValueSink&)> put{};
 };
 
 struct HandlerInfo {
@@ -212,7 +214,10 @@ public:
             [own](Component& c, const Json& j, LoadContext& ctx) {
                 Codec<V>::read(static_cast<T&>(c).*own, j, ctx);
             },
-            [own](const Component& c) { return Codec<V>::write(static_cast<const T&>(c).*own); });
+            [own](const Component& c) { return Codec<V>::write(static_cast<const T&>(c).*own); },
+            [own](const Component& c, ValueSink& out) {
+                put_value<V>(static_cast<const T&>(c).*own, out);
+            });
     }
     // A value behind accessors (lambdas or member functions, T's or a base's); for values read
     // at once (never references fixed up later).
@@ -228,6 +233,9 @@ public:
             },
             [get](const Component& c) {
                 return Codec<V>::write(std::invoke(get, static_cast<const T&>(c)));
+            },
+            [get](const Component& c, ValueSink& out) {
+                put_value<V>(std::invoke(get, static_cast<const T&>(c)), out);
             });
     }
     // A value reached by reference, e.g. a click list behind an accessor.
@@ -242,6 +250,9 @@ public:
             [access](const Component& c) {
                 return Codec<V>::write(
                     std::invoke(access, const_cast<T&>(static_cast<const T&>(c))));
+            },
+            [access](const Component& c, ValueSink& out) {
+                put_value<V>(std::invoke(access, const_cast<T&>(static_cast<const T&>(c))), out);
             });
     }
     // Bounds for the field described just before; a scene file value outside them is refused.
@@ -370,10 +381,11 @@ public:
     }
 
 private:
-    template <class V, class Read, class Write>
-    ClassInfo& add_field(std::string name, Read read, Write write) {
+    template <class V, class Read, class Write, class Put>
+    ClassInfo& add_field(std::string name, Read read, Write write, Put put) {
         entry_.fields.push_back({std::move(name), Codec<V>::type(), std::move(read),
                                  std::move(write), std::nullopt, std::nullopt, &schema_of<V>});
+        entry_.fields.back().put = std::move(put);
         last_field_ = &entry_.fields.back();
         last_rangeable_ = kRangeable<V>;
         last_handler_ = nullptr;

@@ -44,22 +44,26 @@ void read_node(const rt::Node& n, const Goal& goal, LevelFacts& facts) {
     for (const auto& child : n.children()) read_node(*child, goal, facts);
 }
 
-// What a new game of the level shows: whether it celebrates its end.
-LevelFacts read_level(const PlayConfig& config) {
-    Play play(config, {});
-    LevelFacts facts;
-    for (rt::Node* root : play.world().roots()) read_node(*root, config.goal, facts);
-    return facts;
-}
-
 // "Class.Handler" of every handler that a class marks as ending the level.
-std::set<std::string> level_ends(const PlayConfig& config) {
-    Play play(config, {});
+std::set<std::string> level_ends(const rt::Registry& registry) {
     std::set<std::string> out;
-    for (const auto& entry : play.world().registry()->entries())
+    for (const auto& entry : registry.entries())
         for (const auto& h : entry->handlers)
             if (h.ends_level) out.insert(entry->name + "." + h.name);
     return out;
+}
+
+// What ends the level, read from a new game of it at its first frame: the scene and the registry
+// are all it asks, so the game's timed work is not let run.
+Goal level_goal(const PlayConfig& config) {
+    Play play(config, {}, false);
+    Goal goal;
+    goal.handlers = level_ends(*play.world().registry());
+    LevelFacts facts;
+    for (rt::Node* root : play.world().roots()) read_node(*root, goal, facts);
+    // A level that celebrates ends there; one that does not, when it is left.
+    goal.leaving = !facts.celebrates;
+    return goal;
 }
 
 // The app data directory the search starts its games in, gone when the search is. Its files are
@@ -162,10 +166,7 @@ int run_solve(int argc, char** argv, const std::function<void(rt::Registry&)>& e
         config.dt = options->dt;
         config.settle_frames = static_cast<int>(kSettleSeconds / options->dt);
         config.extra_classes = extra_classes;
-        config.goal.handlers = level_ends(config);
-        LevelFacts facts = read_level(config);
-        // A level that celebrates ends there; one that does not, when it is left.
-        config.goal.leaving = !facts.celebrates;
+        config.goal = level_goal(config);
         SearchLimits limits;
         limits.depth = options->depth;
         limits.deadline = start + std::chrono::seconds(options->seconds);

@@ -15,6 +15,7 @@
 
 #include "platform/node.h"
 #include "platform/registry.h"
+#include "platform/values/value_sink.h"
 #include "platform/world.h"
 
 namespace app {
@@ -208,6 +209,51 @@ void json_value(Hash& h, const nlohmann::json& j, Reading& reading) {
     }
 }
 
+// A value its codec tells, hashed as json_value hashes the JSON the codec would write.
+class HashSink final : public rt::ValueSink {
+public:
+    HashSink(Hash& h, Reading& reading) : h_(h), reading_(reading) {}
+    void null() override { kind(nlohmann::json::value_t::null); }
+    void boolean(bool v) override {
+        kind(nlohmann::json::value_t::boolean);
+        h_.number(v ? 1 : 0);
+    }
+    void integer(std::int64_t v) override {
+        kind(nlohmann::json::value_t::number_integer);
+        h_.number(static_cast<std::uint64_t>(v));
+    }
+    void floating(double v) override {
+        kind(nlohmann::json::value_t::number_float);
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        h_.number(bits);
+    }
+    void text(const std::string& v) override {
+        kind(nlohmann::json::value_t::string);
+        text_value(h_, v, reading_);
+    }
+    void list(std::size_t size) override {
+        kind(nlohmann::json::value_t::array);
+        h_.number(size);
+    }
+    void json(const nlohmann::json& v) override { json_value(h_, v, reading_); }
+
+private:
+    void kind(nlohmann::json::value_t t) { h_.number(static_cast<std::uint64_t>(t)); }
+    Hash& h_;
+    Reading& reading_;
+};
+
+// A field's value as its codec tells it, else as it writes it.
+void field_value(Hash& h, const rt::FieldInfo& f, const rt::Component& c, Reading& reading) {
+    if (!f.put) return json_value(h, f.write(c), reading);
+    // As with write(), a value that throws part way is not hashed at all.
+    Hash told = h;
+    HashSink sink(told, reading);
+    f.put(c, sink);
+    h = told;
+}
+
 std::uint64_t node_value(const rt::Node& n) {
     const rt::RectTransform& r = n.rect();
     Hash h;
@@ -309,7 +355,7 @@ void read_node(const rt::Node& n, std::uint64_t path, std::uint64_t spelled, Rea
                 if (how == Fold::wrong_entry)
                     folded_entry(value, f, c);
                 else
-                    json_value(value, f.write(c), reading);
+                    field_value(value, f, c, reading);
             } catch (const std::exception& e) {
                 value.text(e.what());
             }

@@ -33,6 +33,11 @@ struct Codec<CallbackList> {
         read_callback_list(out, j, ctx);
     }
     static Json write(const CallbackList& v) { return write_callback_list(v); }
+    static void put(const CallbackList& v, ValueSink& out) {
+        out.list(v.wired().size() + v.appended().size() + v.last().size());
+        for (auto* part : {&v.wired(), &v.appended(), &v.last()})
+            for (auto& e : *part) out.text(e.label);
+    }
     static Json schema();
 };
 

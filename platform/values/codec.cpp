@@ -52,4 +52,12 @@ Json write_object_ref(const Object* o) {
     return "?";
 }
 
+void put_object_ref(const Object* o, ValueSink& out) {
+    if (!o) return out.null();
+    if (auto* n = dynamic_cast<const Node*>(o)) return out.text(n->path());
+    if (auto* c = dynamic_cast<const Component*>(o))
+        return out.text((c->node() ? c->node()->path() : std::string("?")) + ":" + c->type_name());
+    out.text("?");
+}
+
 }  // namespace rt

@@ -18,6 +18,7 @@
 #include "platform/object.h"
 #include "platform/resources.h"
 #include "platform/values/load_context.h"
+#include "platform/values/value_sink.h"
 
 namespace rt {
 
@@ -27,6 +28,7 @@ template <class V>
 struct Codec;
 
 std::string json_kind(const Json& j);
+void put_object_ref(const Object* o, ValueSink& out);
 std::string short_json(const Json& j);
 
 // The JSON Schema of what Codec<V> reads (escape-lint --schema): the codec's own schema(), or
@@ -37,6 +39,15 @@ Json schema_of() {
         return Codec<V>::schema();
     else
         return Json{{"description", Codec<V>::type()}};
+}
+
+// Tells `out` what Codec<V>::write(v) would give: the codec's own put(), else the written JSON.
+template <class V>
+void put_value(const V& v, ValueSink& out) {
+    if constexpr (requires { Codec<V>::put(v, out); })
+        Codec<V>::put(v, out);
+    else
+        out.json(Codec<V>::write(v));
 }
 
 template <>
@@ -54,6 +65,7 @@ struct Codec<int> {
         out = j.get<int>();
     }
     static Json write(const int& v) { return v; }
+    static void put(const int& v, ValueSink& out) { out.integer(v); }
     static Json schema() {
         return {{"type", "integer"},
                 {"minimum", std::numeric_limits<int>::min()},
@@ -69,6 +81,7 @@ struct Codec<float> {
         out = j.get<float>();
     }
     static Json write(const float& v) { return v; }
+    static void put(const float& v, ValueSink& out) { out.floating(v); }
     static Json schema() { return {{"type", "number"}}; }
 };
 
@@ -80,6 +93,7 @@ struct Codec<bool> {
         out = j.get<bool>();
     }
     static Json write(const bool& v) { return v; }
+    static void put(const bool& v, ValueSink& out) { out.boolean(v); }
     static Json schema() { return {{"type", "boolean"}}; }
 };
 
@@ -91,6 +105,7 @@ struct Codec<std::string> {
         out = j.get<std::string>();
     }
     static Json write(const std::string& v) { return v; }
+    static void put(const std::string& v, ValueSink& out) { out.text(v); }
     static Json schema() { return {{"type", "string"}}; }
 };
 
@@ -99,6 +114,10 @@ struct Codec<Color> {
     static std::string type() { return "color"; }
     static void read(Color& out, const Json& j, LoadContext& ctx);
     static Json write(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
+    static void put(const Color& v, ValueSink& out) {
+        out.list(4);
+        for (float x : {v.r, v.g, v.b, v.a}) out.floating(x);
+    }
     static Json schema() { return numbers(3, 4, "a colour [r, g, b] or [r, g, b, a]"); }
     static Json numbers(int min, int max, const char* description) {
         return {{"type", "array"},
@@ -114,6 +133,10 @@ struct Codec<Vec3> {
     static std::string type() { return "vec3"; }
     static void read(Vec3& out, const Json& j, LoadContext& ctx);
     static Json write(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+    static void put(const Vec3& v, ValueSink& out) {
+        out.list(3);
+        for (float x : {v.x, v.y, v.z}) out.floating(x);
+    }
     static Json schema() { return Codec<Color>::numbers(2, 3, "[x, y] or [x, y, z]"); }
 };
 
@@ -148,6 +171,12 @@ struct Codec<R*> {
         if (!out) ctx.fail("no " + type() + " resource \"" + path + "\" in data/Resources");
     }
     static Json write(R* const& v) { return v ? Json(v->path()) : Json(nullptr); }
+    static void put(R* const& v, ValueSink& out) {
+        if (v)
+            out.text(v->path());
+        else
+            out.null();
+    }
     static Json schema() {
         return {{"type", {"string", "null"}},
                 {"description", "a " + type() + " resource: a path under data/Resources without " +
@@ -190,6 +219,7 @@ struct Codec<Ref<T>> {
         });
     }
     static Json write(const Ref<T>& v);
+    static void put(const Ref<T>& v, ValueSink& out) { put_object_ref(v.get(), out); }
     static Json schema() {
         return {
             {"type", {"string", "null"}},
@@ -242,6 +272,15 @@ struct Codec<std::vector<E>> {
         }
         return a;
     }
+    static void put(const std::vector<E>& v, ValueSink& out) {
+        out.list(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if constexpr (std::is_same_v<E, bool>)
+                out.boolean(static_cast<bool>(v[i]));
+            else
+                put_value<E>(v[i], out);
+        }
+    }
 };
 
 template <class V>
@@ -256,6 +295,12 @@ struct Codec<std::optional<V>> {
         Codec<V>::read(*out, j, ctx);
     }
     static Json write(const std::optional<V>& v) { return v ? Codec<V>::write(*v) : Json(nullptr); }
+    static void put(const std::optional<V>& v, ValueSink& out) {
+        if (v)
+            put_value<V>(*v, out);
+        else
+            out.null();
+    }
     static Json schema() { return {{"anyOf", {schema_of<V>(), {{"type", "null"}}}}}; }
 };
 
